@@ -1,0 +1,5 @@
+#pragma once
+
+namespace engine {
+const char* Version();
+}
