@@ -32,6 +32,7 @@ Runtime::~Runtime() {
     objects_.clear();
     templates_.clear();
     systems_.clear();
+    services_.clear();
     gCurrent = (outer == this) ? previous_ : outer;
 }
 
@@ -425,6 +426,7 @@ void Runtime::Frame(float deltaTime) {
     for (auto& s : systems_) s->OnFrame(FramePhase::Animation, clock_.deltaTime);
     for (auto& s : systems_) s->OnFrame(FramePhase::Tweens, clock_.deltaTime);
     RunUpdates(true);
+    for (auto& s : systems_) s->OnFrame(FramePhase::PreRender, clock_.deltaTime);
     for (auto& s : systems_) s->OnFrame(FramePhase::Render, clock_.deltaTime);
 
     FlushDestroyed();
