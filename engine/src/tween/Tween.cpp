@@ -15,7 +15,7 @@ struct TweenState {
     float duration = 0;
     float delay = 0;
     float delayLeft = 0;
-    float elapsed = 0;  // within the current play
+    double elapsed = 0;  // within the current play; double so that 60 steps of 1/60 s make 1 s
     Ease ease = Ease::Linear;
     int loops = 1;
     LoopType loopType = LoopType::Restart;
@@ -191,7 +191,7 @@ Tween& Tween::SetLink(const Object* object) {
     return *this;
 }
 bool Tween::IsActive() const { return state_ && !state_->killed; }
-float Tween::Elapsed() const { return state_ ? state_->elapsed : 0; }
+float Tween::Elapsed() const { return state_ ? static_cast<float>(state_->elapsed) : 0; }
 
 void Tween::Kill(bool complete) {
     if (!state_ || state_->killed) return;
@@ -324,14 +324,18 @@ bool Advance(TweenState& s, float dt) {
         if (s.begin) s.begin();
     }
     s.elapsed += dt;
-    // A zero-length tween finishes on its first step.
-    while (true) {
-        const bool playDone = s.elapsed >= s.duration;
-        float t = s.duration > 0 ? std::min(s.elapsed / s.duration, 1.0f) : 1.0f;
+    constexpr double kSlack = 1e-6;
+    const double duration = s.duration;
+    auto progress = [&] {
+        float t = duration > 0 ? static_cast<float>(std::min(s.elapsed / duration, 1.0)) : 1.0f;
+        if (s.loopType == LoopType::Yoyo && (s.playsDone % 2 == 1)) t = 1.0f - t;
+        return t;
+    };
+    // Each finished play lands exactly on its end value; a zero-length tween finishes at once.
+    while (s.elapsed + kSlack >= duration) {
+        s.elapsed = std::max(s.elapsed - duration, 0.0);
         const bool backwards = s.loopType == LoopType::Yoyo && (s.playsDone % 2 == 1);
-        if (backwards) t = 1.0f - t;
-        s.apply(Evaluate(s.ease, t));
-        if (!playDone) break;
+        s.apply(Evaluate(s.ease, backwards ? 0.0f : 1.0f));
         s.playsDone += 1;
         if (s.loops >= 0 && s.playsDone >= s.loops) {
             if (s.onUpdate) s.onUpdate();
@@ -339,16 +343,10 @@ bool Advance(TweenState& s, float dt) {
             if (s.onComplete && !s.TargetGone()) s.onComplete();
             return false;
         }
-        s.elapsed -= s.duration;
         if (s.loopType == LoopType::Incremental && s.increment) s.increment();
-        if (s.duration <= 0) break;
-        if (s.elapsed < s.duration) {
-            t = s.elapsed / s.duration;
-            if (s.loopType == LoopType::Yoyo && (s.playsDone % 2 == 1)) t = 1.0f - t;
-            s.apply(Evaluate(s.ease, t));
-            break;
-        }
+        if (duration <= 0) break;
     }
+    if (s.elapsed > kSlack) s.apply(Evaluate(s.ease, progress()));
     if (s.onUpdate && !s.killed && !s.TargetGone()) s.onUpdate();
     return !s.killed;
 }
