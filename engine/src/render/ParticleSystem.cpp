@@ -193,7 +193,8 @@ void ParticleSystem::Simulate(float dt) {
         remaining -= step;
         EmitBursts(time_);
         emitAccumulator_ += rateOverTime * step;
-        const int due = static_cast<int>(emitAccumulator_);
+        // The small allowance keeps float sums such as 50 x 0.4 from falling one particle short.
+        const int due = static_cast<int>(emitAccumulator_ + 1e-4f);
         emitAccumulator_ -= static_cast<float>(due);
         Emit(due);
         if (time_ < loopLength) break;
