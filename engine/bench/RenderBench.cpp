@@ -10,6 +10,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "render/RenderDevice.h"
 #include "testkit/VirtualDisplay.h"
 
 #include <benchmark/benchmark.h>
@@ -94,7 +95,9 @@ void BM_Render600MovingCells(benchmark::State& state) {
     float t = 0;
     for (int i = 0; i < 5; ++i) scene.Frame(t += 1.0f / 60.0f);
     for (auto _ : state) scene.Frame(t += 1.0f / 60.0f);
-    state.counters["drawCalls"] = 1200;
+    const auto& stats = scene.platform->device().lastFrameStats();
+    state.counters["drawCalls"] = stats.drawCalls;
+    state.counters["batchedMeshes"] = stats.batchedMeshes;
     state.SetLabel(scene.platform->glVersion());
 }
 BENCHMARK(BM_Render600MovingCells)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -90,12 +90,7 @@ void main() {
 }
 )";
 
-struct PackedVertex {
-    float position[3];
-    float normal[3];
-    float uv[2];
-    std::uint8_t color[4];
-};
+using PackedVertex = PackedVertexBytes;
 static_assert(sizeof(PackedVertex) == 36, "the vertex layout below assumes 36 bytes");
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
@@ -187,6 +182,12 @@ RenderDevice::~RenderDevice() {
     glDeleteTextures(1, &discTexture_);
     glDeleteVertexArrays(1, &spriteVao_);
     glDeleteBuffers(1, &spriteBuffer_);
+    for (Batch& b : batches_) {
+        if (!b.vao) continue;
+        glDeleteVertexArrays(1, &b.vao);
+        glDeleteBuffers(1, &b.vertexBuffer);
+        glDeleteBuffers(1, &b.indexBuffer);
+    }
     if (frameBuffer_) glDeleteFramebuffers(1, &frameBuffer_);
     if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
     if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
@@ -280,13 +281,14 @@ void RenderDevice::MakeFrameBuffer() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-const RenderDevice::GpuMesh* RenderDevice::Upload(const MeshPtr& meshPtr, const std::string& owner) {
+const RenderDevice::GpuMesh* RenderDevice::Inspect(const MeshPtr& meshPtr, const std::string& owner) {
     const Mesh& mesh = *meshPtr;
     GpuMesh& gpu = meshes_[&mesh];
     // A freed mesh's address can come back for a new one: only the same live mesh may reuse buffers.
     if (gpu.owner.lock() != meshPtr) {
         gpu.owner = meshPtr;
         gpu.version = 0;
+        gpu.generation = ++meshGenerations_;
     }
     if (gpu.version == mesh.version()) return gpu.valid ? &gpu : nullptr;
     gpu.version = mesh.version();
@@ -296,6 +298,25 @@ const RenderDevice::GpuMesh* RenderDevice::Upload(const MeshPtr& meshPtr, const 
         Log::Error("The mesh '{}' of '{}' cannot be drawn: {}", mesh.name, owner, why);
         return nullptr;
     }
+    gpu.uploaded = false;
+    gpu.bounds = mesh.bounds();
+    if (!mesh.vertices.empty()) {
+        Vector3 lo = mesh.vertices[0], hi = mesh.vertices[0];
+        for (const Vector3& p : mesh.vertices) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        gpu.bounds = Bounds::FromMinMax(lo, hi);
+    }
+    return &gpu;
+}
+
+const RenderDevice::GpuMesh* RenderDevice::Upload(const MeshPtr& meshPtr, const std::string& owner) {
+    const GpuMesh* inspected = Inspect(meshPtr, owner);
+    if (!inspected || inspected->uploaded) return inspected;
+    const Mesh& mesh = *meshPtr;
+    GpuMesh& gpu = meshes_[&mesh];
+    gpu.uploaded = true;
     ++stats_.meshUploads;
     if (!gpu.vao) {
         glGenVertexArrays(1, &gpu.vao);
@@ -323,13 +344,9 @@ const RenderDevice::GpuMesh* RenderDevice::Upload(const MeshPtr& meshPtr, const 
     const std::size_t vertexBytes = n * sizeof(PackedVertex);
     uploadScratch_.resize(vertexBytes);
     auto* out = reinterpret_cast<PackedVertex*>(uploadScratch_.data());
-    Vector3 lo(0), hi(0);
-    if (n) lo = hi = mesh.vertices[0];
     for (std::size_t i = 0; i < n; ++i) {
         PackedVertex& v = out[i];
         const Vector3& p = mesh.vertices[i];
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
         std::memcpy(v.position, &p.x, sizeof v.position);
         const Vector3 normal = mesh.normals.empty() ? Vector3(0) : mesh.normals[i];
         std::memcpy(v.normal, &normal.x, sizeof v.normal);
@@ -341,7 +358,6 @@ const RenderDevice::GpuMesh* RenderDevice::Upload(const MeshPtr& meshPtr, const 
         v.color[2] = ToByte(c.b);
         v.color[3] = ToByte(c.a);
     }
-    gpu.bounds = Bounds::FromMinMax(lo, hi);
     if (vertexBytes > gpu.vertexBytes) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), uploadScratch_.data(), GL_DYNAMIC_DRAW);
         gpu.vertexBytes = vertexBytes;
@@ -406,9 +422,12 @@ void RenderDevice::SetMaterial(const Material* material) {
         glBindTexture(GL_TEXTURE_2D, texture);
         boundTexture_ = texture;
     }
-    const bool twoSided = material && material->GetFloat("_Cull", 2.0f) == 0.0f;
-    if (twoSided) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
+    const int cull = material && material->GetFloat("_Cull", 2.0f) == 0.0f ? 0 : 1;
+    if (cull != cullState_) {
+        if (cull) glEnable(GL_CULL_FACE);
+        else glDisable(GL_CULL_FACE);
+        cullState_ = cull;
+    }
 }
 
 void RenderDevice::DrawSubMesh(const GpuMesh& mesh, std::size_t subMesh) {
@@ -463,6 +482,7 @@ void RenderDevice::DrawCamera(const Camera& camera, const RenderSystem& scene) {
     glFrontFace(GL_CW);  // a left-handed world seen through a z-flipping view
     glCullFace(GL_BACK);
     glEnable(GL_CULL_FACE);
+    cullState_ = 1;
     glUseProgram(lit_.id);
     glActiveTexture(GL_TEXTURE0);
     boundMaterial_ = nullptr;
@@ -476,13 +496,16 @@ void RenderDevice::DrawCamera(const Camera& camera, const RenderSystem& scene) {
     glUniform3fv(lit_.ambient, 1, glm::value_ptr(Vector3(scene.ambientLight)));
 
     transparent_.clear();
+    batchesInUse_ = 0;
     for (const Ref<Renderer>& ref : scene.renderers()) {
         Renderer* renderer = ref.Get();
         if (!renderer || !renderer->isActiveAndEnabled()) continue;
         const MeshPtr mesh = renderer->MeshForDrawing();
-        if (!mesh) continue;
-        const GpuMesh* gpu = Upload(mesh, renderer->gameObject().name());
-        if (!gpu || gpu->subMeshes.empty()) continue;
+        if (!mesh || mesh->subMeshes.empty()) continue;
+        const bool small = mesh->vertexCount() <= kBatchVertexLimit;
+        const GpuMesh* gpu = small ? Inspect(mesh, renderer->gameObject().name())
+                                   : Upload(mesh, renderer->gameObject().name());
+        if (!gpu) continue;
         const Matrix4x4& model = renderer->transform().localToWorldMatrix();
         const Bounds world = gpu->bounds.Transformed(model);
         if (frustum.Outside(world)) {
@@ -491,11 +514,16 @@ void RenderDevice::DrawCamera(const Camera& camera, const RenderSystem& scene) {
         }
         const auto& materials = renderer->sharedMaterials;
         bool modelSet = false;
-        for (std::size_t s = 0; s < gpu->subMeshes.size(); ++s) {
+        for (std::size_t s = 0; s < mesh->subMeshes.size(); ++s) {
             const Material* material =
                 materials.empty() ? nullptr : materials[std::min(s, materials.size() - 1)].get();
             if (material && IsTransparent(*material)) {
+                if (small) gpu = Upload(mesh, renderer->gameObject().name());
                 transparent_.push_back({glm::length(world.center - eye), &model, gpu, s, material});
+                continue;
+            }
+            if (small) {
+                AddToBatch(material, *mesh, *gpu, model, s);
                 continue;
             }
             if (!modelSet) {
@@ -509,6 +537,7 @@ void RenderDevice::DrawCamera(const Camera& camera, const RenderSystem& scene) {
             DrawSubMesh(*gpu, s);
         }
     }
+    DrawBatches();
 
     // See-through surfaces last, farthest first, over what is already there.
     if (!transparent_.empty()) {
@@ -533,6 +562,109 @@ void RenderDevice::DrawCamera(const Camera& camera, const RenderSystem& scene) {
     }
     glBindVertexArray(0);
     DrawParticles(camera, scene, viewProjection);
+}
+
+void RenderDevice::AddToBatch(const Material* material, const Mesh& mesh, const GpuMesh& gpu, const Matrix4x4& model,
+                              std::size_t subMesh) {
+    Batch* batch = nullptr;
+    for (std::size_t i = 0; i < batchesInUse_; ++i) {
+        if (batches_[i].material == material) {
+            batch = &batches_[i];
+            break;
+        }
+    }
+    if (!batch) {
+        if (batchesInUse_ == batches_.size()) batches_.emplace_back();
+        batch = &batches_[batchesInUse_++];
+        // `previous` stays what the slot's buffers were last built from, whenever that was.
+        batch->members.clear();
+        if (batch->material != material) batch->previous.clear();
+        batch->material = material;
+    }
+    batch->members.push_back({&mesh, gpu.generation, gpu.version, model, subMesh});
+    ++stats_.batchedMeshes;
+}
+
+void RenderDevice::Rebuild(Batch& batch) {
+    ++stats_.batchUploads;
+    batchVertices_.clear();
+    batchIndices_.clear();
+    for (const BatchMember& m : batch.members) {
+        const Mesh& mesh = *m.mesh;
+        const auto base = static_cast<std::uint32_t>(batchVertices_.size());
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m.model)));
+        const std::size_t n = mesh.vertices.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            PackedVertex v;
+            const Vector3 p = Vector3(m.model * Vector4(mesh.vertices[i], 1.0f));
+            std::memcpy(v.position, &p.x, sizeof v.position);
+            const Vector3 normal = mesh.normals.empty() ? Vector3(0) : normalMatrix * mesh.normals[i];
+            std::memcpy(v.normal, &normal.x, sizeof v.normal);
+            const Vector2 uv = mesh.uv.empty() ? Vector2(0) : mesh.uv[i];
+            std::memcpy(v.uv, &uv.x, sizeof v.uv);
+            const Color c = mesh.colors.size() == n ? mesh.colors[i] : Colors::White;
+            v.color[0] = ToByte(c.r);
+            v.color[1] = ToByte(c.g);
+            v.color[2] = ToByte(c.b);
+            v.color[3] = ToByte(c.a);
+            batchVertices_.push_back(v);
+        }
+        for (std::uint32_t index : mesh.subMeshes[m.subMesh]) batchIndices_.push_back(base + index);
+    }
+    if (!batch.vao) {
+        glGenVertexArrays(1, &batch.vao);
+        glGenBuffers(1, &batch.vertexBuffer);
+        glGenBuffers(1, &batch.indexBuffer);
+        glBindVertexArray(batch.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, batch.vertexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.indexBuffer);
+        const GLsizei stride = sizeof(PackedVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(PackedVertex, color)));
+    } else {
+        glBindVertexArray(batch.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, batch.vertexBuffer);
+    }
+    const std::size_t vertexBytes = batchVertices_.size() * sizeof(PackedVertex);
+    const std::size_t indexBytes = batchIndices_.size() * sizeof(std::uint32_t);
+    if (vertexBytes > batch.vertexBytes) {
+        batch.vertexBytes = std::max(vertexBytes, batch.vertexBytes * 3 / 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertexBytes), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (vertexBytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), batchVertices_.data());
+    if (indexBytes > batch.indexBytes) {
+        batch.indexBytes = std::max(indexBytes, batch.indexBytes * 3 / 2);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indexBytes), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (indexBytes) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), batchIndices_.data());
+    batch.indexCount = static_cast<GLsizei>(batchIndices_.size());
+    batch.previous = batch.members;
+}
+
+void RenderDevice::DrawBatches() {
+    if (batchesInUse_ == 0) return;
+    // Batched vertices are already in world space.
+    const Matrix4x4 identity(1);
+    const glm::mat3 identity3(1);
+    glUniformMatrix4fv(lit_.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(lit_.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
+    for (std::size_t i = 0; i < batchesInUse_; ++i) {
+        Batch& batch = batches_[i];
+        if (batch.members != batch.previous || !batch.vao) Rebuild(batch);
+        if (batch.indexCount == 0) continue;
+        SetMaterial(batch.material);
+        glBindVertexArray(batch.vao);
+        glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+    }
+    glBindVertexArray(0);
 }
 
 void RenderDevice::DrawSprites(GLuint texture, const Matrix4x4& viewProjection) {

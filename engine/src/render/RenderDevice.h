@@ -24,9 +24,24 @@ class RenderSystem;
 struct RenderStats {
     int drawCalls = 0;
     int meshUploads = 0;
+    int batchUploads = 0;   // batches of small meshes rebuilt because a member moved or changed
+    int batchedMeshes = 0;  // sub-meshes drawn as part of a batch
     int textureUploads = 0;
     int culled = 0;
 };
+
+// One vertex as the GPU reads it: position, normal, uv (floats) and colour (bytes).
+struct PackedVertexBytes {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    std::uint8_t color[4];
+};
+
+// Sub-meshes of meshes this small, with an opaque material, are drawn in batches: their vertices
+// moved to world space on the CPU and joined per material, one draw call a batch. A batch is sent
+// again only when one of its members moved or changed.
+inline constexpr int kBatchVertexLimit = 300;
 
 // Draws the scene and the overlay with OpenGL 3.3 core or OpenGL ES 3.0 into an off-screen frame,
 // which the window backend copies to the window and which screenshots read back.
@@ -64,8 +79,10 @@ private:
         GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
         std::size_t vertexBytes = 0, indexBytes = 0;
         std::vector<std::pair<std::size_t, GLsizei>> subMeshes;  // byte offset, index count
-        Bounds bounds;  // local, from the uploaded positions
+        Bounds bounds;  // local, from the checked positions
         bool valid = false;
+        bool uploaded = false;  // has buffers holding this version
+        std::uint64_t generation = 0;
     };
     struct GpuTexture {
         std::weak_ptr<Texture> owner;
@@ -84,6 +101,31 @@ private:
         std::size_t subMesh;
         const Material* material;
     };
+    struct BatchMember {
+        const Mesh* mesh;             // read while rebuilding, within the frame
+        std::uint64_t meshGeneration;  // which mesh, even if a new one takes a freed one's address
+        std::uint64_t version;
+        Matrix4x4 model;
+        std::size_t subMesh;
+        bool operator==(const BatchMember& o) const {
+            return meshGeneration == o.meshGeneration && version == o.version && subMesh == o.subMesh && model == o.model;
+        }
+    };
+    struct Batch {
+        const Material* material = nullptr;
+        std::vector<BatchMember> members, previous;
+        GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+        std::size_t vertexBytes = 0, indexBytes = 0;
+        GLsizei indexCount = 0;
+    };
+
+    // Checks a mesh (once per version) without giving it buffers of its own.
+    const GpuMesh* Inspect(const MeshPtr& mesh, const std::string& owner);
+    void AddToBatch(const Material* material, const Mesh& mesh, const GpuMesh& gpu, const Matrix4x4& model,
+                    std::size_t subMesh);
+    void DrawBatches();
+    void Rebuild(Batch& batch);
+
     bool MakeProgram(Program& program, const char* vertexSource, const char* fragmentSource, const char* what);
     void MakeFrameBuffer();
     const GpuMesh* Upload(const MeshPtr& mesh, const std::string& owner);
@@ -105,6 +147,12 @@ private:
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
     std::vector<TransparentDraw> transparent_;
+    std::vector<Batch> batches_;
+    std::size_t batchesInUse_ = 0;
+    std::vector<std::uint32_t> batchIndices_;
+    int cullState_ = -1;  // -1 unknown, 0 off, 1 on
+    std::uint64_t meshGenerations_ = 0;
+    std::vector<PackedVertexBytes> batchVertices_;
     struct SpriteVertex {
         Vector3 position;
         Vector2 uv;

@@ -175,6 +175,9 @@ TEST_F(WindowRenderTest, KnownSceneShowsItsColoursTextureBlendShapeAndOverlayWhe
     skinned->sharedMaterials = {Unlit({1, 0.5f, 0, 1})};
     skinned->SetBlendShapeWeight(0, 50);
 
+    // Large enough to keep buffers of its own rather than join a batch.
+    AddMesh("Ball", CreateSphere(0.4f), Unlit({0.5f, 0, 0.5f, 1}), {-1.1f, -1.2f, 6});
+
     auto* painter = new OverlayPainter;
     runtime.AddSystem(std::unique_ptr<System>(painter));
     painter->paint = [](OverlayDrawList& overlay) {
@@ -205,6 +208,7 @@ TEST_F(WindowRenderTest, KnownSceneShowsItsColoursTextureBlendShapeAndOverlayWhe
                                   {{1.5f, 0.6f, 6}, {1, 1, 1, 1}, "bottom right"}};
     for (const Quadrant& q : quadrants) EXPECT_TRUE(Near(At(*shot, *camera, q.at), q.colour)) << q.what;
 
+    EXPECT_TRUE(Near(At(*shot, *camera, {-1.1f, -1.2f, 5.6f}), {0.5f, 0, 0.5f, 1})) << "a large mesh";
     const Color orange{1, 0.5f, 0, 1};
     EXPECT_TRUE(Near(At(*shot, *camera, {0.8f, -1.2f, 6}), orange)) << "weight 50 puts the quad halfway";
     EXPECT_TRUE(Near(At(*shot, *camera, {0.0f, -1.2f, 6}), kBackground)) << "not where weight 0 would";
@@ -264,45 +268,65 @@ TEST_F(WindowRenderTest, ParticlesAreDrawnAsTintedCameraFacingQuads) {
     EXPECT_TRUE(Near(At(*shot, *camera, {0.7f, 0, 5}), kBackground)) << "one unit across";
 }
 
+// Large meshes keep buffers of their own; small ones are drawn in per-material batches. Either is
+// sent to the GPU again only when something in it changed.
 TEST_F(WindowRenderTest, OnlyChangedMeshesAreUploaded) {
     AddCameraAndLight();
-    GameObject* a = AddMesh("A", CreateCube(Vector3(1)), Unlit(Colors::White), {-1, 0, 6});
-    AddMesh("B", CreateCube(Vector3(1)), Unlit(Colors::White), {1, 0, 6});
+    ASSERT_GT(CreateSphere()->vertexCount(), kBatchVertexLimit);
+    ASSERT_LE(CreateCube()->vertexCount(), kBatchVertexLimit);
+    GameObject* a = AddMesh("A", CreateSphere(), Unlit(Colors::White), {-1, 0, 6});
+    AddMesh("B", CreateSphere(), Unlit(Colors::White), {1, 0, 6});
     GameObject* c = CreateObject("C");
     c->transform().SetLocalPosition({0, 1.5f, 6});
     auto* skinned = c->AddComponent<SkinnedMeshRenderer>();
-    skinned->sharedMesh = CreateCube(Vector3(0.5f));
+    skinned->sharedMesh = CreateSphere();
     BlendShape grow;
     grow.deltaPositions = skinned->sharedMesh->vertices;
     skinned->sharedMesh->blendShapes.push_back(grow);
     skinned->sharedMaterials = {Unlit(Colors::White)};
+    const MaterialPtr shared = Unlit(Colors::White);
+    GameObject* d = AddMesh("D", CreateCube(Vector3(0.3f)), shared, {-1, -1.5f, 6});
+    GameObject* e = AddMesh("E", CreateCube(Vector3(0.3f)), shared, {1, -1.5f, 6});
     const RenderDevice& device = platform->device();
 
     struct Step {
         const char* what;
         std::function<void()> change;
-        int uploads;
+        int meshUploads;
+        int batchUploads;
     };
     const Step steps[] = {
-        {"first frame", [] {}, 3},
-        {"nothing changed", [] {}, 0},
-        {"an object moved", [&] { a->transform().SetLocalPosition({-1, 0.5f, 6}); }, 0},
-        {"a mesh edited in place",
+        {"first frame", [] {}, 3, 1},
+        {"nothing changed", [] {}, 0, 0},
+        {"a large object moved", [&] { a->transform().SetLocalPosition({-1, 0.5f, 6}); }, 0, 0},
+        {"a small object moved", [&] { d->transform().SetLocalPosition({-1, -1.4f, 6}); }, 0, 1},
+        {"a large mesh edited in place",
          [&] {
              Mesh& m = a->GetComponent<MeshFilter>()->mesh();
              m.vertices[0].x -= 0.1f;
              m.MarkChanged();
          },
-         1},
-        {"a mesh replaced", [&] { a->GetComponent<MeshFilter>()->sharedMesh = CreateCube(Vector3(0.7f)); }, 1},
-        {"a blend weight set", [&] { skinned->SetBlendShapeWeight(0, 30); }, 1},
-        {"the same weight again", [&] { skinned->SetBlendShapeWeight(0, 30); }, 0},
-        {"the object moved, weight kept", [&] { c->transform().SetLocalPosition({0, 1.2f, 6}); }, 0},
+         1, 0},
+        {"a large mesh replaced", [&] { a->GetComponent<MeshFilter>()->sharedMesh = CreateSphere(0.4f); }, 1, 0},
+        {"a blend weight set", [&] { skinned->SetBlendShapeWeight(0, 30); }, 1, 0},
+        {"the same weight again", [&] { skinned->SetBlendShapeWeight(0, 30); }, 0, 0},
+        {"the object moved, weight kept", [&] { c->transform().SetLocalPosition({0, 1.2f, 6}); }, 0, 0},
+        {"a small mesh edited in place",
+         [&] {
+             Mesh& m = e->GetComponent<MeshFilter>()->mesh();
+             m.vertices[0].x -= 0.05f;
+             m.MarkChanged();
+         },
+         0, 1},
+        {"a small mesh replaced", [&] { e->GetComponent<MeshFilter>()->sharedMesh = CreateCube(Vector3(0.3f)); }, 0, 1},
+        {"nothing changed again", [] {}, 0, 0},
     };
     for (const Step& s : steps) {
         s.change();
         Render();
-        EXPECT_EQ(device.lastFrameStats().meshUploads, s.uploads) << s.what;
+        EXPECT_EQ(device.lastFrameStats().meshUploads, s.meshUploads) << s.what;
+        EXPECT_EQ(device.lastFrameStats().batchUploads, s.batchUploads) << s.what;
+        EXPECT_EQ(device.lastFrameStats().batchedMeshes, 2) << s.what;
     }
 }
 
