@@ -82,6 +82,7 @@ protected:
         options.vsync = false;
         options.resizable = false;
         options.fixedDeltaTime = 1.0f / 60.0f;
+        options.screenshotDirectory = ::testing::TempDir();
         std::string error;
         platform = DesktopPlatform::Create(runtime, options, error);
         ASSERT_TRUE(platform) << error;
@@ -399,6 +400,41 @@ TEST_F(WindowRenderTest, MouseAndTouchBecomeThePointerFromTheBottomLeft) {
         Render();
         EXPECT_TRUE(runtime.input().releasedThisFrame()) << c.what;
     }
+}
+
+TEST_F(WindowRenderTest, F12WritesAScreenshotDuringPlay) {
+    AddCameraAndLight();
+    Render();
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F12;
+    SDL_PushEvent(&key);
+    Render();
+    std::string path;
+    for (const LogRecord& r : log.Records()) {
+        const std::string prefix = "Screenshot written to ";
+        if (r.text.rfind(prefix, 0) == 0) path = r.text.substr(prefix.size(), r.text.find(" (") - prefix.size());
+    }
+    ASSERT_FALSE(path.empty()) << "no screenshot was logged";
+    EXPECT_EQ(path.rfind(::testing::TempDir(), 0), 0u) << path;
+    EXPECT_NE(path.find("/lather-"), std::string::npos) << path;
+    TexturePtr shot = ReadPng(path);
+    ASSERT_TRUE(shot) << path;
+    EXPECT_TRUE(Near(At(*shot, {kWidth / 2.0f, kHeight / 2.0f}), kBackground));
+    std::remove(path.c_str());
+}
+
+TEST_F(WindowRenderTest, AResizedWindowRendersAndReportsItsNewSize) {
+    AddCameraAndLight();
+    Render();
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 300, 420);
+    Render(3);
+    EXPECT_EQ(Screen::width(), 300);
+    EXPECT_EQ(Screen::height(), 420);
+    TexturePtr shot = Screenshot();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width, 300);
+    EXPECT_EQ(shot->height, 420);
 }
 
 TEST_F(WindowRenderTest, ClosingTheWindowEndsTheLoop) {

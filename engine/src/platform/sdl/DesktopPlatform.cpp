@@ -210,7 +210,9 @@ void DesktopPlatform::TakeScreenshotNow(std::int64_t frame) {
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    SaveScreenshot(fmt::format("{}/lather-{}-{}.png", options_.screenshotDirectory, stamp, frame));
+    std::string folder = options_.screenshotDirectory.empty() ? "." : options_.screenshotDirectory;
+    if (folder.back() != '/') folder += '/';
+    SaveScreenshot(fmt::format("{}lather-{}-{}.png", folder, stamp, frame));
 }
 
 }  // namespace engine
