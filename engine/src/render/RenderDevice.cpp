@@ -199,7 +199,8 @@ const char* RenderDevice::glVersion() const { return reinterpret_cast<const char
 
 bool RenderDevice::MakeProgram(Program& program, const char* vertexSource, const char* fragmentSource,
                                const char* what) {
-    const char* header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision mediump float;\n";
+    // ES 3.0 guarantees highp in fragment shaders too; positions and uvs keep their full precision.
+    const char* header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
     auto compile = [&](GLenum kind, const char* body) -> GLuint {
         GLuint shader = glCreateShader(kind);
         const char* sources[] = {header, body};

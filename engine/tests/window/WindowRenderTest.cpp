@@ -76,6 +76,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(gDisplay->ok()) << gDisplay->error();
         RegisterEngineTypes();
+        Open(false);
+        RenderSystem::Of(runtime).ambientLight = Colors::Black;
+    }
+
+    void Open(bool openGlEs) {
+        platform.reset();
         WindowOptions options;
         options.width = kWidth;
         options.height = kHeight;
@@ -83,12 +89,12 @@ protected:
         options.resizable = false;
         options.fixedDeltaTime = 1.0f / 60.0f;
         options.screenshotDirectory = ::testing::TempDir();
+        options.preferOpenGlEs = openGlEs;
         std::string error;
         platform = DesktopPlatform::Create(runtime, options, error);
         ASSERT_TRUE(platform) << error;
         ASSERT_EQ(platform->drawableWidth(), kWidth);
         ASSERT_EQ(platform->drawableHeight(), kHeight);
-        RenderSystem::Of(runtime).ambientLight = Colors::Black;
     }
 
     void TearDown() override { platform.reset(); }
@@ -123,8 +129,9 @@ protected:
     }
 
     TexturePtr Screenshot() {
-        const std::string path = ::testing::TempDir() + "render-test-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& ch : name) ch = ch == '/' ? '-' : ch;
+        const std::string path = ::testing::TempDir() + "render-test-" + name + ".png";
         EXPECT_TRUE(platform->SaveScreenshot(path));
         std::string error;
         TexturePtr shot = ReadPng(path, &error);
@@ -156,7 +163,18 @@ protected:
     return ::testing::AssertionSuccess();
 }
 
-TEST_F(WindowRenderTest, KnownSceneShowsItsColoursTextureBlendShapeAndOverlayWhereTheyBelong) {
+// The same scene through both kinds of context the shaders are written for.
+class KnownSceneTest : public WindowRenderTest, public ::testing::WithParamInterface<bool> {};
+INSTANTIATE_TEST_SUITE_P(Contexts, KnownSceneTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "OpenGlEs30" : "OpenGl33Core"; });
+
+TEST_P(KnownSceneTest, ShowsItsColoursTextureBlendShapeAndOverlayWhereTheyBelong) {
+    if (GetParam()) {
+        Open(true);
+        ASSERT_NE(platform->glVersion().find("OpenGL ES 3."), std::string::npos) << platform->glVersion();
+    } else {
+        ASSERT_EQ(platform->glVersion().find("OpenGL ES"), std::string::npos) << platform->glVersion();
+    }
     Camera* camera = AddCameraAndLight();
     const Color red{0.8f, 0.1f, 0.1f, 1};
     AddMesh("Cube", CreateCube(Vector3(1)), std::make_shared<Material>("Red"), {-1.1f, 1.0f, 6});

@@ -19,6 +19,8 @@ struct WindowOptions {
     bool resizable = true;
     // 0: frames take the real time between them; else every frame is this long (tests, recordings).
     float fixedDeltaTime = 0;
+    // Ask for OpenGL ES 3.0 first, the GL a phone's browser offers (core 3.3 when it is refused).
+    bool preferOpenGlEs = false;
     // Where F12 writes its screenshots.
     std::string screenshotDirectory = ".";
 };

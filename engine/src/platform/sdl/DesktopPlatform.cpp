@@ -24,7 +24,7 @@ struct DesktopPlatform::SdlWindow {
 };
 
 namespace {
-// Core 3.3 first; GLES 3.0 serves the same shaders where core GL is not offered.
+// Core 3.3 or ES 3.0: the shaders are written for both.
 SDL_GLContext MakeContext(SDL_Window* window, bool es) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -60,8 +60,8 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(Runtime& runtime, const
         error = fmt::format("SDL cannot open a {}x{} window: {}", options.width, options.height, SDL_GetError());
         return nullptr;
     }
-    w.context = MakeContext(w.window, false);
-    if (!w.context) w.context = MakeContext(w.window, true);
+    w.context = MakeContext(w.window, options.preferOpenGlEs);
+    if (!w.context) w.context = MakeContext(w.window, !options.preferOpenGlEs);
     if (!w.context) {
         error = fmt::format("no OpenGL 3.3 core or OpenGL ES 3.0 context: {}", SDL_GetError());
         return nullptr;
