@@ -56,6 +56,8 @@ public:
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
 
+    // True while some write has not reached the file yet (it failed and waits for the next write).
+    bool HasUnsavedChanges() const { return !unsaved_.empty(); }
     // The database file, or an empty path for a store in memory.
     const std::filesystem::path& File() const { return path_; }
 
