@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <chrono>
 #include <limits>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -14,6 +16,7 @@ namespace {
 // Long enough that another game on the same directory finishing a write or a checkpoint never
 // reaches us as "database is locked".
 constexpr int kBusyTimeoutMs = 10000;
+constexpr int kWalRetryMs = 5;
 
 // Our own code for a database whose tables are not the store's: the file belongs to something else.
 constexpr int kForeignLayout = SQLITE_NOTADB;
@@ -71,7 +74,7 @@ int StoreFile::CheckIntegrity(std::string& error) {
 
 int StoreFile::Setup(std::string& error) {
     std::string mode;
-    int rc = Exec("PRAGMA journal_mode=WAL", &mode);
+    int rc = SwitchToWal(mode);
     if (rc == SQLITE_OK && mode != "wal") rc = Fail(SQLITE_CANTOPEN, "cannot switch to the WAL journal");
     // In WAL mode NORMAL still commits each write to the log before returning, which is what
     // survives a killed process; only a power cut can lose the last commits.
@@ -92,6 +95,19 @@ int StoreFile::Setup(std::string& error) {
         else if (rc != SQLITE_OK) rc = Fail(rc);
     }
     if (rc != SQLITE_OK) error = lastError_;
+    return rc;
+}
+
+// Turning a new file to WAL needs it to itself, and SQLite returns "busy" at once instead of waiting
+// when another game is opening the same file.
+int StoreFile::SwitchToWal(std::string& mode) {
+    int rc = SQLITE_OK;
+    for (int waitedMs = 0; waitedMs <= kBusyTimeoutMs; waitedMs += kWalRetryMs) {
+        mode.clear();
+        rc = Exec("PRAGMA journal_mode=WAL", &mode);
+        if ((rc & 0xff) != SQLITE_BUSY) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kWalRetryMs));
+    }
     return rc;
 }
 

@@ -45,6 +45,7 @@ private:
     StoreFile() = default;
     int Setup(std::string& error);
     int CheckIntegrity(std::string& error);
+    int SwitchToWal(std::string& mode);
     int Load(Values& values, std::string& error);
     int Exec(const char* sql, std::string* firstValue = nullptr);
     int WriteOne(std::string_view key, const StoreValue& value);
