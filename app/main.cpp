@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
         if (!*record) return Fail(2, "cannot write the record file " + options.recordFile);
     }
 
-    const std::filesystem::path dataDir = options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir;
+    const std::filesystem::path dataDir =
+        options.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(options.dataDir);
     if (dataDir.empty()) return Fail(engine::kStoreUnusableExitCode, "no data directory: set XDG_DATA_HOME or HOME, or pass --data-dir");
     engine::Store::OpenResult opened = engine::Store::Open(dataDir);
     if (!opened.store) return Fail(engine::kStoreUnusableExitCode, opened.error);
