@@ -1,5 +1,7 @@
 #include "UITestScene.h"
 
+#include "testkit/OverlayRaster.h"
+
 using namespace engine;
 using namespace uitest;
 
@@ -46,6 +48,28 @@ TEST_F(ImageTest, HorizontalFillDrawsItsShareOfTheBar) {
         for (const auto& t : tris) {
             for (const auto& v : t) EXPECT_EQ(v.color, bar->color);
         }
+    }
+}
+
+// The same through pixels: the drawn list rasterized as the renderer would draw it.
+TEST_F(ImageTest, FilledBarPixelsShowItsShare) {
+    Image* bar = Bar(Image::FillMethod::Horizontal, 0, 0);
+    bar->color = {0, 1, 0, 1};
+    for (float amount : {0.0f, 0.4f, 1.0f}) {
+        bar->fillAmount = amount;
+        h.Step();
+        const Texture screen = testkit::RasterizeOverlay(Drawn(), 1080, 1920, {0, 0, 0, 1});
+        int green = 0, greenOutsideBar = 0;
+        for (int y = 0; y < 1920; ++y) {
+            for (int x = 0; x < 1080; ++x) {
+                if (screen.GetPixel(x, y).g < 0.5f) continue;
+                ++green;
+                const int fromBottom = 1919 - y;
+                if (x < 40 || x >= 1040 || fromBottom < 900 || fromBottom >= 1000) ++greenOutsideBar;
+            }
+        }
+        EXPECT_EQ(green, static_cast<int>(std::lround(amount * 1000)) * 100) << amount;
+        EXPECT_EQ(greenOutsideBar, 0) << amount;
     }
 }
 
