@@ -132,11 +132,16 @@ void UISystem::Draw(OverlayDrawList& list) {
         }
         const Color tint = item.graphic->tint();
         const TexturePtr texture = item.graphic->mainTexture();
+        Vector2 snap(0);
+        if (item.graphic->snapsToPixels() && m[0][1] == 0 && m[1][0] == 0) {
+            const Vector2 first(m * Vector4(vertices[0].position, 0, 1));
+            snap = glm::round(first) - first;
+        }
         for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {
             OverlayVertex v[3];
             for (int k = 0; k < 3; ++k) {
                 const UIVertex& u = vertices[i + k];
-                v[k] = {Vector2(m * Vector4(u.position, 0, 1)), u.uv, u.color * tint};
+                v[k] = {Vector2(m * Vector4(u.position, 0, 1)) + snap, u.uv, u.color * tint};
             }
             list.AddTriangle(texture, v[0], v[1], v[2]);
         }

@@ -78,8 +78,11 @@ TEST_F(TextTest, AlignmentPlacesTheTextInItsRectangle) {
         ASSERT_GT(q.width, 0);
         const float expectedX = c.column == 0 ? 240 : c.column == 1 ? 540 - q.width / 2 : 840 - q.width;
         const float expectedY = c.row == 0 ? 1060 - q.height : c.row == 1 ? 960 - q.height / 2 : 860;
-        EXPECT_NEAR(q.x, expectedX, 1e-3f) << static_cast<int>(c.anchor);
-        EXPECT_NEAR(q.y, expectedY, 1e-3f) << static_cast<int>(c.anchor);
+        // Within half a pixel: texts move to whole pixels to stay sharp.
+        EXPECT_NEAR(q.x, expectedX, 0.5f) << static_cast<int>(c.anchor);
+        EXPECT_NEAR(q.y, expectedY, 0.5f) << static_cast<int>(c.anchor);
+        EXPECT_EQ(q.x, std::round(q.x));
+        EXPECT_EQ(q.y, std::round(q.y));
     }
 }
 

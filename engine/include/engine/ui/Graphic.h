@@ -44,6 +44,9 @@ public:
     virtual void Populate(const Rect& rect, const UIDrawContext& context, std::vector<UIVertex>& out) = 0;
     // The picture the triangles sample; none for plain colour.
     virtual TexturePtr mainTexture() const { return nullptr; }
+    // Whether the drawn geometry moves to whole pixels when the element is upright (texts drawn at the
+    // screen's pixel size stay sharp that way).
+    virtual bool snapsToPixels() const { return false; }
 
     // The colour a button multiplies in (pressed, disabled); white when untinted.
     const Color& tint() const { return tint_; }

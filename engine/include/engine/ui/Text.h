@@ -30,6 +30,7 @@ public:
 
     void Populate(const Rect& rect, const UIDrawContext& context, std::vector<UIVertex>& out) override;
     TexturePtr mainTexture() const override { return texture_; }
+    bool snapsToPixels() const override { return true; }
 
     // The rendered text's size in canvas units, as of the last layout (zero before it or when empty).
     const Vector2& renderedSize() const { return renderedSize_; }
