@@ -4,9 +4,14 @@
 #include "engine/core/Log.h"
 #include "engine/ui/FontLibrary.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
+
+namespace {
+constexpr int kMaxPixelSize = 1024;
+}
 
 Text::Text(const Text& other)
     : Graphic(other),
@@ -49,7 +54,9 @@ void Text::Populate(const Rect& rect, const UIDrawContext& context, std::vector<
     const float scale = context.pixelScale > 0 ? context.pixelScale : 1.0f;
     const int column = static_cast<int>(alignment) % 3;
     const int row = static_cast<int>(alignment) / 3;
-    RenderKey key{text, font, std::max(1, static_cast<int>(std::lround(fontSize * scale))),
+    // Sizes beyond a screen's height are content mistakes; they would only cost memory.
+    const int pixelSize = std::clamp(static_cast<int>(std::lround(fontSize * scale)), 1, kMaxPixelSize);
+    RenderKey key{text, font, pixelSize,
                   wrap ? std::max(1, static_cast<int>(std::floor(rect.width * scale))) : 0, column};
     if (!hasRendered_ || !(key == rendered_)) Render(key);
     if (!texture_ || texture_->width == 0 || texture_->height == 0) {

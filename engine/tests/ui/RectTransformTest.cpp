@@ -129,7 +129,7 @@ TEST_F(RectTransformTest, SafeAreaAnchorsCoverTheSafeArea) {
     };
     h.SetScreen(1080, 2400);
     for (const auto& c : cases) {
-        h.runtime().input().safeArea = c.safeArea;
+        h.SetSafeArea(c.safeArea);
         const AnchorPair anchors = AnchorsOfScreenRect(Screen::safeArea(), Screen::width(), Screen::height());
         EXPECT_NEAR(anchors.min.x, c.min.x, 1e-4f);
         EXPECT_NEAR(anchors.min.y, c.min.y, 1e-4f);
