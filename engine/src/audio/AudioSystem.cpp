@@ -63,7 +63,9 @@ void AudioSystem::Track(AudioSource& source) {
     for (const Voice& v : voices_) {
         if (v.source.Get() == &source) return;
     }
-    voices_.push_back({Ref<AudioSource>(&source), -1, nullptr, 0, false});
+    Voice voice;
+    voice.source = &source;
+    voices_.push_back(std::move(voice));
 }
 
 void AudioSystem::Advance(double seconds) {
@@ -87,13 +89,15 @@ void AudioSystem::Output() {
         }
         const VoiceSettings settings{s->loop, s->EffectiveGain(), s->pitch};
         if (v.started && v.playCount == s->playCount_ && v.clip == s->playingClip_) {
-            if (backend_ && v.id >= 0) backend_->UpdateVoice(v.id, settings);
+            if (backend_ && v.id >= 0 && !(settings == v.applied)) backend_->UpdateVoice(v.id, settings);
+            v.applied = settings;
             continue;
         }
         StopVoice(v);
         v.clip = s->playingClip_;
         v.playCount = s->playCount_;
         v.started = true;
+        v.applied = settings;
         if (backend_) v.id = backend_->StartVoice(v.clip, settings);
     }
     voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.source; }),

@@ -2,6 +2,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
@@ -20,6 +21,14 @@ namespace {
 AudioClipPtr ClipOf(float seconds, const char* name = "clip") {
     const int frames = static_cast<int>(std::lround(seconds * 1000));
     return AudioClip::Create(name, std::vector<std::int16_t>(static_cast<std::size_t>(frames), 1000), 1, 1000);
+}
+
+// A fire-and-forget player: waits its clip's length in game time, notes whether it still sounds, and
+// removes itself.
+Routine RemoveWhenDone(AudioSource* player, std::vector<bool>* stillPlaying) {
+    co_await WaitSeconds{player->clip->length()};
+    stillPlaying->push_back(player->isPlaying());
+    Destroy(&player->gameObject());
 }
 
 class AudioSourceTest : public ::testing::Test {
@@ -248,6 +257,23 @@ TEST_F(AudioSourceTest, EffectiveGainIsVolumeTimesTheGroupsOnTheWayToTheMaster) 
         ASSERT_TRUE(mixer.SetFloat("Knife", c.knifeDb));
         EXPECT_NEAR(source->EffectiveGain(), c.gain, 1e-4f);
     }
+}
+
+TEST_F(AudioSourceTest, OneShotPlayersHaveFinishedWhenAWaitOfTheirLengthEnds) {
+    // The wait and the sound run on the same clock, so nothing is cut off and nothing lingers.
+    std::vector<bool> stillPlaying;
+    const float lengths[] = {0.05f, 0.333f, 1.0f, 0.004f};
+    for (float length : lengths) {
+        auto* player = CreateObject("")->AddComponent<AudioSource>();
+        player->clip = ClipOf(length);
+        player->Play();
+        player->StartCoroutine(RemoveWhenDone(player, &stillPlaying));
+        h.Step(3);  // overlapping each other
+    }
+    h.Step(120);
+    EXPECT_EQ(stillPlaying, std::vector<bool>(4, false));
+    EXPECT_EQ(AudioSystem::Get().PlayingCount(), 0u);
+    EXPECT_EQ(FindObjectsOfType<AudioSource>().size(), 1u) << "only the fixture's own source is left";
 }
 
 TEST_F(AudioSourceTest, IsRegisteredWithItsFieldsAndBindableMethods) {

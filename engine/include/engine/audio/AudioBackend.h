@@ -9,6 +9,8 @@ struct VoiceSettings {
     bool loop = false;
     float gain = 1;   // the source's volume times its mixer groups' gains
     float pitch = 1;  // playback speed: 2 plays an octave higher in half the time
+
+    bool operator==(const VoiceSettings&) const = default;
 };
 
 // Where sounding voices go: a sound device, or a device-less render for measuring levels. The audio

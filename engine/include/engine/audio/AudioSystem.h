@@ -47,6 +47,7 @@ private:
         AudioClipPtr clip;
         std::uint64_t playCount = 0;
         bool started = false;  // handed to the backend
+        VoiceSettings applied;  // what the backend was last told
     };
     void Advance(double seconds);
     void Output();
