@@ -192,6 +192,32 @@ TEST_F(AudioSourceTest, EndsWithItsObject) {
     h.Step(5);  // nothing left that points at the gone source
 }
 
+TEST_F(AudioSourceTest, SurvivingSourceKeepsPlayingThroughASceneLoadWhileTheSceneSoundsEnd) {
+    AudioClipPtr clip = ClipOf(10.0f);
+    h.runtime().RegisterScene("Menu", [clip] {
+        auto* music = CreateObject("Music")->AddComponent<AudioSource>();
+        music->clip = clip;
+        music->loop = true;
+        music->playOnAwake = true;
+        DontDestroyOnLoad(&music->gameObject());
+        auto* click = CreateObject("Click")->AddComponent<AudioSource>();
+        click->clip = clip;
+        click->playOnAwake = true;
+    });
+    h.runtime().RegisterScene("Cutting", [] {});
+    ASSERT_TRUE(h.runtime().LoadSceneNow("Menu"));
+    Ref<AudioSource> music = Runtime::Current().Find("Music")->GetComponent<AudioSource>();
+    h.Step(100);
+    EXPECT_EQ(AudioSystem::Get().PlayingCount(), 2u);
+
+    SceneManager::LoadScene("Cutting");
+    h.Step(50);
+    ASSERT_TRUE(music);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_NEAR(music->time(), 1.5f, 1e-3f) << "not restarted by the load";
+    EXPECT_EQ(AudioSystem::Get().PlayingCount(), 1u);
+}
+
 TEST_F(AudioSourceTest, DisabledSourceDoesNotPlayAndDisablingStopsIt) {
     source->clip = ClipOf(1.0f);
     source->Play();
