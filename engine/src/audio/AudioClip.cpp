@@ -64,8 +64,9 @@ AudioClipLoad AudioClip::LoadFile(const std::string& path) {
     floats.resize(static_cast<std::size_t>(read) * static_cast<std::size_t>(info.channels));
     std::vector<std::int16_t> samples(floats.size());
     for (std::size_t i = 0; i < floats.size(); ++i) {
-        const float v = std::isnan(floats[i]) ? 0.0f : std::clamp(floats[i], -1.0f, 1.0f);
-        samples[i] = static_cast<std::int16_t>(std::lround(v * 32767.0f));
+        // libsndfile maps 16-bit samples to floats by 1/32768: the same scale back makes them exact.
+        const float v = std::isnan(floats[i]) ? 0.0f : std::round(floats[i] * 32768.0f);
+        samples[i] = static_cast<std::int16_t>(std::clamp(v, -32768.0f, 32767.0f));
     }
     return {Create(StemOf(path), std::move(samples), info.channels, info.samplerate), {}};
 }

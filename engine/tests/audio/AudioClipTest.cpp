@@ -56,6 +56,31 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+TEST(AudioClipFile, SixteenBitSamplesComeBackExactly) {
+    // The extremes and the values next to zero are where a wrong scale shows.
+    const std::vector<std::int16_t> written = {0, 1, -1, 16384, -16384, 32767, -32768, 12345, -54};
+    const std::string path = TempPath("exact.wav");
+    SF_INFO info{};
+    info.channels = 1;
+    info.samplerate = 22050;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr);
+    sf_writef_short(f, written.data(), static_cast<sf_count_t>(written.size()));
+    sf_close(f);
+
+    AudioClipLoad load = AudioClip::LoadFile(path);
+    ASSERT_TRUE(load) << load.error;
+    EXPECT_EQ(load.clip->data(), written);
+}
+
+TEST(AudioClipFile, FloatSamplesBeyondFullScaleAreClipped) {
+    const std::string path = WriteClip("hot.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 22050, {0.0f, 1.5f, -2.0f, 0.25f});
+    AudioClipLoad load = AudioClip::LoadFile(path);
+    ASSERT_TRUE(load) << load.error;
+    EXPECT_EQ(load.clip->data(), (std::vector<std::int16_t>{0, 32767, -32768, 8192}));
+}
+
 // Files that are no sound: each must give one error that names the file, and no clip.
 struct BadFile {
     const char* what;
