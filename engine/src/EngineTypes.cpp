@@ -1,5 +1,6 @@
 #include "engine/EngineTypes.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/MeshFilter.h"
@@ -28,6 +29,7 @@ void RegisterEngineTypes() {
     r.Register<Text>("Text");
     r.Register<Button>("Button");
     r.Register<UIGradient>("UIGradient");
+    r.Register<AudioSource>("AudioSource");
 }
 
 }  // namespace engine
