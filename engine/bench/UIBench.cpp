@@ -1,3 +1,7 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/render/OverlayDrawList.h"
@@ -9,10 +13,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "testkit/Harness.h"
-
-#include <benchmark/benchmark.h>
-
-#include <string>
 
 using namespace engine;
 

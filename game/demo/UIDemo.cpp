@@ -1,5 +1,9 @@
 #include "game/demo/UIDemo.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "engine/core/Runtime.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -8,10 +12,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIGradient.h"
-
-#include <algorithm>
-#include <cmath>
-#include <string>
 
 namespace lather {
 
@@ -55,8 +55,8 @@ RectTransform* Place(GameObject* o, Vector2 anchor, Vector2 position, Vector2 si
     return rt;
 }
 
-Image* Panel(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size, Color color,
-             const SpritePtr& sprite) {
+Image* Panel(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size,
+             Color color, const SpritePtr& sprite) {
     GameObject* o = CreateObject(name, parent);
     Place(o, anchor, position, size);
     auto* image = o->AddComponent<Image>();
@@ -80,8 +80,8 @@ Text* Label(const std::string& name, Transform* parent, const std::string& text,
     return label;
 }
 
-Button* MakeButton(const std::string& name, Transform* parent, Vector2 position, Color color, const std::string& text,
-                   const SpritePtr& sprite) {
+Button* MakeButton(const std::string& name, Transform* parent, Vector2 position, Color color,
+                   const std::string& text, const SpritePtr& sprite) {
     Image* image = Panel(name, parent, {0.5f, 0}, position, {640, 160}, color, sprite);
     Label(name + " Label", &image->transform(), text, 64, {1, 1, 1, 1});
     return image->gameObject().AddComponent<Button>();
@@ -106,15 +106,19 @@ void BuildScene() {
     // Top bar: coins on the left, the level on the right.
     Image* topBar = Panel("TopBar", root, {0.5f, 1}, {0, -110}, {1000, 140}, {1, 1, 1, 0.85f}, rounded);
     Panel("CoinIcon", &topBar->transform(), {0, 0.5f}, {80, 0}, {90, 90}, {1.0f, 0.78f, 0.15f, 1}, rounded);
-    Text* coins = Label("Coins", &topBar->transform(), "1250", 56, {0.35f, 0.25f, 0.1f, 1}, TextAnchor::MiddleLeft);
+    Text* coins =
+        Label("Coins", &topBar->transform(), "1250", 56, {0.35f, 0.25f, 0.1f, 1}, TextAnchor::MiddleLeft);
     coins->GetComponent<RectTransform>()->StretchTo({0.16f, 0}, {0.6f, 1});
-    Text* level = Label("Level", &topBar->transform(), "Level 7", 56, {0.35f, 0.25f, 0.1f, 1}, TextAnchor::MiddleRight);
+    Text* level =
+        Label("Level", &topBar->transform(), "Level 7", 56, {0.35f, 0.25f, 0.1f, 1}, TextAnchor::MiddleRight);
     level->GetComponent<RectTransform>()->StretchTo({0.4f, 0}, {0.95f, 1});
 
     Text* title = Label("Title", root, "Lather", 170, {0.55f, 0.25f, 0.55f, 1});
     title->GetComponent<RectTransform>()->StretchTo({0, 0.72f}, {1, 0.86f});
-    Text* subtitle = Label("Subtitle", root, "Schneiden \xC2\xB7 Gie\xC3\x9F" "en \xC2\xB7 Sch\xC3\xA4len", 52,
-                           {0.45f, 0.3f, 0.45f, 1});
+    Text* subtitle = Label("Subtitle", root,
+                           "Schneiden \xC2\xB7 Gie\xC3\x9F"
+                           "en \xC2\xB7 Sch\xC3\xA4len",
+                           52, {0.45f, 0.3f, 0.45f, 1});
     subtitle->GetComponent<RectTransform>()->StretchTo({0, 0.67f}, {1, 0.72f});
 
     // A card with a two-colour gradient, and a radial dial on it.
@@ -122,27 +126,34 @@ void BuildScene() {
     auto* gradient = card->gameObject().AddComponent<UIGradient>();
     gradient->linearColor1 = {1.0f, 0.62f, 0.78f, 1};
     gradient->linearColor2 = {0.55f, 0.45f, 1.0f, 1};
-    Image* dial = Panel("Dial", &card->transform(), {0.5f, 0.5f}, {0, 30}, {240, 240}, {1, 1, 1, 0.9f}, nullptr);
+    Image* dial =
+        Panel("Dial", &card->transform(), {0.5f, 0.5f}, {0, 30}, {240, 240}, {1, 1, 1, 0.9f}, nullptr);
     dial->type = Image::Type::Filled;
     dial->fillMethod = Image::FillMethod::Radial360;
     dial->fillOrigin = static_cast<int>(Image::Origin360::Top);
     dial->fillAmount = 0.7f;
-    Text* cardLabel = Label("CardLabel", &card->transform(), "New knife 70 %", 44, {1, 1, 1, 1}, TextAnchor::LowerCenter);
+    Text* cardLabel =
+        Label("CardLabel", &card->transform(), "New knife 70 %", 44, {1, 1, 1, 1}, TextAnchor::LowerCenter);
     cardLabel->GetComponent<RectTransform>()->StretchTo({0, 0.06f}, {1, 0.3f});
 
     // The loading bar: a track and a fill that runs from 0 to 1 every 3 seconds.
     Image* track = Panel("BarTrack", root, {0.5f, 0.5f}, {0, -290}, {840, 70}, {1, 1, 1, 0.7f}, nullptr);
-    Image* fill = Panel("BarFill", &track->transform(), {0.5f, 0.5f}, {0, 0}, {820, 50}, {0.35f, 0.8f, 0.45f, 1}, nullptr);
+    Image* fill = Panel("BarFill", &track->transform(), {0.5f, 0.5f}, {0, 0}, {820, 50},
+                        {0.35f, 0.8f, 0.45f, 1}, nullptr);
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->fillAmount = 0.4f;
     Text* percent = Label("BarText", &track->transform(), "40 %", 40, {0.2f, 0.3f, 0.2f, 1});
     Ref<Image> fillRef = fill;
     Ref<Text> percentRef = percent;
-    DOValue(0.4f, 1.0f, 3.0f, [fillRef, percentRef](float v) {
-        if (fillRef) fillRef->fillAmount = v;
-        if (percentRef) percentRef->text = std::to_string(static_cast<int>(v * 100)) + " %";
-    }, fill).SetLoops(-1);
+    DOValue(
+        0.4f, 1.0f, 3.0f,
+        [fillRef, percentRef](float v) {
+            if (fillRef) fillRef->fillAmount = v;
+            if (percentRef) percentRef->text = std::to_string(static_cast<int>(v * 100)) + " %";
+        },
+        fill)
+        .SetLoops(-1);
 
     Button* play = MakeButton("PlayButton", root, {0, 460}, {0.98f, 0.45f, 0.6f, 1}, "Play", rounded);
     Button* shop = MakeButton("ShopButton", root, {0, 260}, {0.45f, 0.55f, 0.95f, 1}, "Shop", rounded);

@@ -1,10 +1,10 @@
-#include "engine/input/Input.h"
-#include "engine/platform/WindowScreen.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#include "engine/input/Input.h"
+#include "engine/platform/WindowScreen.h"
 
 using namespace engine;
 

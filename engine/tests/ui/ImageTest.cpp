@@ -1,5 +1,4 @@
 #include "UITestScene.h"
-
 #include "testkit/OverlayRaster.h"
 
 using namespace engine;
@@ -27,11 +26,10 @@ TEST_F(ImageTest, HorizontalFillDrawsItsShareOfTheBar) {
         int origin;
         float expectedMinX, expectedMaxX;
     } cases[] = {
-        {0.0f, 0, 0, 0},       // nothing at all
-        {0.4f, 0, 40, 440},    // from the left
-        {1.0f, 0, 40, 1040},
-        {0.4f, 1, 640, 1040},  // from the right
-        {1.7f, 0, 40, 1040},   // beyond 1 is full
+        {0.0f, 0, 0, 0},                            // nothing at all
+        {0.4f, 0, 40, 440},                         // from the left
+        {1.0f, 0, 40, 1040}, {0.4f, 1, 640, 1040},  // from the right
+        {1.7f, 0, 40, 1040},                        // beyond 1 is full
     };
     Image* bar = Bar(Image::FillMethod::Horizontal, 0, 0);
     for (const auto& c : cases) {
@@ -110,15 +108,36 @@ TEST_F(ImageTest, RadialFillSweepsFromItsOriginTheRightWay) {
         bool clockwise;
         Vector2 inside, outside;
     } cases[] = {
-        {"a quarter from the top, clockwise: the top-right quarter", 0.25f, Image::Origin360::Top, true,
-         {640, 1060}, {440, 1060}},
-        {"a quarter from the top, counter-clockwise: the top-left quarter", 0.25f, Image::Origin360::Top, false,
-         {440, 1060}, {640, 1060}},
-        {"an eighth from the top reaches the corner", 0.125f, Image::Origin360::Top, true, {600, 1150}, {700, 1000}},
-        {"half from the bottom, clockwise: the left half", 0.5f, Image::Origin360::Bottom, true, {400, 900},
+        {"a quarter from the top, clockwise: the top-right quarter",
+         0.25f,
+         Image::Origin360::Top,
+         true,
+         {640, 1060},
+         {440, 1060}},
+        {"a quarter from the top, counter-clockwise: the top-left quarter",
+         0.25f,
+         Image::Origin360::Top,
+         false,
+         {440, 1060},
+         {640, 1060}},
+        {"an eighth from the top reaches the corner",
+         0.125f,
+         Image::Origin360::Top,
+         true,
+         {600, 1150},
+         {700, 1000}},
+        {"half from the bottom, clockwise: the left half",
+         0.5f,
+         Image::Origin360::Bottom,
+         true,
+         {400, 900},
          {700, 900}},
-        {"three quarters from the right, clockwise: all but the top-right", 0.75f, Image::Origin360::Right, true,
-         {640, 860}, {640, 1060}},
+        {"three quarters from the right, clockwise: all but the top-right",
+         0.75f,
+         Image::Origin360::Right,
+         true,
+         {640, 860},
+         {640, 1060}},
         {"nothing", 0.0f, Image::Origin360::Top, true, {0, 0}, {540, 1100}},
         {"whole", 1.0f, Image::Origin360::Bottom, true, {739, 761}, {745, 960}},
     };
@@ -137,7 +156,8 @@ TEST_F(ImageTest, RadialFillSweepsFromItsOriginTheRightWay) {
         }
         EXPECT_FALSE(Covers(tris, c.outside)) << c.why;
         for (const auto& t : tris) {
-            EXPECT_GT(TwiceArea(t[0].position, t[1].position, t[2].position), 0) << c.why << ": counter-clockwise";
+            EXPECT_GT(TwiceArea(t[0].position, t[1].position, t[2].position), 0)
+                << c.why << ": counter-clockwise";
         }
     }
 }

@@ -1,5 +1,4 @@
 #include "UITestScene.h"
-
 #include "engine/tween/Tween.h"
 
 using namespace engine;
@@ -17,15 +16,42 @@ class RectTransformTest : public UIFixture {};
 
 TEST_F(RectTransformTest, AnchorsPivotAndOffsetsPlaceTheRectangle) {
     const RectCase cases[] = {
-        {"fixed size in the middle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {440, 910, 200, 100}},
+        {"fixed size in the middle",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {200, 100},
+         {440, 910, 200, 100}},
         {"pivot at the bottom-left moves the rectangle up and right of the anchor",
-         {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {200, 100}, {540, 960, 200, 100}},
-        {"top-right anchor with an offset inwards", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {300, 150}, {770, 1750, 300, 150}},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {0, 0},
+         {200, 100},
+         {540, 960, 200, 100}},
+        {"top-right anchor with an offset inwards",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-10, -20},
+         {300, 150},
+         {770, 1750, 300, 150}},
         {"stretched over the whole parent", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 1080, 1920}},
-        {"stretched with margins (negative size beyond the anchors)", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0},
-         {-100, -200}, {50, 100, 980, 1720}},
-        {"a top strip: stretched in x, fixed height, pivot on its top edge", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0},
-         {0, 180}, {0, 1740, 1080, 180}},
+        {"stretched with margins (negative size beyond the anchors)",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-100, -200},
+         {50, 100, 980, 1720}},
+        {"a top strip: stretched in x, fixed height, pivot on its top edge",
+         {0, 1},
+         {1, 1},
+         {0.5f, 1},
+         {0, 0},
+         {0, 180},
+         {0, 1740, 1080, 180}},
     };
     for (const RectCase& c : cases) {
         GameObject* o = CreateObject(c.why, &canvasObject->transform());
@@ -51,15 +77,16 @@ TEST_F(RectTransformTest, CanvasScalesFromTheReferenceResolution) {
         float expected;
     } cases[] = {
         {1080, 1920, 0, 1.0f},
-        {720, 1280, 0, 2.0f / 3.0f},   // the desktop window: same shape, smaller
+        {720, 1280, 0, 2.0f / 3.0f},  // the desktop window: same shape, smaller
         {720, 1280, 1, 2.0f / 3.0f},
-        {1080, 2400, 0, 1.0f},         // a taller phone matched to its width
-        {1080, 2400, 1, 1.25f},        // ... or to its height
+        {1080, 2400, 0, 1.0f},   // a taller phone matched to its width
+        {1080, 2400, 1, 1.25f},  // ... or to its height
         {1080, 2400, 0.5f, std::sqrt(1.25f)},
     };
     for (const auto& c : cases) {
         canvas->matchWidthOrHeight = c.match;
-        EXPECT_NEAR(canvas->ScaleFactorFor(c.width, c.height), c.expected, 1e-5f) << c.width << "x" << c.height;
+        EXPECT_NEAR(canvas->ScaleFactorFor(c.width, c.height), c.expected, 1e-5f)
+            << c.width << "x" << c.height;
     }
 }
 

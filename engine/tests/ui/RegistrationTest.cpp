@@ -1,10 +1,9 @@
-#include "UITestScene.h"
+#include <typeindex>
 
+#include "UITestScene.h"
 #include "engine/EngineTypes.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIGradient.h"
-
-#include <typeindex>
 
 using namespace engine;
 using namespace uitest;

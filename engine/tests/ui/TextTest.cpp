@@ -1,5 +1,4 @@
 #include "UITestScene.h"
-
 #include "engine/ui/FontLibrary.h"
 
 using namespace engine;
@@ -66,9 +65,9 @@ TEST_F(TextTest, AlignmentPlacesTheTextInItsRectangle) {
         TextAnchor anchor;
         int column, row;  // 0 left/upper, 1 centre/middle, 2 right/lower
     } cases[] = {
-        {TextAnchor::UpperLeft, 0, 0},   {TextAnchor::UpperCenter, 1, 0}, {TextAnchor::UpperRight, 2, 0},
-        {TextAnchor::MiddleLeft, 0, 1},  {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::MiddleRight, 2, 1},
-        {TextAnchor::LowerLeft, 0, 2},   {TextAnchor::LowerCenter, 1, 2}, {TextAnchor::LowerRight, 2, 2},
+        {TextAnchor::UpperLeft, 0, 0},  {TextAnchor::UpperCenter, 1, 0},  {TextAnchor::UpperRight, 2, 0},
+        {TextAnchor::MiddleLeft, 0, 1}, {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::MiddleRight, 2, 1},
+        {TextAnchor::LowerLeft, 0, 2},  {TextAnchor::LowerCenter, 1, 2},  {TextAnchor::LowerRight, 2, 2},
     };
     Text* t = Label("Coins");
     for (const auto& c : cases) {

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "engine/core/Runtime.h"
 #include "engine/render/OverlayDrawList.h"
 #include "engine/ui/Button.h"
@@ -6,8 +8,6 @@
 #include "game/GameSetup.h"
 #include "testkit/Harness.h"
 #include "testkit/OverlayRaster.h"
-
-#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -41,9 +41,13 @@ TEST_F(UIDemoTest, ButtonsRespondAndTheScreenIsDrawn) {
     Text* title = h.runtime().Find("Title")->GetComponent<Text>();
     Tap(CentreOf("PlayButton"));
     Tap(CentreOf("PlayButton"));
-    EXPECT_EQ(title->text, "Lather \xC3\x97" "2");
+    EXPECT_EQ(title->text,
+              "Lather \xC3\x97"
+              "2");
     Tap(CentreOf("LockedButton"));
-    EXPECT_EQ(title->text, "Lather \xC3\x97" "2");
+    EXPECT_EQ(title->text,
+              "Lather \xC3\x97"
+              "2");
 
     GameObject* card = h.runtime().Find("KnifeCard");
     ASSERT_NE(card, nullptr);

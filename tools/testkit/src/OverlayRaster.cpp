@@ -40,10 +40,15 @@ engine::Texture RasterizeOverlay(const engine::OverlayDrawList& list, int width,
             const engine::OverlayVertex& c = batch.vertices[i + 2];
             const float area = Edge(a.position, b.position, c.position);
             if (std::fabs(area) < 1e-8f) continue;
-            const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.position.x, b.position.x, c.position.x}))));
-            const int x1 = std::min(width - 1, static_cast<int>(std::ceil(std::max({a.position.x, b.position.x, c.position.x}))));
-            const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.position.y, b.position.y, c.position.y}))));
-            const int y1 = std::min(height - 1, static_cast<int>(std::ceil(std::max({a.position.y, b.position.y, c.position.y}))));
+            const int x0 = std::max(
+                0, static_cast<int>(std::floor(std::min({a.position.x, b.position.x, c.position.x}))));
+            const int x1 = std::min(
+                width - 1, static_cast<int>(std::ceil(std::max({a.position.x, b.position.x, c.position.x}))));
+            const int y0 = std::max(
+                0, static_cast<int>(std::floor(std::min({a.position.y, b.position.y, c.position.y}))));
+            const int y1 =
+                std::min(height - 1,
+                         static_cast<int>(std::ceil(std::max({a.position.y, b.position.y, c.position.y}))));
             for (int y = y0; y <= y1; ++y) {
                 for (int x = x0; x <= x1; ++x) {
                     // Pixel centres; a centre exactly on an edge shared by two triangles goes to one.
@@ -58,7 +63,8 @@ engine::Texture RasterizeOverlay(const engine::OverlayDrawList& list, int width,
                         continue;
                     }
                     const engine::Vector2 uv = a.uv * w0 + b.uv * w1 + c.uv * w2;
-                    const engine::Color colour = (a.color * w0 + b.color * w1 + c.color * w2) * Sample(texture, uv);
+                    const engine::Color colour =
+                        (a.color * w0 + b.color * w1 + c.color * w2) * Sample(texture, uv);
                     engine::Color& dst = canvas[static_cast<std::size_t>(height - 1 - y) * width + x];
                     const float alpha = std::clamp(colour.a, 0.0f, 1.0f);
                     dst = engine::Color(engine::Vector3(colour) * alpha + engine::Vector3(dst) * (1 - alpha),
@@ -73,14 +79,16 @@ engine::Texture RasterizeOverlay(const engine::OverlayDrawList& list, int width,
     out.pixels.resize(canvas.size() * 4);
     for (std::size_t i = 0; i < canvas.size(); ++i) {
         for (int k = 0; k < 4; ++k) {
-            out.pixels[i * 4 + k] = static_cast<std::uint8_t>(std::lround(std::clamp(canvas[i][k], 0.0f, 1.0f) * 255));
+            out.pixels[i * 4 + k] =
+                static_cast<std::uint8_t>(std::lround(std::clamp(canvas[i][k], 0.0f, 1.0f) * 255));
         }
     }
     return out;
 }
 
 bool WritePng(const engine::Texture& image, const std::string& path) {
-    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4) != 0;
+    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4) !=
+           0;
 }
 
 }  // namespace testkit

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Math.h"
 #include "engine/render/Texture.h"
-
-#include <vector>
 
 namespace engine {
 
@@ -53,8 +53,8 @@ public:
     void SetTint(const Color& tint) { tint_ = tint; }
 
 protected:
-    static void AddQuad(std::vector<UIVertex>& out, const UIVertex& bl, const UIVertex& br, const UIVertex& tr,
-                        const UIVertex& tl);
+    static void AddQuad(std::vector<UIVertex>& out, const UIVertex& bl, const UIVertex& br,
+                        const UIVertex& tr, const UIVertex& tl);
 
 private:
     Color tint_{1, 1, 1, 1};

@@ -1,10 +1,10 @@
 #include "engine/platform/WindowScreen.h"
 
-#include "engine/input/Input.h"
-
 #include <SDL.h>
 
 #include <algorithm>
+
+#include "engine/input/Input.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "engine/math/Math.h"
 #include "engine/render/OverlayDrawList.h"
 #include "engine/render/Texture.h"
-
-#include <string>
 
 namespace testkit {
 
