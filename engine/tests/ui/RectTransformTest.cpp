@@ -15,44 +15,22 @@ struct RectCase {
 class RectTransformTest : public UIFixture {};
 
 TEST_F(RectTransformTest, AnchorsPivotAndOffsetsPlaceTheRectangle) {
+    // clang-format off
     const RectCase cases[] = {
         {"fixed size in the middle",
-         {0.5f, 0.5f},
-         {0.5f, 0.5f},
-         {0.5f, 0.5f},
-         {0, 0},
-         {200, 100},
-         {440, 910, 200, 100}},
+         {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {440, 910, 200, 100}},
         {"pivot at the bottom-left moves the rectangle up and right of the anchor",
-         {0.5f, 0.5f},
-         {0.5f, 0.5f},
-         {0, 0},
-         {0, 0},
-         {200, 100},
-         {540, 960, 200, 100}},
+         {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {200, 100}, {540, 960, 200, 100}},
         {"top-right anchor with an offset inwards",
-         {1, 1},
-         {1, 1},
-         {1, 1},
-         {-10, -20},
-         {300, 150},
-         {770, 1750, 300, 150}},
-        {"stretched over the whole parent", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 1080, 1920}},
+         {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {300, 150}, {770, 1750, 300, 150}},
+        {"stretched over the whole parent",
+         {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 1080, 1920}},
         {"stretched with margins (negative size beyond the anchors)",
-         {0, 0},
-         {1, 1},
-         {0.5f, 0.5f},
-         {0, 0},
-         {-100, -200},
-         {50, 100, 980, 1720}},
+         {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -200}, {50, 100, 980, 1720}},
         {"a top strip: stretched in x, fixed height, pivot on its top edge",
-         {0, 1},
-         {1, 1},
-         {0.5f, 1},
-         {0, 0},
-         {0, 180},
-         {0, 1740, 1080, 180}},
+         {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 180}, {0, 1740, 1080, 180}},
     };
+    // clang-format on
     for (const RectCase& c : cases) {
         GameObject* o = CreateObject(c.why, &canvasObject->transform());
         auto* rt = o->AddComponent<RectTransform>();
