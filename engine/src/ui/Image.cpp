@@ -43,15 +43,15 @@ void Image::SetNativeSize() {
 
 void Image::SpriteUV(Vector2& uvMin, Vector2& uvMax) const {
     if (!sprite || !sprite->texture || sprite->texture->width <= 0 || sprite->texture->height <= 0) {
-        uvMin = {0, 1};
-        uvMax = {1, 0};
+        uvMin = {0, 0};
+        uvMax = {1, 1};
         return;
     }
     const float w = static_cast<float>(sprite->texture->width),
                 h = static_cast<float>(sprite->texture->height);
     const Rect& r = sprite->rect;
-    uvMin = {r.x / w, (r.y + r.height) / h};
-    uvMax = {(r.x + r.width) / w, r.y / h};
+    uvMin = {r.x / w, r.y / h};
+    uvMax = {(r.x + r.width) / w, (r.y + r.height) / h};
 }
 
 UIVertex Image::VertexAt(const Rect& rect, const Vector2& position) const {

@@ -73,9 +73,8 @@ void Text::Populate(const Rect& rect, const UIDrawContext& context, std::vector<
                        : row == 1 ? rect.y + (rect.height + size.y) * 0.5f
                                   : rect.y + size.y;
     const float y = yTop - size.y;
-    // The texture's first row is the text's top line.
-    AddQuad(out, {{x, y}, {0, 1}, color}, {{x + size.x, y}, {1, 1}, color},
-            {{x + size.x, y + size.y}, {1, 0}, color}, {{x, y + size.y}, {0, 0}, color});
+    AddQuad(out, {{x, y}, {0, 0}, color}, {{x + size.x, y}, {1, 0}, color},
+            {{x + size.x, y + size.y}, {1, 1}, color}, {{x, y + size.y}, {0, 1}, color});
 }
 
 }  // namespace engine

@@ -169,7 +169,7 @@ TEST_F(ImageTest, SpriteRegionsMapToTheirTextureCoordinates) {
     texture->pixels.assign(200 * 100 * 4, 255);
     auto sprite = std::make_shared<Sprite>();
     sprite->texture = texture;
-    sprite->rect = {100, 0, 100, 50};  // the right half of the top rows
+    sprite->rect = {100, 0, 100, 50};  // the right half of the bottom rows
     Image* image = ImageAt("Icon", {540, 960}, {100, 100});
     image->sprite = sprite;
     h.Step();
@@ -180,8 +180,7 @@ TEST_F(ImageTest, SpriteRegionsMapToTheirTextureCoordinates) {
         for (const auto& v : t) {
             const bool left = v.position.x < 540, bottom = v.position.y < 960;
             EXPECT_FLOAT_EQ(v.uv.x, left ? 0.5f : 1.0f);
-            // Rows count from the top, so the picture's bottom edge is its last row.
-            EXPECT_FLOAT_EQ(v.uv.y, bottom ? 0.5f : 0.0f);
+            EXPECT_FLOAT_EQ(v.uv.y, bottom ? 0.0f : 0.5f);
         }
     }
 }
@@ -230,7 +229,7 @@ TEST_F(ImageTest, SlicedImagesKeepTheirBordersAndStretchTheMiddle) {
             if (std::fabs(v.position.x - 356) < 1e-3f && std::fabs(v.position.y - 876) < 1e-3f) {
                 foundBorderVertex = true;
                 EXPECT_NEAR(v.uv.x, 0.25f, 1e-5f);
-                EXPECT_NEAR(v.uv.y, 0.75f, 1e-5f);
+                EXPECT_NEAR(v.uv.y, 0.25f, 1e-5f);
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "UITestScene.h"
 #include "engine/ui/FontLibrary.h"
+#include "testkit/OverlayRaster.h"
 
 using namespace engine;
 using namespace uitest;
@@ -57,6 +58,23 @@ TEST_F(TextTest, RendersWhiteGlyphsTintedByItsColour) {
     ASSERT_EQ(Drawn().batches().size(), 1u);
     EXPECT_EQ(Drawn().batches()[0].texture, tex);
     EXPECT_EQ(Drawn().batches()[0].vertices[0].color, t->color);
+}
+
+// On screen a "T" has its bar at the top: the picture is drawn the right way up.
+TEST_F(TextTest, TextIsDrawnUpright) {
+    Text* t = Label("T");
+    t->color = {1, 1, 1, 1};
+    t->fontSize = 200;
+    h.Step();
+    const Texture screen = testkit::RasterizeOverlay(Drawn(), 1080, 1920, {0, 0, 0, 1});
+    std::vector<int> inkPerRow;  // screen rows from the top that hold any ink
+    for (int y = 0; y < screen.height; ++y) {
+        int ink = 0;
+        for (int x = 0; x < screen.width; ++x) ink += screen.GetPixel(x, y).r > 0.5f ? 1 : 0;
+        if (ink > 0) inkPerRow.push_back(ink);
+    }
+    ASSERT_GT(inkPerRow.size(), 20u);
+    EXPECT_GT(inkPerRow.front(), 3 * inkPerRow.back());
 }
 
 TEST_F(TextTest, AlignmentPlacesTheTextInItsRectangle) {

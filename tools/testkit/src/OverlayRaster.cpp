@@ -12,7 +12,9 @@ namespace {
 engine::Color Sample(const engine::Texture* texture, const engine::Vector2& uv) {
     if (!texture || texture->width <= 0 || texture->height <= 0) return {1, 1, 1, 1};
     const int x = std::clamp(static_cast<int>(std::floor(uv.x * texture->width)), 0, texture->width - 1);
-    const int y = std::clamp(static_cast<int>(std::floor(uv.y * texture->height)), 0, texture->height - 1);
+    // v = 0 is the picture's last row.
+    const int y =
+        std::clamp(static_cast<int>(std::floor((1.0f - uv.y) * texture->height)), 0, texture->height - 1);
     return texture->GetPixel(x, y);
 }
 

@@ -10,7 +10,7 @@ namespace engine {
 // A vertex of the screen-space overlay: pixels from the bottom-left corner of the window.
 struct OverlayVertex {
     Vector2 position{0};
-    // (0, 0) is the first pixel of the texture's first (top) row; v grows down the rows.
+    // (0, 0) is the picture's bottom-left corner (its last row), as for meshes.
     Vector2 uv{0};
     Color color{1};
 };
