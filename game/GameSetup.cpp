@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "game/demo/RenderDemo.h"
+#include "game/demo/UIDemo.h"
 
 namespace lather {
 
@@ -19,6 +20,7 @@ void InstallGame(engine::Runtime& runtime) {
         camera->SetTag("MainCamera");
     });
     RegisterRenderDemo(runtime);
+    RegisterUIDemo(runtime);
 }
 
 }  // namespace lather

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/WindowScreen.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderSystem.h"
 #include "render/RenderDevice.h"
@@ -106,9 +107,7 @@ void DesktopPlatform::UpdateDrawableSize(Input& input) {
     drawableWidth_ = std::max(drawableWidth_, 1);
     drawableHeight_ = std::max(drawableHeight_, 1);
     device_->Resize(drawableWidth_, drawableHeight_);
-    input.screenWidth = drawableWidth_;
-    input.screenHeight = drawableHeight_;
-    input.safeArea = Rect{0, 0, static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)};
+    UpdateScreenFromWindow(window_->window, input);
 }
 
 Vector2 DesktopPlatform::ToPixels(int windowX, int windowY) const {
