@@ -1,5 +1,7 @@
 #include "render/RenderDevice.h"
 
+#include "platform/SystemAllocationsScope.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -136,6 +138,7 @@ void MakeTexture(GLuint& id, int width, int height, const std::uint8_t* rgba, bo
 }  // namespace
 
 RenderDevice::RenderDevice() {
+    SystemAllocationsScope driverAllocations;  // the driver's shader compiler keeps what it likes
     if (!MakeProgram(lit_, kLitVertex, kLitFragment, "lit") ||
         !MakeProgram(sprite_, kSpriteVertex, kSpriteFragment, "sprite")) {
         return;

@@ -5,9 +5,11 @@
 #include "engine/platform/WindowScreen.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderSystem.h"
+#include "platform/SystemAllocationsScope.h"
 #include "render/RenderDevice.h"
 
 #include <SDL.h>
+
 
 #include <algorithm>
 #include <ctime>
@@ -21,6 +23,9 @@ struct DesktopPlatform::SdlWindow {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // With nothing of SDL left in use, let it go whole, D-Bus connection included, so that
+        // nothing it opened outlives the window.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     }
 };
 
@@ -43,6 +48,7 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(Runtime& runtime, const
     // Touches arrive as finger events; the mouse events SDL would add for them are left out.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    auto systemAllocations = std::make_unique<SystemAllocationsScope>();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = fmt::format("SDL cannot start its video: {}", SDL_GetError());
         return nullptr;
@@ -70,6 +76,7 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(Runtime& runtime, const
     SDL_GL_MakeCurrent(w.window, w.context);
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
 
+    systemAllocations.reset();  // from here on, what is allocated is the engine's own
     platform->device_ = std::make_shared<RenderDevice>();
     if (!platform->device_->ok()) {
         error = "the renderer cannot start: " + platform->device_->error();
