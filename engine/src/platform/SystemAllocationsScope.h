@@ -14,9 +14,12 @@ struct SystemAllocationsScope {
 #if defined(__SANITIZE_ADDRESS__)
     SystemAllocationsScope() { __lsan_disable(); }
     ~SystemAllocationsScope() { __lsan_enable(); }
+#else
+    SystemAllocationsScope() {}  // user-provided, so a scope object counts as used
+    ~SystemAllocationsScope() {}
+#endif
     SystemAllocationsScope(const SystemAllocationsScope&) = delete;
     SystemAllocationsScope& operator=(const SystemAllocationsScope&) = delete;
-#endif
 };
 
 }  // namespace engine
