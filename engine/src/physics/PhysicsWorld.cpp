@@ -101,6 +101,7 @@ struct PhysicsWorld::Impl {
     // Pairs of entries in contact after the last step, sorted.
     std::vector<std::uint64_t> touching;
     std::vector<std::uint64_t> touchingNext;
+    std::vector<std::uint64_t> begunKeys;
     Vector3 gravity{0, -9.81f, 0};
 
     Impl() {
@@ -442,6 +443,7 @@ struct PhysicsWorld::Impl {
     std::vector<Contact> FindNewContacts() {
         std::vector<Contact> began;
         touchingNext.clear();
+        begunKeys.clear();
         const int count = dispatcher.getNumManifolds();
         for (int m = 0; m < count; ++m) {
             const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -452,8 +454,10 @@ struct PhysicsWorld::Impl {
             if (!ea || !eb || (!ea->dynamic && !eb->dynamic)) continue;
             const std::uint64_t key = PairKey(ea->id, eb->id);
             // A pair stays in contact while Bullet keeps contact points for it; it begins when a point
-            // first reaches zero distance.
-            if (std::binary_search(touching.begin(), touching.end(), key)) {
+            // first reaches zero distance. Fast bodies have a second, predictive manifold: one pair
+            // still begins once.
+            if (std::binary_search(touching.begin(), touching.end(), key) ||
+                std::find(begunKeys.begin(), begunKeys.end(), key) != begunKeys.end()) {
                 touchingNext.push_back(key);
                 continue;
             }
@@ -466,6 +470,7 @@ struct PhysicsWorld::Impl {
             }
             if (!deepest) continue;
             touchingNext.push_back(key);
+            begunKeys.push_back(key);
             Contact c;
             c.a = ea->object;
             c.b = eb->object;
@@ -476,16 +481,15 @@ struct PhysicsWorld::Impl {
             began.push_back(std::move(c));
         }
         std::sort(touchingNext.begin(), touchingNext.end());
+        touchingNext.erase(std::unique(touchingNext.begin(), touchingNext.end()), touchingNext.end());
         touching.swap(touchingNext);
         return began;
     }
 
+    // Objects destroyed during this step still hear of it: they are gone only at the end of the frame.
     static void Deliver(GameObject& receiver, const Collision& collision) {
         const auto& components = receiver.components();
-        for (std::size_t i = 0; i < components.size(); ++i) {
-            Component& c = *components[i];
-            if (!c.isDestroyed()) c.OnCollisionEnter(collision);
-        }
+        for (std::size_t i = 0; i < components.size(); ++i) components[i]->OnCollisionEnter(collision);
     }
 
     static Vector3 VelocityOf(const Rigidbody* body) { return body ? body->velocity : Vector3(0); }
