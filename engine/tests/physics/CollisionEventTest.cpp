@@ -9,15 +9,24 @@ using namespace physics_test;
 
 namespace {
 
+// What one object heard, kept by the test so that it outlives the object.
+struct Heard {
+    std::vector<std::string> others;
+    Collision last;
+};
+
 // Remembers every collision-enter it receives.
 class ContactLog : public Component {
 public:
     void OnCollisionEnter(const Collision& c) override {
-        others.push_back(c.gameObject ? c.gameObject->name() : "<none>");
-        last = c;
+        Heard& h = sink ? *sink : own;
+        h.others.push_back(c.gameObject ? c.gameObject->name() : "<none>");
+        h.last = c;
     }
-    std::vector<std::string> others;
-    Collision last;
+    Heard* sink = nullptr;
+    Heard own;
+    const std::vector<std::string>& others() const { return own.others; }
+    const Collision& last() const { return own.last; }
 };
 
 // Destroys whatever lands on it, as the catcher under the soap does.
@@ -37,17 +46,18 @@ TEST_F(CollisionEventTest, FallingCellReachingTheCatcherIsCaughtOnce) {
     GameObject* catcher = MakeBox("Catcher", {0, -5, 0}, {20, 1, 20});
     auto* catching = catcher->AddComponent<Catcher>();
     GameObject* cell = MakeBox("Cell", {0, 2, 0}, Vector3(0.5f), Body::Dynamic);
-    auto* cellLog = cell->AddComponent<ContactLog>();
+    Heard cellHeard;
+    cell->AddComponent<ContactLog>()->sink = &cellHeard;
     Ref<GameObject> cellRef = cell;
 
     // From y = 2 to the catcher's top at -4.5 (bottom face at 2 - 0.25): about 0.56 s.
     ASSERT_TRUE(h.StepUntil([&] { return catching->caught > 0; }, 60));
     EXPECT_NEAR(h.frame() * kStep, 0.56f, 0.06f);
     EXPECT_EQ(catching->caught, 1);
-    ASSERT_EQ(cellLog->others.size(), 1u);
-    EXPECT_EQ(cellLog->others[0], "Catcher");
-    EXPECT_NEAR(cellLog->last.normal.y, 1.0f, 1e-3f);  // from the catcher toward the cell
-    EXPECT_EQ(cellLog->last.rigidbody, nullptr);       // the catcher has no body
+    // The cell heard of it too, in the same step, though the catcher had already destroyed it.
+    ASSERT_EQ(cellHeard.others, std::vector<std::string>{"Catcher"});
+    EXPECT_NEAR(cellHeard.last.normal.y, 1.0f, 1e-3f);  // from the catcher toward the cell
+    EXPECT_EQ(cellHeard.last.rigidbody, nullptr);       // the catcher has no body
     EXPECT_FALSE(cellRef);                             // destroyed at the end of that frame
     h.Step(20);
     EXPECT_EQ(catching->caught, 1);
@@ -61,15 +71,15 @@ TEST_F(CollisionEventTest, ARestingBoxEntersOnceAndBothSidesHearIt) {
     GameObject* crate = MakeBox("Crate", {0, 2, 0}, Vector3(1), Body::Dynamic);
     auto* crateLog = crate->AddComponent<ContactLog>();
     h.Step(150);  // lands, settles and rests for seconds
-    ASSERT_EQ(floorLog->others, std::vector<std::string>{"Crate"});
-    ASSERT_EQ(crateLog->others, std::vector<std::string>{"Floor"});
-    EXPECT_EQ(floorLog->last.rigidbody, crate->GetComponent<Rigidbody>());
-    EXPECT_EQ(floorLog->last.collider, crate->GetComponent<BoxCollider>());
-    EXPECT_NEAR(floorLog->last.normal.y, -1.0f, 1e-3f);
+    ASSERT_EQ(floorLog->others(), std::vector<std::string>{"Crate"});
+    ASSERT_EQ(crateLog->others(), std::vector<std::string>{"Floor"});
+    EXPECT_EQ(floorLog->last().rigidbody, crate->GetComponent<Rigidbody>());
+    EXPECT_EQ(floorLog->last().collider, crate->GetComponent<BoxCollider>());
+    EXPECT_NEAR(floorLog->last().normal.y, -1.0f, 1e-3f);
     // Lifted off and dropped again: a second contact.
     crate->transform().SetPosition({0, 3, 0});
     h.Step(60);
-    EXPECT_EQ(floorLog->others.size(), 2u);
+    EXPECT_EQ(floorLog->others().size(), 2u);
 }
 
 TEST_F(CollisionEventTest, NoEventWithoutADynamicBody) {
@@ -94,8 +104,8 @@ TEST_F(CollisionEventTest, NoEventWithoutADynamicBody) {
         auto* logA = a->AddComponent<ContactLog>();
         auto* logB = b->AddComponent<ContactLog>();
         local.Step(10);
-        EXPECT_EQ(static_cast<int>(logA->others.size()), c.expected) << c.what;
-        EXPECT_EQ(static_cast<int>(logB->others.size()), c.expected) << c.what;
+        EXPECT_EQ(static_cast<int>(logA->others().size()), c.expected) << c.what;
+        EXPECT_EQ(static_cast<int>(logB->others().size()), c.expected) << c.what;
     }
 }
 
@@ -107,12 +117,12 @@ TEST_F(CollisionEventTest, KnockedCellHitsTheCellBelowIt) {
     GameObject* top = MakeBox("Top", {0, 1.2f, 0}, Vector3(1), Body::Kinematic);
     auto* topLog = top->AddComponent<ContactLog>();
     h.Step(5);
-    EXPECT_TRUE(topLog->others.empty());
+    EXPECT_TRUE(topLog->others().empty());
     auto* body = top->GetComponent<Rigidbody>();
     body->isKinematic = false;
     body->velocity = {0, 10, 0};
     h.Step(60);
-    EXPECT_EQ(topLog->others, std::vector<std::string>{"Below"});
+    EXPECT_EQ(topLog->others(), std::vector<std::string>{"Below"});
     EXPECT_NEAR(top->transform().position().y, 1.0f, 0.05f);
 }
 
