@@ -35,7 +35,7 @@ struct ColliderShape {
 
     // What the shape was built from; any change rebuilds it.
     Vector3 builtCenter{0}, builtSize{0};
-    const Mesh* builtMesh = nullptr;
+    MeshPtr builtMesh;  // held, so that a new mesh can never take its address
     std::uint64_t builtMeshVersion = 0;
     bool builtAsHull = false;
 
@@ -75,7 +75,8 @@ struct Entry {
     float mass = 1, drag = 0, angularDrag = 0;
     Vector3 velocity{0}, angularVelocity{0};
 
-    btRigidBody* rigid() const { return body ? static_cast<btRigidBody*>(bt.get()) : nullptr; }
+    // The Bullet object is a rigid body when it was last built with one (a body added since is not yet).
+    btRigidBody* rigid() const { return bt ? btRigidBody::upcast(bt.get()) : nullptr; }
     bool WantsHull() const { return body && !body->isKinematic; }
 };
 
@@ -160,7 +161,7 @@ struct PhysicsWorld::Impl {
         if (s.box) return s.box->center != s.builtCenter || s.box->size != s.builtSize;
         const Mesh* mesh = s.mesh->sharedMesh.get();
         const bool hull = s.mesh->convex || e.WantsHull();
-        return mesh != s.builtMesh || (mesh && mesh->version() != s.builtMeshVersion) || hull != s.builtAsHull;
+        return mesh != s.builtMesh.get() || (mesh && mesh->version() != s.builtMeshVersion) || hull != s.builtAsHull;
     }
 
     static void BuildBox(ColliderShape& s, const Vector3& scale) {
@@ -174,7 +175,7 @@ struct PhysicsWorld::Impl {
 
     void BuildMesh(const Entry& e, ColliderShape& s, const Vector3& scale) {
         const Mesh* mesh = s.mesh->sharedMesh.get();
-        s.builtMesh = mesh;
+        s.builtMesh = s.mesh->sharedMesh;
         s.builtMeshVersion = mesh ? mesh->version() : 0;
         s.builtAsHull = s.mesh->convex || e.WantsHull();
         s.offset = Vector3(0);
@@ -363,6 +364,7 @@ struct PhysicsWorld::Impl {
         }
         e.bt->setUserIndex(static_cast<int>(e.id));
         e.bt->setUserPointer(&e);
+        e.dynamic = false;
         if (e.body) {
             ApplyMode(e);
             ApplyDamping(e);
@@ -407,9 +409,11 @@ struct PhysicsWorld::Impl {
     void WriteBack() {
         for (auto& ep : entries) {
             Entry& e = *ep;
-            if (!e.dynamic || !e.body) continue;
             btRigidBody* rb = e.rigid();
-            if (!rb->isActive()) continue;
+            if (!e.dynamic || !e.body || !rb) continue;
+            e.velocity = e.body->velocity = FromBt(rb->getLinearVelocity());
+            e.angularVelocity = e.body->angularVelocity = FromBt(rb->getAngularVelocity());
+            if (!rb->isActive()) continue;  // asleep: where it was
             const btTransform& pose = rb->getCenterOfMassTransform();
             const Quaternion rotation = glm::normalize(FromBt(pose.getRotation()));
             const Vector3 position = FromBt(pose.getOrigin()) - rotation * e.bodyOffset;
@@ -417,8 +421,6 @@ struct PhysicsWorld::Impl {
             t.SetPosition(position);
             t.SetRotation(rotation);
             e.syncedVersion = t.version();
-            e.velocity = e.body->velocity = FromBt(rb->getLinearVelocity());
-            e.angularVelocity = e.body->angularVelocity = FromBt(rb->getAngularVelocity());
             RefreshQueryPoses(e, position, rotation);
         }
     }
@@ -638,7 +640,7 @@ void PhysicsWorld::SetGravity(const Vector3& gravity) {
     impl_->gravity = gravity;
     impl_->world.setGravity(ToBt(gravity));
     for (auto& e : impl_->entries) {
-        if (e->body && e->bt) e->rigid()->activate(true);
+        if (btRigidBody* rb = e->rigid()) rb->activate(true);
     }
 }
 

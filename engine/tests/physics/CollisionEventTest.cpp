@@ -1,6 +1,7 @@
 #include "PhysicsTestUtil.h"
 
 #include "engine/physics/Collision.h"
+#include "engine/tween/Tween.h"
 
 #include <vector>
 
@@ -37,6 +38,26 @@ public:
         Destroy(c.gameObject);
     }
     int caught = 0;
+};
+
+// Answers a landing with a tween and a new collider, both made during the physics step.
+class Splasher : public Component {
+public:
+    void OnCollisionEnter(const Collision&) override {
+        if (splash) return;
+        splash = CreateObject("Splash");
+        splash->AddComponent<BoxCollider>();
+        DOMove(splash->transform(), {0, 10, 0}, 0.1f);
+    }
+    Ref<GameObject> splash;
+};
+
+// A module that joined the frame after the physics world.
+class StepCounter : public System {
+public:
+    const char* Name() const override { return "StepCounter"; }
+    void OnFixedStep(float) override { ++steps; }
+    int steps = 0;
 };
 
 using CollisionEventTest = PhysicsTest;
@@ -80,6 +101,21 @@ TEST_F(CollisionEventTest, ARestingBoxEntersOnceAndBothSidesHearIt) {
     crate->transform().SetPosition({0, 3, 0});
     h.Step(60);
     EXPECT_EQ(floorLog->others().size(), 2u);
+}
+
+TEST_F(CollisionEventTest, HandlersMayStartTweensAndAddColliders) {
+    Physics::SetGravity({0, -40, 0});
+    auto* floor = MakeBox("Floor", {0, 0, 0}, {10, 1, 10})->AddComponent<Splasher>();
+    MakeBox("Crate", {0, 2, 0}, Vector3(1), Body::Dynamic);
+    auto counter = std::make_unique<StepCounter>();
+    StepCounter* steps = counter.get();
+    h.runtime().AddSystem(std::move(counter));
+    // The first tween of the run is started from inside the step: the tween module joins the frame then.
+    ASSERT_TRUE(h.StepUntil([&] { return bool(floor->splash); }, 60));
+    h.Step(10);
+    EXPECT_EQ(steps->steps, h.frame());  // the modules after physics still ran every step
+    EXPECT_NEAR(floor->splash->transform().position().y, 10.0f, 1e-4f);
+    EXPECT_EQ(Physics::OverlapBox({0, 10, 0}, Vector3(0.1f)).size(), 1u);
 }
 
 TEST_F(CollisionEventTest, NoEventWithoutADynamicBody) {
