@@ -137,8 +137,31 @@ struct PhysicsWorld::Impl {
         entries.erase(std::find_if(entries.begin(), entries.end(), [&](const auto& p) { return p.get() == &e; }));
     }
 
+    struct Sleepers : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            auto* e = static_cast<Entry*>(object->getUserPointer());
+            if (e && e->dynamic && !object->isActive()) object->activate(true);
+            return true;
+        }
+    };
+
+    // Bullet leaves bodies asleep when what they rest on moves or goes away; wake the ones around it.
+    void WakeAround(const btVector3& aabbMin, const btVector3& aabbMax) {
+        Sleepers sleepers;
+        broadphase.aabbTest(aabbMin, aabbMax, sleepers);
+    }
+
+    void WakeAround(const Entry& e) {
+        if (!e.inWorld || e.dynamic) return;
+        btVector3 aabbMin, aabbMax;
+        e.bt->getCollisionShape()->getAabb(e.bt->getWorldTransform(), aabbMin, aabbMax);
+        WakeAround(aabbMin, aabbMax);
+    }
+
     void RemoveFromWorld(Entry& e) {
         if (!e.inWorld) return;
+        WakeAround(e);
         if (btRigidBody* rb = e.rigid()) world.removeRigidBody(rb);
         else world.removeCollisionObject(e.bt.get());
         e.inWorld = false;
@@ -333,6 +356,7 @@ struct PhysicsWorld::Impl {
         const Vector3 position = t.position();
         const Quaternion rotation = t.rotation();
         const btTransform pose(ToBt(rotation), ToBt(position + rotation * e.bodyOffset));
+        WakeAround(e);  // where it was
         e.bt->setWorldTransform(pose);
         e.bt->setInterpolationWorldTransform(pose);
         if (btRigidBody* rb = e.rigid()) {
@@ -343,7 +367,10 @@ struct PhysicsWorld::Impl {
             }
             rb->activate(true);
         }
-        if (e.inWorld) world.updateSingleAabb(e.bt.get());
+        if (e.inWorld) {
+            world.updateSingleAabb(e.bt.get());
+            WakeAround(e);  // where it is now
+        }
         e.syncedVersion = t.version();
         RefreshQueryPoses(e, position, rotation);
     }
@@ -631,8 +658,6 @@ void PhysicsWorld::OnFixedStep(float step) {
     impl_->WriteBack();
     impl_->RaiseEvents(impl_->FindNewContacts());
 }
-
-void PhysicsWorld::OnSceneUnload() { impl_->touching.clear(); }
 
 Vector3 PhysicsWorld::gravity() const { return impl_->gravity; }
 

@@ -4,6 +4,8 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
 
+#include <functional>
+
 using namespace engine;
 using namespace physics_test;
 
@@ -143,6 +145,54 @@ TEST_F(WorldSyncTest, ComponentsAndFieldsAreRegisteredForContent) {
     Physics::SetGravity({0, -40, 0});
     h.Step(10);
     EXPECT_EQ(cell->transform().position(), Vector3(0, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldSyncTest, RestingBodiesWakeWhenWhatHoldsThemChanges) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& support)> change;
+        bool falls;
+    };
+    const Case cases[] = {
+        {"support destroyed", [](GameObject& s) { Destroy(&s); }, true},
+        {"support switched off", [](GameObject& s) { s.SetActive(false); }, true},
+        {"support collider disabled", [](GameObject& s) { s.GetComponent<BoxCollider>()->SetEnabled(false); }, true},
+        {"support moved away", [](GameObject& s) { s.transform().SetPosition({0, -20, 0}); }, true},
+        {"support given a smaller box", [](GameObject& s) { s.GetComponent<BoxCollider>()->size = {0.2f, 1, 0.2f}; },
+         true},
+        {"support left alone", [](GameObject&) {}, false},
+    };
+    for (const Case& c : cases) {
+        for (const Body supportBody : {Body::None, Body::Kinematic}) {
+            testkit::Harness local(kStep);
+            Physics::SetGravity({0, -40, 0});
+            GameObject* support = MakeBox("Support", {0, 0, 0}, {4, 1, 4}, supportBody);
+            GameObject* crate = MakeBox("Crate", {0.5f, 1.0f, 0.5f}, Vector3(1), Body::Dynamic);
+            local.Step(250);  // long enough to fall asleep
+            ASSERT_NEAR(crate->transform().position().y, 1.0f, 0.05f) << c.what;
+            c.change(*support);
+            local.Step(30);
+            EXPECT_EQ(crate->transform().position().y < 0.5f, c.falls)
+                << c.what << (supportBody == Body::None ? " (static)" : " (kinematic)");
+        }
+    }
+}
+
+TEST_F(WorldSyncTest, MovingStaticBoxPushesARestingBody) {
+    Physics::SetGravity({0, -40, 0});
+    MakeBox("Floor", {0, 0, 0}, {20, 1, 20});
+    GameObject* crate = MakeBox("Crate", {0, 1.0f, 0}, Vector3(1), Body::Dynamic);
+    GameObject* knife = MakeBox("Knife", {-3, 1.0f, 0}, {0.2f, 1, 2});
+    h.Step(250);
+    for (int i = 0; i < 30; ++i) {
+        knife->transform().Translate({0.1f, 0, 0}, true);
+        h.Step();
+    }
+    EXPECT_GT(crate->transform().position().x, 0.2f);
 }
 
 }  // namespace

@@ -25,8 +25,9 @@ public:
     static PhysicsWorld* Find();
 
     const char* Name() const override { return "Physics"; }
+    // A scene load empties the world through its objects: each collider and body leaves as its
+    // object is destroyed, and those of persistent objects stay.
     void OnFixedStep(float step) override;
-    void OnSceneUnload() override;
 
     Vector3 gravity() const;
     void SetGravity(const Vector3& gravity);
