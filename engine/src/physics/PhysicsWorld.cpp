@@ -191,7 +191,11 @@ struct PhysicsWorld::Impl {
         s.builtCenter = s.box->center;
         s.builtSize = s.box->size;
         const Vector3 half = glm::abs(s.box->size * scale) * 0.5f;
-        s.shape = std::make_unique<btBoxShape>(ToBt(half));
+        auto shape = std::make_unique<btBoxShape>(ToBt(half));
+        // Bullet rounds boxes by their margin inside their faces: a thin box needs a thin margin.
+        const float thinnest = std::min(half.x, std::min(half.y, half.z));
+        shape->setMargin(std::min(shape->getMargin(), thinnest));
+        s.shape = std::move(shape);
         s.offset = s.box->center * scale;
         s.worldBox.half = half;
     }

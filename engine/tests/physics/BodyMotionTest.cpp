@@ -146,3 +146,18 @@ TEST_F(BodyMotionTest, NonPositiveMassIsReportedAndSimulatedAsOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever the frame rate, the world advances in steps of 0.02 s: one second is fifty steps.
+TEST(FixedStepTest, OneSecondIsFiftyStepsAtAnyFrameRate) {
+    for (const float frame : {1.0f / 60.0f, 0.02f, 0.05f, 1.0f / 30.0f}) {
+        testkit::Harness h(frame);
+        Physics::SetGravity({0, -40, 0});
+        GameObject* box = MakeBox("Box", {0, 0, 0}, Vector3(1), Body::Dynamic);
+        h.StepSeconds(1.0f);
+        EXPECT_NEAR(box->GetComponent<Rigidbody>()->velocity.y, -40.0f, 1e-3f) << "frames of " << frame << " s";
+    }
+}
+
+}  // namespace
