@@ -58,6 +58,7 @@ struct ColliderShape {
 struct Entry {
     std::uint32_t id = 0;
     GameObject* object = nullptr;
+    const Transform* transform = nullptr;  // the object's, looked at every step and query
     Rigidbody* body = nullptr;
     std::vector<ColliderShape> shapes;
     std::unique_ptr<btCompoundShape> compound;
@@ -124,6 +125,7 @@ struct PhysicsWorld::Impl {
         auto e = std::make_unique<Entry>();
         e->id = nextId++;
         e->object = &object;
+        e->transform = &object.transform();
         Entry* raw = e.get();
         entries.push_back(std::move(e));
         byObject[&object] = raw;
@@ -406,18 +408,19 @@ struct PhysicsWorld::Impl {
         e.needsRebuild = false;
     }
 
-    // Brings one entry in step with its components and its transform.
-    void Sync(Entry& e) {
+    // Brings one entry in step with its components and its transform. A query needs only the shapes
+    // and where they are, not the bodies' settings.
+    void Sync(Entry& e, bool withBodies) {
         bool rebuild = e.needsRebuild;
         for (std::size_t i = 0; i < e.shapes.size() && !rebuild; ++i) rebuild = ShapeOutOfDate(e, e.shapes[i]);
-        const Transform& t = e.object->transform();
+        const Transform& t = *e.transform;
         const bool moved = t.version() != e.syncedVersion;
         if (!rebuild && moved && AbsScale(t) != e.scale) rebuild = true;
         if (rebuild) {
             Rebuild(e);
             return;
         }
-        if (e.body) {
+        if (e.body && withBodies) {
             if (e.body->isKinematic == e.dynamic || e.body->mass != e.mass) {
                 // Bullet sorts bodies into static and moving ones when they are added: re-add.
                 RemoveFromWorld(e);
@@ -432,8 +435,8 @@ struct PhysicsWorld::Impl {
         if (moved) PlaceFromTransform(e);
     }
 
-    void SyncAll() {
-        for (auto& e : entries) Sync(*e);
+    void SyncAll(bool withBodies) {
+        for (auto& e : entries) Sync(*e, withBodies);
     }
 
     // Dynamic bodies write their pose and velocity back after a step.
@@ -614,7 +617,7 @@ struct PhysicsWorld::Impl {
     std::size_t OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
                            std::vector<Collider*>& results) {
         results.clear();
-        SyncAll();
+        SyncAll(false);
         OrientedBox query;
         query.center = center;
         query.axes = glm::mat3_cast(glm::normalize(orientation));
@@ -657,7 +660,7 @@ PhysicsWorld* PhysicsWorld::Find() {
 }
 
 void PhysicsWorld::OnFixedStep(float step) {
-    impl_->SyncAll();
+    impl_->SyncAll(true);
     impl_->world.stepSimulation(step, 0);
     impl_->WriteBack();
     impl_->RaiseEvents(impl_->FindNewContacts());
