@@ -42,7 +42,7 @@ void BM_OverlapBoxAmong500KinematicBoxes(benchmark::State& state) {
     for (auto _ : state) {
         const Vector3 at{2.0f + float(frame % 200) * 0.1f, 0.2f, 9.5f};
         knife->transform().SetPosition(at);
-        found += PhysicsWorld::Get().OverlapBox(at, {0.025f, 0.5f, 3.0f}, EulerToQuaternion({0, 10, 0}), hits);
+        found += Physics::OverlapBox(at, {0.025f, 0.5f, 3.0f}, EulerToQuaternion({0, 10, 0}), hits);
         ++frame;
     }
     benchmark::DoNotOptimize(found);

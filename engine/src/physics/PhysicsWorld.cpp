@@ -763,6 +763,11 @@ std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExte
     return results;
 }
 
+std::size_t OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
+                       std::vector<Collider*>& results) {
+    return PhysicsWorld::Get().OverlapBox(center, halfExtents, orientation, results);
+}
+
 }  // namespace Physics
 
 }  // namespace engine

@@ -100,10 +100,13 @@ TEST_F(OverlapBoxTest, FindsExactlyTheCellsUnderTheKnife) {
          {"Cell 0,1", "Cell 1,1", "Cell 2,1", "Cell 3,1"}},
     };
     h.Step();
+    std::vector<Collider*> hits;  // kept across queries, as the knife keeps it across frames
     for (const Sweep& s : sweeps) {
+        const std::size_t count = Physics::OverlapBox(s.center, s.half, EulerToQuaternion(s.euler), hits);
         std::set<std::string> found;
-        for (Collider* c : Physics::OverlapBox(s.center, s.half, EulerToQuaternion(s.euler))) found.insert(c->name());
+        for (Collider* c : hits) found.insert(c->name());
         EXPECT_EQ(found, s.expected) << s.what;
+        EXPECT_EQ(count, s.expected.size()) << s.what;
     }
 }
 
