@@ -105,8 +105,7 @@ TEST_F(WorldSyncTest, CopiesOfAColliderObjectAreSimulatedApart) {
 TEST_F(WorldSyncTest, BoxColliderAddedAtRunTimeFitsTheMesh) {
     auto mesh = std::make_shared<Mesh>();
     mesh->vertices = {{0, 0, 0}, {2, 4, 6}, {0, 4, 0}};
-    mesh->subMeshes = {{0, 1, 2}};
-    mesh->RecalculateBounds();
+    mesh->subMeshes = {{0, 1, 2}};  // bounds never worked out, as a mesh fresh from a cut may be
     GameObject* piece = CreateObject("Piece");
     piece->AddComponent<MeshFilter>()->sharedMesh = mesh;
     auto* box = piece->AddComponent<BoxCollider>();
