@@ -1,6 +1,6 @@
-#include "PhysicsTestUtil.h"
-
 #include <cmath>
+
+#include "PhysicsTestUtil.h"
 
 using namespace engine;
 using namespace physics_test;
@@ -9,7 +9,9 @@ namespace {
 
 // Bullet integrates semi-implicitly (velocity first), so after time t a body under gravity g is
 // behind the closed form by exactly g·dt·t/2; anything beyond that is a fault.
-float IntegratorLag(float g, float t) { return 0.5f * g * PhysicsTest::kStep * t + 1e-3f; }
+float IntegratorLag(float g, float t) {
+    return 0.5f * g * PhysicsTest::kStep * t + 1e-3f;
+}
 
 using BodyMotionTest = PhysicsTest;
 
@@ -156,7 +158,8 @@ TEST(FixedStepTest, OneSecondIsFiftyStepsAtAnyFrameRate) {
         Physics::SetGravity({0, -40, 0});
         GameObject* box = MakeBox("Box", {0, 0, 0}, Vector3(1), Body::Dynamic);
         h.StepSeconds(1.0f);
-        EXPECT_NEAR(box->GetComponent<Rigidbody>()->velocity.y, -40.0f, 1e-3f) << "frames of " << frame << " s";
+        EXPECT_NEAR(box->GetComponent<Rigidbody>()->velocity.y, -40.0f, 1e-3f)
+            << "frames of " << frame << " s";
     }
 }
 

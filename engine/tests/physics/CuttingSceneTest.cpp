@@ -1,8 +1,7 @@
-#include "PhysicsTestUtil.h"
-
-#include "engine/physics/Collision.h"
-
 #include <algorithm>
+
+#include "PhysicsTestUtil.h"
+#include "engine/physics/Collision.h"
 
 using namespace engine;
 using namespace physics_test;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/core/System.h"
-#include "engine/math/Math.h"
-
 #include <cstddef>
 #include <memory>
 #include <vector>
+
+#include "engine/core/System.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 
