@@ -164,3 +164,32 @@ TEST(FixedStepTest, OneSecondIsFiftyStepsAtAnyFrameRate) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same scene stepped twice gives the same poses to the last bit: a replay of the same input
+// script must give the same game.
+TEST(DeterminismTest, SamePileTwiceGivesTheSamePoses) {
+    auto run = [] {
+        testkit::Harness h(0.02f);
+        Physics::SetGravity({0, -40, 0});
+        MakeBox("Floor", {0, -1, 0}, {20, 1, 20});
+        std::vector<GameObject*> boxes;
+        for (int i = 0; i < 30; ++i) {
+            boxes.push_back(MakeBox("Box", {float(i % 3) * 0.7f, 1.0f + float(i) * 1.1f, float(i % 5) * 0.3f},
+                                    Vector3(1), Body::Dynamic, {float(i) * 7, 0, float(i) * 3}));
+        }
+        h.Step(120);
+        std::vector<float> poses;
+        for (GameObject* b : boxes) {
+            const Vector3 p = b->transform().position();
+            const Quaternion q = b->transform().rotation();
+            poses.insert(poses.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z});
+        }
+        return poses;
+    };
+    const std::vector<float> first = run();
+    EXPECT_EQ(first, run());
+}
+
+}  // namespace
