@@ -721,7 +721,6 @@ std::size_t PhysicsWorld::BodyCount() const {
 
 void PhysicsWorld::Register(Collider& collider) {
     if (collider.link_.world) return;
-    Entry& e = impl_->EntryFor(collider.gameObject());
     ColliderShape s;
     s.collider = &collider;
     s.box = dynamic_cast<BoxCollider*>(&collider);
@@ -730,6 +729,7 @@ void PhysicsWorld::Register(Collider& collider) {
         Log::Error("'{}' has a collider of a kind the physics world cannot simulate", collider.name());
         return;
     }
+    Entry& e = impl_->EntryFor(collider.gameObject());
     e.shapes.push_back(std::move(s));
     e.needsRebuild = true;
     collider.link_.world = this;
