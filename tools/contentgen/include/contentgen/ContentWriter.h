@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace lather::contentgen {
+
+// Writes the generated files under one output folder, touching only files whose bytes changed so
+// that the build stays incremental, and collects the manifest entries.
+class ContentWriter {
+public:
+    explicit ContentWriter(std::filesystem::path root);
+
+    // Writes `relativePath` (with '/' separators) and records `entry` for it in the manifest; the entry
+    // gets "path" and "kind" added. Returns false with `error` set when the file cannot be written.
+    bool Write(const std::string& relativePath, const std::string& kind, const std::vector<uint8_t>& bytes,
+               nlohmann::json entry, std::string& error);
+
+    // The manifest: {"version": 1, "files": [ ... every entry in the order written ... ]}.
+    nlohmann::json Manifest() const;
+    bool WriteManifest(std::string& error);
+
+    int FilesWritten() const { return filesWritten_; }
+    int FilesUnchanged() const { return filesUnchanged_; }
+
+private:
+    std::filesystem::path root_;
+    nlohmann::json entries_ = nlohmann::json::array();
+    int filesWritten_ = 0;
+    int filesUnchanged_ = 0;
+};
+
+}  // namespace lather::contentgen
