@@ -1,0 +1,153 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+// The optional argument of a click or animation-event binding.
+using MethodArg = std::variant<std::monostate, int, float, std::string, bool>;
+
+struct FieldInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    // The field's storage inside a component of the owning type.
+    std::function<void*(Component&)> address;
+};
+
+struct MethodInfo {
+    std::string name;
+    // Which argument kind the method takes (index into MethodArg; 0: none).
+    std::size_t argKind = 0;
+    std::function<void(Component&, const MethodArg&)> invoke;
+};
+
+// What the engine knows of one component type: how to make and copy one, its fields (for content
+// files) and its callable methods (for click and animation-event bindings).
+struct ComponentType {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<std::unique_ptr<Component>(const Component&)> clone;
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+
+    const FieldInfo* FindField(std::string_view n) const;
+    const MethodInfo* FindMethod(std::string_view n) const;
+};
+
+template <typename T>
+class TypeInfo {
+public:
+    explicit TypeInfo(ComponentType& type) : type_(type) {}
+
+    template <typename F, typename C>
+    TypeInfo& field(const char* name, F C::*member) {
+        static_assert(std::is_base_of_v<C, T>, "the field must belong to the type or a base");
+        type_.fields.push_back({name, typeid(F), [member](Component& c) -> void* {
+                                    return &(static_cast<C&>(static_cast<T&>(c)).*member);
+                                }});
+        return *this;
+    }
+
+    template <typename R, typename C>
+    TypeInfo& method(const char* name, R (C::*fn)()) {
+        type_.methods.push_back({name, 0, [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); }});
+        return *this;
+    }
+    template <typename R, typename C, typename A>
+    TypeInfo& method(const char* name, R (C::*fn)(A)) {
+        using Arg = std::decay_t<A>;
+        constexpr std::size_t kind = ArgKind<Arg>();
+        static_assert(kind != 0, "binding methods take no argument, or one int, float, string or bool");
+        type_.methods.push_back({name, kind, [fn](Component& c, const MethodArg& arg) {
+                                     (static_cast<T&>(c).*fn)(ArgValue<Arg>(arg));
+                                 }});
+        return *this;
+    }
+
+private:
+    template <typename A>
+    static constexpr std::size_t ArgKind() {
+        if constexpr (std::is_same_v<A, int>) return 1;
+        else if constexpr (std::is_same_v<A, float>) return 2;
+        else if constexpr (std::is_same_v<A, std::string>) return 3;
+        else if constexpr (std::is_same_v<A, bool>) return 4;
+        else return 0;
+    }
+    template <typename A>
+    static A ArgValue(const MethodArg& arg) {
+        if (const A* v = std::get_if<A>(&arg)) return *v;
+        if constexpr (std::is_same_v<A, float>) {
+            if (const int* i = std::get_if<int>(&arg)) return static_cast<float>(*i);
+        }
+        return A{};
+    }
+    ComponentType& type_;
+};
+
+// Every component type by name. Types register once at start-up (engine::RegisterEngineTypes,
+// lather::RegisterGameTypes); a type with a static Describe(TypeInfo<T>&) lists its fields there.
+class TypeRegistry {
+public:
+    static TypeRegistry& Get();
+
+    template <typename T>
+    ComponentType& Register(const std::string& name) {
+        static_assert(std::is_base_of_v<Component, T>, "only components can be registered");
+        ComponentType& type = byName_[name];
+        type = ComponentType{};
+        type.name = name;
+        type.type = typeid(T);
+        type.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        type.clone = Cloner<T>();
+        TypeInfo<T> info(type);
+        if constexpr (requires { T::Describe(info); }) T::Describe(info);
+        byType_[typeid(T)] = &type;
+        return type;
+    }
+
+    const ComponentType* Find(std::string_view name) const;
+    const ComponentType* Find(std::type_index type) const;
+    std::vector<std::string> Names() const;
+
+    // Invokes `method` on `target` by name; false (with a logged error) when it has no such method.
+    bool Invoke(Component& target, std::string_view method, const MethodArg& arg = {}) const;
+
+    // Remembers how to copy T (AddComponent<T> does it), so Instantiate can copy unregistered types.
+    template <typename T>
+    void RememberCloner() {
+        if (cloners_.count(typeid(T)) == 0) cloners_[typeid(T)] = Cloner<T>();
+    }
+    std::unique_ptr<Component> Clone(const Component& source) const;
+
+private:
+    template <typename T>
+    static std::function<std::unique_ptr<Component>(const Component&)> Cloner() {
+        if constexpr (std::is_copy_constructible_v<T>) {
+            return [](const Component& c) {
+                return std::unique_ptr<Component>(std::make_unique<T>(static_cast<const T&>(c)));
+            };
+        } else {
+            return nullptr;
+        }
+    }
+
+    std::map<std::string, ComponentType, std::less<>> byName_;
+    std::map<std::type_index, ComponentType*> byType_;
+    std::map<std::type_index, std::function<std::unique_ptr<Component>(const Component&)>> cloners_;
+};
+
+std::unique_ptr<Component> CloneComponent(const Component& source);
+
+}  // namespace engine
