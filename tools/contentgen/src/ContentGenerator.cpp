@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "contentgen/MeshValidator.h"
+#include "contentgen/ModelLibrary.h"
 #include "contentgen/SoundLibrary.h"
 
 namespace lather::contentgen {
@@ -12,7 +14,26 @@ namespace {
 // A sound is rejected at or above this peak: it would clip once the mixer adds anything.
 constexpr double kMaxPeakDbfs = -1.0;
 
+// The cutter's planes must not pass through any soap vertex; closer than this counts as on the plane.
+constexpr float kPlaneTolerance = 1e-3f;
+
 double Round3(double v) { return std::round(v * 1000.0) / 1000.0; }
+double Round5(double v) { return std::round(v * 100000.0) / 100000.0; }
+
+nlohmann::json Vec(const glm::vec3& v) { return {Round5(v.x), Round5(v.y), Round5(v.z)}; }
+
+nlohmann::json GridEntry(const CuttingGrid& grid, const Mesh& mesh) {
+    const glm::vec3 size = mesh.ComputeBounds().Size();
+    nlohmann::json planes = nlohmann::json::object();
+    const char* axes[3] = {"x", "y", "z"};
+    for (int a = 0; a < 3; ++a) {
+        nlohmann::json list = nlohmann::json::array();
+        for (float p : grid.Planes(a, glm::vec3(0), size)) list.push_back(Round5(p));
+        planes[axes[a]] = list;
+    }
+    return {{"xSlices", grid.Slices(0)}, {"ySlices", grid.Slices(1)}, {"zSlices", grid.Slices(2)},
+            {"planes", planes}, {"minVertexClearance", Round5(grid.MinimumClearance(mesh))}};
+}
 
 }  // namespace
 
@@ -51,7 +72,48 @@ bool ContentGenerator::WriteSounds() {
     return true;
 }
 
-bool ContentGenerator::WriteMeshes() { return true; }
+bool ContentGenerator::WriteMeshes() {
+    std::vector<ModelAsset> models;
+    if (!BuildModels(models, error_)) return false;
+    for (const ModelAsset& model : models) {
+        const std::vector<std::string> faults = MeshValidator::Validate(model.mesh);
+        if (!faults.empty()) return Fail("mesh " + model.name + ": " + faults.front());
+        if (model.materials.size() != model.mesh.subMeshes.size()) return Fail("mesh " + model.name + ": material count differs from sub-mesh count");
+        nlohmann::json entry = model.extra;
+        if (model.grid) {
+            if (const auto bad = model.grid->FindVertexOnPlane(model.mesh, kPlaneTolerance)) {
+                const char* axes = "xyz";
+                return Fail("mesh " + model.name + ": vertex " + std::to_string(bad->vertex) + " lies on cutting plane " + axes[bad->axis] +
+                            std::to_string(bad->plane) + " of grid " + model.grid->Describe());
+            }
+            const glm::vec3 centre = model.mesh.ComputeBounds().Centre();
+            if (glm::length(centre) > 1e-4f) return Fail("mesh " + model.name + ": soap bounds are not centred on its origin");
+            entry["grid"] = GridEntry(*model.grid, model.mesh);
+        }
+        const Bounds bounds = model.mesh.ComputeBounds();
+        nlohmann::json subMeshes = nlohmann::json::array();
+        nlohmann::json materials = nlohmann::json::array();
+        for (size_t s = 0; s < model.mesh.subMeshes.size(); ++s) {
+            subMeshes.push_back(model.mesh.subMeshes[s].name);
+            materials.push_back(model.materials[s].name);
+        }
+        nlohmann::json targets = nlohmann::json::array();
+        for (const MorphTarget& t : model.mesh.morphTargets) targets.push_back(t.name);
+        entry["name"] = model.name;
+        entry["category"] = model.category;
+        entry["description"] = model.description;
+        entry["bounds"] = {{"min", Vec(bounds.min)}, {"max", Vec(bounds.max)}, {"size", Vec(bounds.Size())}};
+        entry["subMeshes"] = subMeshes;
+        entry["materials"] = materials;
+        entry["blendShapes"] = targets;
+        entry["vertices"] = model.mesh.VertexCount();
+        entry["triangles"] = model.mesh.TriangleCount();
+        const std::vector<uint8_t> bytes = GltfWriter::Write(model.name, model.mesh, model.materials);
+        if (!writer_.Write("meshes/" + model.name + ".gltf", "mesh", bytes, std::move(entry), error_)) return false;
+    }
+    log_ << "meshes: " << models.size() << " written and checked\n";
+    return true;
+}
 bool ContentGenerator::WriteTextures() { return true; }
 bool ContentGenerator::WriteSprites() { return true; }
 
