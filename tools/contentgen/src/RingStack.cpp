@@ -47,12 +47,28 @@ void RingStack::AddTo(Mesh& mesh) const {
             mesh.AddTriangle(sideSubMesh, b, c, d);
         }
     }
-    AddCap(mesh, rings.front(), startCap, startCapNormal, startCapSubMesh);
-    AddCap(mesh, rings.back(), endCap, endCapNormal, endCapSubMesh);
+    const int last = static_cast<int>(rings.size()) - 1;
+    if (startCap == CapStyle::Apex) AddApex(mesh, 0, startApex, startCapNormal, startCapSubMesh, [&](int i) { return vertex(0, true, i, true); });
+    else AddCap(mesh, rings.front(), startCap, startCapNormal, startCapSubMesh);
+    if (endCap == CapStyle::Apex) AddApex(mesh, last, endApex, endCapNormal, endCapSubMesh, [&](int i) { return vertex(last, false, i, false); });
+    else AddCap(mesh, rings.back(), endCap, endCapNormal, endCapSubMesh);
+}
+
+template <typename VertexOf>
+void RingStack::AddApex(Mesh& mesh, int ring, const glm::vec3& apex, const glm::vec3& normal, int subMesh, VertexOf vertexOf) const {
+    const int n = static_cast<int>(rings[static_cast<size_t>(ring)].points.size());
+    const float poleV = rings[static_cast<size_t>(ring)].v + (ring == 0 ? -0.05f : 0.05f);
+    const int group = mesh.NewSmoothGroup();
+    for (int i = 0; i < n; ++i) {
+        // One pole vertex per wedge keeps the UVs from twisting; they share one smoothed normal.
+        const float uu = u.size() > static_cast<size_t>(i + 1) ? 0.5f * (u[static_cast<size_t>(i)] + u[static_cast<size_t>(i + 1)]) : (i + 0.5f) / n;
+        const uint32_t pole = mesh.AddVertex(apex, {uu, poleV}, group);
+        mesh.AddTriangleFacing(subMesh, pole, vertexOf(i), vertexOf(i + 1), normal);
+    }
 }
 
 void RingStack::AddCap(Mesh& mesh, const Ring& ring, CapStyle style, const glm::vec3& normal, int subMesh) const {
-    if (style == CapStyle::None) return;
+    if (style == CapStyle::None || style == CapStyle::Apex) return;
     const int n = static_cast<int>(ring.points.size());
     const int group = mesh.NewSmoothGroup();
     // Planar mapping in the cap's own plane.

@@ -14,8 +14,9 @@ namespace lather::contentgen {
 // over the rim and down the inside of a mold. Both ends may be closed by flat caps.
 class RingStack {
 public:
-    // Flat: triangles between the ring points only (nothing inside the cap); Fan: around a centre point.
-    enum class CapStyle { None, Flat, Fan };
+    // Flat: triangles between the ring points only (nothing inside the cap); Fan: around a centre point
+    // in the ring's plane, with a hard edge; Apex: a smooth pole fanned to the cap's apex point.
+    enum class CapStyle { None, Flat, Fan, Apex };
 
     struct Ring {
         std::vector<glm::vec3> points;
@@ -33,12 +34,16 @@ public:
     glm::vec3 endCapNormal{0, 1, 0};
     int startCapSubMesh = 0;
     int endCapSubMesh = 0;
+    glm::vec3 startApex{0};  // used by CapStyle::Apex
+    glm::vec3 endApex{0};
     float capUvScale = 0.25f;  // planar cap mapping: uv = (x, z) * scale + 0.5
 
     // Appends the surface to `mesh`.
     void AddTo(Mesh& mesh) const;
 
 private:
+    template <typename VertexOf>
+    void AddApex(Mesh& mesh, int ring, const glm::vec3& apex, const glm::vec3& normal, int subMesh, VertexOf vertexOf) const;
     void AddCap(Mesh& mesh, const Ring& ring, CapStyle style, const glm::vec3& normal, int subMesh) const;
 };
 
