@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "contentgen/MeshIcon.h"
 #include "contentgen/MeshValidator.h"
 #include "contentgen/ModelLibrary.h"
 #include "contentgen/SoundLibrary.h"
+#include "contentgen/TextureLibrary.h"
 
 namespace lather::contentgen {
 
@@ -73,8 +75,9 @@ bool ContentGenerator::WriteSounds() {
 }
 
 bool ContentGenerator::WriteMeshes() {
-    std::vector<ModelAsset> models;
-    if (!BuildModels(models, error_)) return false;
+    models_.clear();
+    if (!BuildModels(models_, error_)) return false;
+    const std::vector<ModelAsset>& models = models_;
     for (const ModelAsset& model : models) {
         const std::vector<std::string> faults = MeshValidator::Validate(model.mesh);
         if (!faults.empty()) return Fail("mesh " + model.name + ": " + faults.front());
@@ -108,13 +111,77 @@ bool ContentGenerator::WriteMeshes() {
         entry["blendShapes"] = targets;
         entry["vertices"] = model.mesh.VertexCount();
         entry["triangles"] = model.mesh.TriangleCount();
+        if (!WriteMaterials(model, entry)) return false;
         const std::vector<uint8_t> bytes = GltfWriter::Write(model.name, model.mesh, model.materials);
         if (!writer_.Write("meshes/" + model.name + ".gltf", "mesh", bytes, std::move(entry), error_)) return false;
     }
     log_ << "meshes: " << models.size() << " written and checked\n";
     return true;
 }
-bool ContentGenerator::WriteTextures() { return true; }
-bool ContentGenerator::WriteSprites() { return true; }
+bool ContentGenerator::WriteMaterials(const ModelAsset& model, nlohmann::json& entry) {
+    nlohmann::json files = nlohmann::json::array();
+    for (size_t s = 0; s < model.materials.size(); ++s) {
+        const MaterialSlot& m = model.materials[s];
+        // A texture carries the colour itself; the tint then only keeps the opacity.
+        const glm::vec4 tint = m.texture.empty() ? m.color : glm::vec4(1, 1, 1, m.color.a);
+        const std::string name = model.name + "_" + model.mesh.subMeshes[s].name;
+        nlohmann::json material = {{"name", m.name},
+                                   {"shader", "Standard"},
+                                   {"transparent", m.color.a < 0.999f},
+                                   {"_Color", {Round3(tint.r), Round3(tint.g), Round3(tint.b), Round3(tint.a)}},
+                                   {"_Glossiness", Round3(1.0f - m.roughness)},
+                                   {"_Metallic", Round3(m.metallic)}};
+        if (!m.texture.empty()) material["_MainTex"] = m.texture;
+        const std::string text = material.dump(2) + "\n";
+        const std::string path = "materials/" + name + ".json";
+        if (!writer_.Write(path, "material", std::vector<uint8_t>(text.begin(), text.end()), {{"name", name}, {"mesh", model.name}}, error_)) return false;
+        files.push_back(path);
+    }
+    entry["materialFiles"] = files;
+    return true;
+}
+
+bool ContentGenerator::WriteTextures() {
+    const std::vector<ImageAsset> textures = BuildTextures();
+    for (const ImageAsset& t : textures) {
+        nlohmann::json entry = t.extra;
+        entry["name"] = t.name;
+        entry["category"] = t.category;
+        entry["description"] = t.description;
+        entry["width"] = t.image.Width();
+        entry["height"] = t.image.Height();
+        if (!writer_.Write("textures/" + t.name + ".png", "texture", t.image.EncodePng(), std::move(entry), error_)) return false;
+    }
+    log_ << "textures: " << textures.size() << " written\n";
+    return true;
+}
+
+bool ContentGenerator::WriteSprites() {
+    std::vector<ImageAsset> sprites = BuildSprites();
+    for (const ModelAsset& model : models_) {
+        MeshIconOptions options;
+        if (model.category == "knife") {
+            options.yawDegrees = 0;
+            options.pitchDegrees = 0;
+        } else if (model.category == "mold") {
+            options.pitchDegrees = 35;
+        } else if (model.category != "item" && model.category != "soap") {
+            continue;
+        }
+        sprites.push_back({"icon_" + model.name, "mesh_icon", "icon rendered from meshes/" + model.name + ".gltf",
+                           RenderMeshIcon(model.mesh, model.materials, options), {{"mesh", model.name}}});
+    }
+    for (const ImageAsset& s : sprites) {
+        nlohmann::json entry = s.extra;
+        entry["name"] = s.name;
+        entry["category"] = s.category;
+        entry["description"] = s.description;
+        entry["width"] = s.image.Width();
+        entry["height"] = s.image.Height();
+        if (!writer_.Write("sprites/" + s.name + ".png", "sprite", s.image.EncodePng(), std::move(entry), error_)) return false;
+    }
+    log_ << "sprites: " << sprites.size() << " written\n";
+    return true;
+}
 
 }  // namespace lather::contentgen

@@ -23,6 +23,10 @@ ContentWriter::ContentWriter(std::filesystem::path root) : root_(std::move(root)
 
 bool ContentWriter::Write(const std::string& relativePath, const std::string& kind, const std::vector<uint8_t>& bytes,
                           nlohmann::json entry, std::string& error) {
+    if (!written_.insert(relativePath).second) {
+        error = relativePath + " is generated twice: two assets share one name";
+        return false;
+    }
     const std::filesystem::path path = root_ / relativePath;
     if (SameContent(path, bytes)) {
         ++filesUnchanged_;

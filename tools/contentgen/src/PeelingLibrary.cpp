@@ -71,6 +71,8 @@ ModelAsset Layer(const std::string& name, const std::string& description, float 
     asset.description = description;
     asset.mesh = std::move(mesh);
     asset.materials = SoapMaterials({1.0f, 0.72f, 0.8f, 1}, {1.0f, 0.9f, 0.9f, 1});
+    asset.materials[0].texture = "textures/soap_swirl_pink.png";
+    asset.materials[1].texture = "textures/soap_inside.png";
     asset.extra = {{"soap", "peel_soap_body"}, {"peelFrom", "-z end, rolling up toward the +z edge"}};
     return asset;
 }
@@ -92,6 +94,8 @@ void BuildPeeling(std::vector<ModelAsset>& out) {
         asset.description = "the peeling scene's soap under its layers; top and bottom faces are its inside (material slot 1)";
         asset.mesh = std::move(body);
         asset.materials = SoapMaterials({1.0f, 0.72f, 0.8f, 1}, {1.0f, 0.9f, 0.9f, 1});
+        asset.materials[0].texture = "textures/soap_swirl_pink.png";
+        asset.materials[1].texture = "textures/soap_inside.png";
         asset.extra = {{"layers", {"peel_layer_top_outer", "peel_layer_top_inner", "peel_layer_bottom"}}};
         out.push_back(std::move(asset));
     }

@@ -72,6 +72,8 @@ bool BuildSoaps(std::vector<ModelAsset>& out, std::string& error) {
         if (!SoapBuilder::Build(e.design, asset.mesh, error)) return false;
         const glm::vec4 inner = glm::mix(e.color, glm::vec4(1.0f, 0.97f, 0.9f, 1.0f), 0.55f);
         asset.materials = SoapMaterials(e.color, inner);
+        asset.materials[0].texture = "textures/" + e.texture + ".png";
+        asset.materials[1].texture = "textures/soap_inside.png";
         asset.grid = e.design.grid;
         asset.extra = {{"texture", "textures/" + e.texture + ".png"}, {"innerTexture", "textures/soap_inside.png"}};
         out.push_back(std::move(asset));

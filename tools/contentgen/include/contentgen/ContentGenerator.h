@@ -3,7 +3,10 @@
 #include <ostream>
 #include <string>
 
+#include <vector>
+
 #include "contentgen/ContentWriter.h"
+#include "contentgen/ModelAsset.h"
 
 namespace lather::contentgen {
 
@@ -18,12 +21,17 @@ public:
     const std::string& Error() const { return error_; }
 
     bool WriteSounds();
+    // Builds and checks every mesh, writes it as glTF and its materials as JSON.
     bool WriteMeshes();
     bool WriteTextures();
+    // Interface sprites, and icons rendered from the knives, items, soaps and molds.
     bool WriteSprites();
 
 private:
     bool Fail(const std::string& message);
+    bool WriteMaterials(const ModelAsset& model, nlohmann::json& entry);
+
+    std::vector<ModelAsset> models_;
 
     ContentWriter& writer_;
     std::ostream& log_;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ public:
     explicit ContentWriter(std::filesystem::path root);
 
     // Writes `relativePath` (with '/' separators) and records `entry` for it in the manifest; the entry
-    // gets "path" and "kind" added. Returns false with `error` set when the file cannot be written.
+    // gets "path" and "kind" added. Returns false with `error` set when the file cannot be written or
+    // when the path was already written in this run (two assets must never share a file).
     bool Write(const std::string& relativePath, const std::string& kind, const std::vector<uint8_t>& bytes,
                nlohmann::json entry, std::string& error);
 
@@ -30,6 +32,7 @@ public:
 private:
     std::filesystem::path root_;
     nlohmann::json entries_ = nlohmann::json::array();
+    std::set<std::string> written_;
     int filesWritten_ = 0;
     int filesUnchanged_ = 0;
 };

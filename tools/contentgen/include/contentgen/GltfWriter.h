@@ -11,10 +11,15 @@
 namespace lather::contentgen {
 
 struct MaterialSlot {
+    MaterialSlot() = default;
+    MaterialSlot(std::string slotName, const glm::vec4& slotColor, float slotRoughness, float slotMetallic, std::string slotTexture = "")
+        : name(std::move(slotName)), color(slotColor), roughness(slotRoughness), metallic(slotMetallic), texture(std::move(slotTexture)) {}
+
     std::string name;
     glm::vec4 color{1.0f};
     float roughness = 0.6f;
     float metallic = 0.0f;
+    std::string texture;  // "_MainTex", relative to the generated folder; empty for none
 };
 
 // Writes one mesh as a glTF 2.0 JSON file with its buffer embedded as a base64 data URI. Every
