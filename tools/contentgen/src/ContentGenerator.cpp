@@ -45,7 +45,11 @@ bool ContentGenerator::Fail(const std::string& message) {
 }
 
 bool ContentGenerator::Run() {
-    return WriteSounds() && WriteMeshes() && WriteTextures() && WriteSprites() && writer_.WriteManifest(error_);
+    if (!(WriteSounds() && WriteMeshes() && WriteTextures() && WriteSprites() && writer_.WriteManifest(error_))) return false;
+    const int removed = writer_.PruneStale(error_);
+    if (removed < 0) return false;
+    if (removed > 0) log_ << "removed " << removed << " files of assets no longer generated\n";
+    return true;
 }
 
 bool ContentGenerator::WriteSounds() {

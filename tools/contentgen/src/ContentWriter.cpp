@@ -89,4 +89,27 @@ bool ContentWriter::WriteManifest(std::string& error) {
     return true;
 }
 
+int ContentWriter::PruneStale(std::string& error) {
+    int removed = 0;
+    for (const char* folder : {"meshes", "materials", "textures", "sprites", "sounds"}) {
+        const std::filesystem::path dir = root_ / folder;
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dir, ec)) continue;
+        std::vector<std::filesystem::path> stale;
+        for (const auto& item : std::filesystem::directory_iterator(dir, ec)) {
+            if (!item.is_regular_file()) continue;
+            const std::string relative = std::string(folder) + "/" + item.path().filename().string();
+            if (written_.count(relative) == 0) stale.push_back(item.path());
+        }
+        for (const std::filesystem::path& path : stale) {
+            if (!std::filesystem::remove(path, ec) || ec) {
+                error = "cannot remove stale " + path.string() + ": " + ec.message();
+                return -1;
+            }
+            ++removed;
+        }
+    }
+    return removed;
+}
+
 }  // namespace lather::contentgen

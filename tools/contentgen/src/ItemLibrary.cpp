@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "contentgen/PropLibrary.h"
 #include "contentgen/Shapes.h"
@@ -19,9 +22,11 @@ ModelAsset Item(std::string name, std::string description, Mesh mesh, std::vecto
     asset.name = std::move(name);
     asset.category = "item";
     asset.description = std::move(description);
-    // Stand the item on y = 0 with its middle on the y axis, as the reveal spin expects.
+    // One unit across at most, standing on y = 0 with its middle on the y axis, as the reveal spin
+    // expects.
     const Bounds b = mesh.ComputeBounds();
-    mesh.Transform(Place({-b.Centre().x, -b.min.y, -b.Centre().z}));
+    const float scale = 1.0f / std::max({b.Size().x, b.Size().y, b.Size().z});
+    mesh.Transform(glm::scale(glm::mat4(1), glm::vec3(scale)) * Place({-b.Centre().x, -b.min.y, -b.Centre().z}));
     asset.mesh = std::move(mesh);
     asset.materials = std::move(materials);
     return asset;

@@ -16,21 +16,22 @@ constexpr float kHalfZ = 1.0f;
 constexpr float kCorner = 0.35f;
 constexpr float kBodyHeight = 1.0f;
 constexpr float kLayer = 0.12f;
-// The rolled-up layer: the first turn's radius and how much each turn adds, so turns never touch.
-constexpr float kRollRadius = 0.15f;
+// The rolled-up layer: a spiral whose outer turn has this radius and which tightens by the pitch each
+// turn, so its turns never touch and it never dips below the face it came off.
+constexpr float kRollRadius = 0.5f;
 constexpr float kRollPitch = 2.5f * kLayer;
 
 Outline PeelOutline() { return Outline::RoundedRect(kHalfX, kHalfZ, kCorner); }
 
-// Where a point of a flat layer goes when the layer is rolled up from its -z end onto a spiral that
-// sits at its +z edge. `outerY` is the layer's outer face, `up` +1 for a top layer, -1 for a bottom one.
+// Where a point of a flat layer goes when the layer is rolled up, starting at its -z end, into a roll
+// resting on its +z edge. `outerY` is the layer's outer face, `up` +1 for a top layer, -1 for a bottom one.
 glm::vec3 Rolled(const glm::vec3& p, float outerY, float up) {
     const float s = kHalfZ - p.z;  // distance from the +z edge along the layer
     const float depth = (outerY - p.y) * up;
-    // Arc length along the spiral r = R0 + pitch * theta / 2pi, solved for theta.
+    // Arc length along r = R - pitch * theta / 2pi, solved for theta.
     const float a = kRollPitch / (4 * kPi), b = kRollRadius;
-    const float theta = s <= 0 ? 0.0f : (-b + std::sqrt(b * b + 4 * a * s)) / (2 * a);
-    const float radius = kRollRadius + kRollPitch * theta / (2 * kPi) + depth;
+    const float theta = s <= 0 ? 0.0f : (b - std::sqrt(std::max(0.0f, b * b - 4 * a * s))) / (2 * a);
+    const float radius = kRollRadius - kRollPitch * theta / (2 * kPi) + depth;
     return {p.x, outerY + up * (kRollRadius - radius * std::cos(theta)), kHalfZ + radius * std::sin(theta)};
 }
 

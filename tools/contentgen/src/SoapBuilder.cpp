@@ -98,20 +98,30 @@ bool SoapBuilder::Build(const SoapDesign& design, Mesh& mesh, std::string& error
         ring.v = v;
         for (int i = 0; i < n; ++i) {
             const float t0 = (i + 0.5f) / n;
-            auto at = [&](float t) {
-                const Outline::Sample s = outline.At(t);
-                return s.point - profile[k].inset * s.normal;
-            };
-            float offset = 0;
-            const bool found = FindOffset(0.01f / n, 0.48f / n, margin, kMinimumClearance, [&](float o) {
-                const glm::vec2 p = at(t0 + o);
-                return std::min(Clearance(p.x, xPlanes), Clearance(p.y, zPlanes));
-            }, offset);
+            // Where a rounded edge runs almost along a plane, sliding along the outline is not enough:
+            // such a point may also sink a little deeper into the edge. Only rounded rings may, since
+            // the outline itself sets the bounds the grid is laid over.
+            const float extraInsets[] = {0.0f, 0.006f, 0.012f, 0.02f, 0.03f};
+            const int insetTries = profile[k].inset > 0.02f ? 5 : 1;
+            float offset = 0, extra = 0;
+            bool found = false;
+            for (int tryIndex = 0; tryIndex < insetTries && !found; ++tryIndex) {
+                extra = extraInsets[tryIndex];
+                auto at = [&](float t) {
+                    const Outline::Sample s = outline.At(t);
+                    return s.point - (profile[k].inset + extra) * s.normal;
+                };
+                found = FindOffset(0.01f / n, 0.48f / n, margin, kMinimumClearance, [&](float o) {
+                    const glm::vec2 p = at(t0 + o);
+                    return std::min(Clearance(p.x, xPlanes), Clearance(p.y, zPlanes));
+                }, offset);
+            }
             if (!found) {
                 error = design.name + ": no outline point clears the column and row planes near t=" + std::to_string(t0);
                 return false;
             }
-            const glm::vec2 p = at(t0 + offset);
+            const Outline::Sample sample = outline.At(t0 + offset);
+            const glm::vec2 p = sample.point - (profile[k].inset + extra) * sample.normal;
             ring.points.emplace_back(p.x, profile[k].y, p.y);
         }
         stack.rings.push_back(std::move(ring));

@@ -26,6 +26,10 @@ public:
     nlohmann::json Manifest() const;
     bool WriteManifest(std::string& error);
 
+    // Removes files left in the generated folders (meshes, materials, textures, sprites, sounds) by
+    // assets that this run no longer makes. Files elsewhere under the root are never touched.
+    int PruneStale(std::string& error);
+
     int FilesWritten() const { return filesWritten_; }
     int FilesUnchanged() const { return filesUnchanged_; }
 
