@@ -167,6 +167,7 @@ bool ContentGenerator::WriteSprites() {
         if (model.category == "knife") {
             options.yawDegrees = 0;
             options.pitchDegrees = 0;
+            options.rollDegrees = 35;
         } else if (model.category == "mold") {
             options.pitchDegrees = 35;
         } else if (model.category != "item" && model.category != "soap") {

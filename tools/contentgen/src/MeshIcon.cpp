@@ -18,7 +18,8 @@ float Edge(const glm::vec2& a, const glm::vec2& b, const glm::vec2& p) { return 
 }  // namespace
 
 Image RenderMeshIcon(const Mesh& mesh, const std::vector<MaterialSlot>& materials, const MeshIconOptions& options) {
-    glm::mat4 view = glm::rotate(glm::mat4(1), glm::radians(-options.pitchDegrees), glm::vec3(1, 0, 0));
+    glm::mat4 view = glm::rotate(glm::mat4(1), glm::radians(options.rollDegrees), glm::vec3(0, 0, 1));
+    view = glm::rotate(view, glm::radians(-options.pitchDegrees), glm::vec3(1, 0, 0));
     view = glm::rotate(view, glm::radians(options.yawDegrees), glm::vec3(0, 1, 0));
     const glm::mat3 turn(view);
     std::vector<glm::vec3> p(mesh.positions.size()), n(mesh.positions.size());
