@@ -1,7 +1,9 @@
 #include "contentgen/ContentGenerator.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "contentgen/MeshIcon.h"
 #include "contentgen/MeshValidator.h"
@@ -45,7 +47,18 @@ bool ContentGenerator::Fail(const std::string& message) {
 }
 
 bool ContentGenerator::Run() {
-    if (!(WriteSounds() && WriteMeshes() && WriteTextures() && WriteSprites() && writer_.WriteManifest(error_))) return false;
+    using Clock = std::chrono::steady_clock;
+    const std::pair<const char*, bool (ContentGenerator::*)()> stages[] = {
+        {"sounds", &ContentGenerator::WriteSounds}, {"meshes", &ContentGenerator::WriteMeshes},
+        {"textures", &ContentGenerator::WriteTextures}, {"sprites", &ContentGenerator::WriteSprites}};
+    for (const auto& [name, stage] : stages) {
+        const Clock::time_point started = Clock::now();
+        if (!(this->*stage)()) return false;
+        char line[96];
+        std::snprintf(line, sizeof line, "%s: done in %.2f s", name, std::chrono::duration<double>(Clock::now() - started).count());
+        log_ << line << "\n";
+    }
+    if (!writer_.WriteManifest(error_)) return false;
     const int removed = writer_.PruneStale(error_);
     if (removed < 0) return false;
     if (removed > 0) log_ << "removed " << removed << " files of assets no longer generated\n";

@@ -81,9 +81,9 @@ Image RenderMeshIcon(const Mesh& mesh, const std::vector<MaterialSlot>& material
     const int radius = std::max(2, options.size / 64);
     for (int y = 0; y < icon.Height(); ++y) {
         for (int x = 0; x < icon.Width(); ++x) {
-            float cover = 0;
-            for (int j = -radius; j <= radius; ++j) {
-                for (int i = -radius; i <= radius; ++i) {
+            float cover = icon.At(x, y).a;
+            for (int j = -radius; j <= radius && cover < 1.0f; ++j) {
+                for (int i = -radius; i <= radius && cover < 1.0f; ++i) {
                     const int sx = x + i, sy = y + j;
                     if (i * i + j * j > radius * radius || sx < 0 || sy < 0 || sx >= icon.Width() || sy >= icon.Height()) continue;
                     cover = std::max(cover, icon.At(sx, sy).a);
