@@ -58,7 +58,7 @@ bool ContentGenerator::Run() {
         std::snprintf(line, sizeof line, "%s: done in %.2f s", name, std::chrono::duration<double>(Clock::now() - started).count());
         log_ << line << "\n";
     }
-    if (!writer_.WriteManifest(error_)) return false;
+    if (!CheckReferences() || !writer_.WriteManifest(error_)) return false;
     const int removed = writer_.PruneStale(error_);
     if (removed < 0) return false;
     if (removed > 0) log_ << "removed " << removed << " files of assets no longer generated\n";
@@ -148,13 +148,23 @@ bool ContentGenerator::WriteMaterials(const ModelAsset& model, nlohmann::json& e
                                    {"_Color", {Round3(tint.r), Round3(tint.g), Round3(tint.b), Round3(tint.a)}},
                                    {"_Glossiness", Round3(1.0f - m.roughness)},
                                    {"_Metallic", Round3(m.metallic)}};
-        if (!m.texture.empty()) material["_MainTex"] = m.texture;
+        if (!m.texture.empty()) {
+            material["_MainTex"] = m.texture;
+            textureReferences_.emplace_back("materials/" + name + ".json", m.texture);
+        }
         const std::string text = material.dump(2) + "\n";
         const std::string path = "materials/" + name + ".json";
         if (!writer_.Write(path, "material", std::vector<uint8_t>(text.begin(), text.end()), {{"name", name}, {"mesh", model.name}}, error_)) return false;
         files.push_back(path);
     }
     entry["materialFiles"] = files;
+    return true;
+}
+
+bool ContentGenerator::CheckReferences() {
+    for (const auto& [material, texture] : textureReferences_) {
+        if (!writer_.WasWritten(texture)) return Fail(material + ": _MainTex " + texture + " is not generated");
+    }
     return true;
 }
 
