@@ -20,6 +20,9 @@ constexpr double kMaxPeakDbfs = -1.0;
 
 // The cutter's planes must not pass through any soap vertex; closer than this counts as on the plane.
 constexpr float kPlaneTolerance = 1e-3f;
+// A soap may dimple this much where a vertex had to sink into a rounded edge to clear the grid: the
+// convex cap of a cut there overshoots the surface by no more.
+constexpr float kConvexTolerance = 0.035f;
 
 double Round3(double v) { return std::round(v * 1000.0) / 1000.0; }
 double Round5(double v) { return std::round(v * 100000.0) / 100000.0; }
@@ -106,6 +109,7 @@ bool ContentGenerator::WriteMeshes() {
                 return Fail("mesh " + model.name + ": vertex " + std::to_string(bad->vertex) + " lies on cutting plane " + axes[bad->axis] +
                             std::to_string(bad->plane) + " of grid " + model.grid->Describe());
             }
+            if (const std::string dent = MeshValidator::CheckConvex(model.mesh, kConvexTolerance); !dent.empty()) return Fail("mesh " + model.name + ": " + dent);
             const glm::vec3 centre = model.mesh.ComputeBounds().Centre();
             if (glm::length(centre) > 1e-4f) return Fail("mesh " + model.name + ": soap bounds are not centred on its origin");
             entry["grid"] = GridEntry(*model.grid, model.mesh);
