@@ -99,6 +99,17 @@ TEST(GltfWriter, RoundTripsThroughTinyGltf) {
     }
 }
 
+TEST(GltfWriter, ASubMeshWithoutASlotGetsTheDefaultMaterial) {
+    std::vector<ModelAsset> models;
+    std::string error;
+    ASSERT_TRUE(BuildModels(models, error)) << error;
+    const ModelAsset& soap = Find(models, "soap_oval");
+    const tinygltf::Model model = Load(GltfWriter::Write(soap.name, soap.mesh, {soap.materials[0]}));
+    ASSERT_EQ(model.meshes[0].primitives.size(), 2u);
+    EXPECT_EQ(model.meshes[0].primitives[0].material, 0);
+    EXPECT_EQ(model.meshes[0].primitives[1].material, -1);
+}
+
 TEST(GltfWriter, Base64MatchesTheStandardAlphabetAndPadding) {
     struct Case {
         std::string in, out;
