@@ -200,8 +200,13 @@ bool ContentGenerator::WriteSprites() {
         } else if (model.category != "item" && model.category != "soap") {
             continue;
         }
-        sprites.push_back({"icon_" + model.name, "mesh_icon", "icon rendered from meshes/" + model.name + ".gltf",
-                           RenderMeshIcon(model.mesh, model.materials, options), {{"mesh", model.name}}});
+        Image icon = RenderMeshIcon(model.mesh, model.materials, options);
+        if (model.category == "knife" || model.category == "mold" || model.category == "item") {
+            // The unlock panel fills the coloured picture in over this one.
+            sprites.push_back({"icon_" + model.name + "_silhouette", "mesh_icon", "flat silhouette of icon_" + model.name,
+                               Silhouette(icon, glm::vec4(0.42f, 0.36f, 0.5f, 0.85f)), {{"mesh", model.name}}});
+        }
+        sprites.push_back({"icon_" + model.name, "mesh_icon", "icon rendered from meshes/" + model.name + ".gltf", std::move(icon), {{"mesh", model.name}}});
     }
     for (const ImageAsset& s : sprites) {
         nlohmann::json entry = s.extra;

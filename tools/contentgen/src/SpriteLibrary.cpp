@@ -347,11 +347,56 @@ void Hints(std::vector<ImageAsset>& out) {
                    })});
 }
 
+void Tabs(std::vector<ImageAsset>& out) {
+    struct Tab {
+        const char* name;
+        const char* description;
+        uint32_t top, bottom;
+    };
+    const Tab tabs[] = {{"tab_selected", "shop tab, highlighted, 9-slice", 0xffb3cf, 0xf0629a}, {"tab_unselected", "shop tab, not highlighted, 9-slice", 0xe9e2f0, 0xc4b8d4}};
+    for (const Tab& t : tabs) {
+        // 256 x 160: rounded at the top, square at the bottom where it meets the panel.
+        AddSliced(out, t.name, "tab", t.description, 256, 160, 48, [&](Canvas& c) {
+            const Sdf shape = Union(RoundedBox({0.8f, 0.55f}, {0.72f, 0.42f}, 0.2f), RoundedBox({0.8f, 0.8f}, {0.72f, 0.2f}, 0.0f));
+            c.Fill(shape, VerticalGradient(Hex(t.top), Hex(t.bottom), 0.1f, 1.0f));
+            c.Fill(RoundedBox({0.8f, 0.3f}, {0.55f, 0.05f}, 0.05f), Hex(0xffffff, 0.3f));
+        });
+    }
+}
+
 }  // namespace
+
+Image Silhouette(const Image& picture, const glm::vec4& color) {
+    Image out(picture.Width(), picture.Height());
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) out.At(x, y) = glm::vec4(glm::vec3(color), color.a * picture.At(x, y).a);
+    }
+    return out;
+}
+
+Image Greyed(const Image& picture) {
+    Image out(picture.Width(), picture.Height());
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            const glm::vec4 p = picture.At(x, y);
+            const float grey = 0.6f * glm::dot(glm::vec3(p), glm::vec3(0.299f, 0.587f, 0.114f)) + 0.15f;
+            out.At(x, y) = glm::vec4(glm::vec3(grey), p.a);
+        }
+    }
+    return out;
+}
 
 std::vector<ImageAsset> BuildSprites() {
     std::vector<ImageAsset> out;
     Icons(out);
+    const size_t iconCount = out.size();
+    for (size_t i = 0; i < iconCount; ++i) {
+        const std::string& name = out[i].name;
+        for (const char* category : {"icon_knife", "icon_mold", "icon_soap", "icon_gift", "icon_calendar", "icon_shop"}) {
+            if (name == category) out.push_back({name + "_inactive", "icon", out[i].description + ", greyed for a tab that is not selected", Greyed(out[i].image)});
+        }
+    }
+    Tabs(out);
     Buttons(out);
     Panels(out);
     Bars(out);
