@@ -347,6 +347,37 @@ void Hints(std::vector<ImageAsset>& out) {
                    })});
 }
 
+// Portrait backgrounds, 540 x 960 (half the 1080 x 1920 reference canvas): the shorter side is 1, so x
+// runs over [0, 1] and y over [0, 1.78].
+void Backdrops(std::vector<ImageAsset>& out) {
+    auto bubbles = [](Canvas& c, uint32_t seed, float alpha) {
+        uint32_t state = seed;
+        auto next = [&state] {
+            state = state * 1664525u + 1013904223u;
+            return static_cast<float>(state >> 8) / 16777216.0f;
+        };
+        for (int i = 0; i < 26; ++i) {
+            const glm::vec2 centre(next(), next() * 1.78f);
+            const float r = 0.03f + 0.09f * next() * next();
+            c.Fill(Circle(centre, r), Hex(0xffffff, 0.12f * alpha));
+            c.Stroke(Circle(centre, r), 0.006f, Hex(0xffffff, 0.5f * alpha));
+            c.Fill(Arc(centre, r * 0.7f, r * 0.09f, -2.6f, -1.9f), Hex(0xffffff, 0.8f * alpha));
+        }
+    };
+    out.push_back({"backdrop_menu", "backdrop", "main menu background: pastel gradient with soap bubbles", Draw(540, 960, [&](Canvas& c) {
+                       c.Fill(RoundedBox({0.5f, 0.89f}, {1.0f, 1.0f}, 0.0f), VerticalGradient(Hex(0xffd6e6), Hex(0xc9e8ff), 0.0f, 1.78f));
+                       bubbles(c, 7, 1.0f);
+                   })});
+    out.push_back({"backdrop_scene", "backdrop", "activity scenes' background behind the table", Draw(540, 960, [&](Canvas& c) {
+                       c.Fill(RoundedBox({0.5f, 0.89f}, {1.0f, 1.0f}, 0.0f), VerticalGradient(Hex(0xd8f0ff), Hex(0xfff1f6), 0.0f, 1.78f));
+                       bubbles(c, 21, 0.6f);
+                   })});
+    out.push_back({"transition_bubbles", "backdrop", "scene-change overlay: a screen of bubbles", Draw(540, 960, [&](Canvas& c) {
+                       c.Fill(RoundedBox({0.5f, 0.89f}, {1.0f, 1.0f}, 0.0f), Hex(0xffc2d9, 0.92f));
+                       bubbles(c, 33, 1.0f);
+                   })});
+}
+
 void Tabs(std::vector<ImageAsset>& out) {
     struct Tab {
         const char* name;
@@ -397,6 +428,7 @@ std::vector<ImageAsset> BuildSprites() {
         }
     }
     Tabs(out);
+    Backdrops(out);
     Buttons(out);
     Panels(out);
     Bars(out);
