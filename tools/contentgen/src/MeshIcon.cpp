@@ -67,9 +67,9 @@ Image RenderMeshIcon(const Mesh& mesh, const std::vector<MaterialSlot>& material
                     glm::vec3 normal = glm::normalize(w0 * n[ia] + w1 * n[ib] + w2 * n[ic]);
                     if (normal.z > 0) normal = -normal;  // inside faces seen through openings
                     const float diffuse = std::max(0.0f, glm::dot(normal, light));
-                    const float spec = std::pow(std::max(0.0f, glm::dot(normal, half)), 40.0f) * (1.0f - material.roughness) * 0.8f;
+                    const float specular = std::pow(std::max(0.0f, glm::dot(normal, half)), 40.0f) * (1.0f - material.roughness) * 0.8f;
                     const glm::vec3 specColor = glm::mix(glm::vec3(1), base, material.metallic);
-                    const glm::vec3 rgb = base * (0.42f + 0.58f * diffuse) + specColor * spec;
+                    const glm::vec3 rgb = base * (0.42f + 0.58f * diffuse) + specColor * specular;
                     big.At(x, y) = glm::vec4(glm::clamp(rgb, 0.0f, 1.0f), 1.0f);
                 }
             }
