@@ -3,6 +3,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
@@ -36,6 +39,9 @@ void RegisterEngineTypes() {
     r.Register<Button>("Button");
     r.Register<UIGradient>("UIGradient");
     r.Register<AudioSource>("AudioSource");
+    r.Register<Rigidbody>("Rigidbody");
+    r.Register<BoxCollider>("BoxCollider");
+    r.Register<MeshCollider>("MeshCollider");
 }
 
 }  // namespace engine
