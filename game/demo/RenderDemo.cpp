@@ -84,6 +84,7 @@ void BuildScene() {
 
     GameObject* cube = MeshObject("Soap Cube", CreateCube(Vector3(0.8f)), MakeMaterial("Pink soap", {0.96f, 0.45f, 0.62f, 1}),
                                   {-1.15f, 0.8f, -0.4f});
+    cube->GetComponent<MeshRenderer>()->sharedMaterial()->SetFloat("_Glossiness", 0.5f);
     DOLocalRotate(cube->transform(), {0, 360, 0}, 6, RotateMode::FastBeyond360).SetEase(Ease::Linear).SetLoops(-1);
 
     GameObject* poster = MeshObject("Poster", CreateQuad(1.6f, 1.6f),
@@ -93,6 +94,7 @@ void BuildScene() {
 
     auto glass = MakeMaterial("Bubble", {0.6f, 0.85f, 1.0f, 0.45f});
     glass->transparent = true;
+    glass->SetFloat("_Glossiness", 0.9f);
     MeshObject("Bubble", CreateSphere(0.45f), glass, {1.2f, 0.9f, -0.8f});
 
     GameObject* liquid = CreateObject("Mold Liquid");
@@ -100,6 +102,7 @@ void BuildScene() {
     auto* skinned = liquid->AddComponent<SkinnedMeshRenderer>();
     skinned->sharedMesh = FillingBlock();
     skinned->sharedMaterials = {MakeMaterial("Liquid", {0.55f, 0.85f, 0.45f, 1})};
+    skinned->sharedMaterials[0]->SetFloat("_Glossiness", 0.7f);
     DOValue(0, 100, 1.5f, [skinned](float w) { skinned->SetBlendShapeWeight(0, w); }, skinned)
         .SetEase(Ease::InOutSine)
         .SetLoops(-1, LoopType::Yoyo);

@@ -33,37 +33,51 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 out vec3 vNormal;
+out vec3 vWorldPosition;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
     vNormal = uNormalMatrix * aNormal;
+    vWorldPosition = world.xyz;
     vUv = vec2(aUv.x, 1.0 - aUv.y);
     vColor = aColor;
-    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+    gl_Position = uViewProjection * world;
 }
 )";
 
 const char* kLitFragment = R"(
 in vec3 vNormal;
+in vec3 vWorldPosition;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uMainTex;
 uniform vec4 uColor;
 uniform float uLit;
+uniform float uGlossiness;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
 out vec4 fragColor;
 void main() {
     vec4 albedo = texture(uMainTex, vUv) * uColor * vColor;
     vec3 light = vec3(1.0);
+    vec3 highlight = vec3(0.0);
     if (uLit > 0.5) {
         float len = length(vNormal);
         // A mesh without normals is lit as if it faced the light.
         float facing = len > 1e-4 ? max(dot(vNormal / len, -uLightDirection), 0.0) : 1.0;
         light = uAmbient + uLightColor * facing;
+        if (uGlossiness > 0.0 && len > 1e-4 && facing > 0.0) {
+            // Blinn-Phong: the smoother the surface, the smaller and brighter its highlight.
+            vec3 toEye = normalize(uCameraPosition - vWorldPosition);
+            vec3 halfway = normalize(toEye - uLightDirection);
+            float shininess = mix(8.0, 256.0, uGlossiness);
+            highlight = uLightColor * (uGlossiness * pow(max(dot(vNormal / len, halfway), 0.0), shininess));
+        }
     }
-    fragColor = vec4(albedo.rgb * light, albedo.a);
+    fragColor = vec4(albedo.rgb * light + highlight, albedo.a);
 }
 )";
 
@@ -248,6 +262,8 @@ bool RenderDevice::MakeProgram(Program& program, const char* vertexSource, const
     program.normalMatrix = at("uNormalMatrix");
     program.color = at("uColor");
     program.lit = at("uLit");
+    program.glossiness = at("uGlossiness");
+    program.cameraPosition = at("uCameraPosition");
     program.lightDirection = at("uLightDirection");
     program.lightColor = at("uLightColor");
     program.ambient = at("uAmbient");
@@ -420,7 +436,9 @@ void RenderDevice::SetMaterial(const Material* material) {
     // A slot without a material shows in the error colour, so a missing one is seen at once.
     const Color color = material ? material->color() : Color(1, 0, 1, 1);
     glUniform4fv(lit_.color, 1, glm::value_ptr(color));
-    glUniform1f(lit_.lit, material && material->shader == "Unlit" ? 0.0f : 1.0f);
+    const bool lit = !material || material->shader != "Unlit";
+    glUniform1f(lit_.lit, lit ? 1.0f : 0.0f);
+    glUniform1f(lit_.glossiness, lit && material ? Clamp01(material->GetFloat("_Glossiness", 0.0f)) : 0.0f);
     const GLuint texture = material ? TextureFor(material->mainTexture()) : whiteTexture_;
     if (texture != boundTexture_) {
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -498,6 +516,7 @@ void RenderDevice::DrawCamera(const Camera& camera, const RenderSystem& scene) {
     glUniform3fv(lit_.lightDirection, 1, glm::value_ptr(lightDirection));
     glUniform3fv(lit_.lightColor, 1, glm::value_ptr(lightColor));
     glUniform3fv(lit_.ambient, 1, glm::value_ptr(Vector3(scene.ambientLight)));
+    glUniform3fv(lit_.cameraPosition, 1, glm::value_ptr(eye));
 
     transparent_.clear();
     batchesInUse_ = 0;

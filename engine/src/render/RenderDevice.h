@@ -91,8 +91,8 @@ private:
     };
     struct Program {
         GLuint id = 0;
-        GLint model = -1, viewProjection = -1, normalMatrix = -1, color = -1, lit = -1;
-        GLint lightDirection = -1, lightColor = -1, ambient = -1, mainTex = -1;
+        GLint model = -1, viewProjection = -1, normalMatrix = -1, color = -1, lit = -1, glossiness = -1;
+        GLint lightDirection = -1, lightColor = -1, ambient = -1, mainTex = -1, cameraPosition = -1;
     };
     struct TransparentDraw {
         float distance;

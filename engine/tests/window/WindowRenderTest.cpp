@@ -261,6 +261,39 @@ TEST_F(WindowRenderTest, SeeThroughMaterialsBlendAndHiddenFacesAreCulled) {
     EXPECT_TRUE(Near(At(*shot, *camera, {0.6f, -0.5f, 6}), {0, 1, 0, 1})) << "two-sided material";
 }
 
+TEST_F(WindowRenderTest, GlossyMaterialsShowAHighlightFromTheLight) {
+    Camera* camera = AddCameraAndLight();
+    struct Ball {
+        const char* name;
+        float glossiness;
+        float x;
+    };
+    const Ball balls[] = {{"Matte", 0, -1.2f}, {"Polished", 0.4f, 1.2f}};
+    for (const Ball& b : balls) {
+        auto m = std::make_shared<Material>(b.name);
+        m->SetColor({0.5f, 0.5f, 0.5f, 1});
+        m->SetFloat("_Glossiness", b.glossiness);
+        AddMesh(b.name, CreateSphere(1.0f, 48, 32), m, {b.x, 0, 6});
+    }
+    Render();
+    TexturePtr shot = Screenshot();
+    ASSERT_TRUE(shot);
+    for (const Ball& b : balls) {
+        float brightest = 0;
+        for (float dx = -0.6f; dx <= 0.6f; dx += 0.05f) {
+            for (float dy = -0.6f; dy <= 0.6f; dy += 0.05f) {
+                brightest = std::max(brightest, At(*shot, *camera, {b.x + dx, dy, 5.2f}).r);
+            }
+        }
+        // Lit head-on a grey of 0.5 is at most 0.5; the highlight adds up to its glossiness.
+        if (b.glossiness == 0) {
+            EXPECT_LE(brightest, 0.5f + 3.0f / 255) << b.name;
+        } else {
+            EXPECT_GE(brightest, 0.8f) << b.name;
+        }
+    }
+}
+
 TEST_F(WindowRenderTest, ParticlesAreDrawnAsTintedCameraFacingQuads) {
     Camera* camera = AddCameraAndLight();
     GameObject* o = CreateObject("Sparks");
