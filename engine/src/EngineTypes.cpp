@@ -1,5 +1,7 @@
 #include "engine/EngineTypes.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/TweenAnimation.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/MeshFilter.h"
@@ -16,6 +18,8 @@ void RegisterEngineTypes() {
     r.Register<MeshFilter>("MeshFilter");
     r.Register<MeshRenderer>("MeshRenderer");
     r.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    r.Register<Animator>("Animator");
+    r.Register<TweenAnimation>("TweenAnimation");
 }
 
 }  // namespace engine
