@@ -127,8 +127,17 @@ GameObject* ContentFileBuilder::Build(const nlohmann::json& json, Transform* par
 GameObject* ContentFileBuilder::BuildTemplateInstance(const nlohmann::json& json, Transform* parent,
                                                       const std::string& parentPath) {
     const std::string saved = object_;
-    object_ = JoinPath(parentPath, json.contains("name") && json["name"].is_string() ? json["name"].get<std::string>()
-                                                                                   : std::string("?"));
+    // Named after the instance's own name, or else the template's root.
+    std::string name = "?";
+    if (json.contains("name") && json["name"].is_string()) {
+        name = json["name"].get<std::string>();
+    } else if (json["template"].is_string()) {
+        const nlohmann::json* source = library_.ReadJson(json["template"].get<std::string>());
+        if (source && source->is_object() && source->contains("name") && (*source)["name"].is_string()) {
+            name = (*source)["name"].get<std::string>();
+        }
+    }
+    object_ = JoinPath(parentPath, name);
     for (auto it = json.begin(); it != json.end(); ++it) {
         if (!Allowed(it.key(), {"template", "name", "tag", "active", "transform", "components", "children"})) {
             AddProblem(object_, it.key(), "a template instance has no setting '" + it.key() + "'");
@@ -167,8 +176,8 @@ GameObject* ContentFileBuilder::BuildTemplateInstance(const nlohmann::json& json
         roots_.push_back(object);
         if (roots_.size() == 1 && onFirstRoot) onFirstRoot(object);
     }
-    if (json.contains("name")) object->SetName(object_.substr(object_.rfind('/') == std::string::npos ? 0 : object_.rfind('/') + 1));
-    else object_ = JoinPath(parentPath, object->name());
+    if (json.contains("name")) object->SetName(name);
+    object_ = JoinPath(parentPath, object->name());
     ReadObjectSettings(json, *object, true);
     ReadComponents(json, *object);
     ReadChildren(json, *object);
