@@ -60,9 +60,9 @@ void ContentFileBuilder::ResolveReferences() {
     for (PendingReference& ref : pending_) {
         GameObject* target = nullptr;
         if (ref.isTemplate) {
-            target = library_.LoadTemplate(ref.path);
+            target = library_.LoadTemplate(ref.path, false);
             if (!target) {
-                AddProblem(ref.object, ref.field, "the template '" + ref.path + "' failed to load");
+                AddProblem(ref.object, ref.field, library_.TemplateFailure(ref.path));
                 continue;
             }
         } else {
@@ -150,14 +150,16 @@ GameObject* ContentFileBuilder::BuildTemplateInstance(const nlohmann::json& json
     }
     const std::string path = json["template"].get<std::string>();
     auto& chain = library_.building_;
-    if (std::find(chain.begin(), chain.end(), path) != chain.end()) {
-        AddProblem(object_, "template", "the template '" + path + "' contains itself");
+    if (auto at = std::find(chain.begin(), chain.end(), path); at != chain.end()) {
+        std::string loop;
+        for (auto it = at; it != chain.end(); ++it) loop += *it + " > ";
+        AddProblem(object_, "template", "the template '" + path + "' contains itself (" + loop + path + ")");
         object_ = saved;
         return nullptr;
     }
     // The template on its own first: its problems are reported once, against its own file.
-    if (!library_.LoadTemplate(path)) {
-        AddProblem(object_, "template", "the template '" + path + "' failed to load");
+    if (!library_.LoadTemplate(path, false)) {
+        AddProblem(object_, "template", library_.TemplateFailure(path));
         object_ = saved;
         return nullptr;
     }

@@ -90,10 +90,24 @@ bool ContentLibrary::Install(Runtime& runtime) {
     return true;
 }
 
-GameObject* ContentLibrary::LoadTemplate(const std::string& path) {
+std::string ContentLibrary::TemplateFailure(const std::string& path) const {
+    std::error_code ec;
+    const std::filesystem::path relative(path);
+    if (path.empty() || relative.is_absolute() || !std::filesystem::is_regular_file(contentDir_ / relative, ec)) {
+        return "missing template '" + path + "'";
+    }
+    return "the template '" + path + "' failed to load";
+}
+
+GameObject* ContentLibrary::LoadTemplate(const std::string& path, bool reportMissing) {
     if (auto it = templates_.find(path); it != templates_.end()) {
         // A template still being built is complete by the time anything copies it.
+        if (!it->second.root && it->second.done && reportMissing && logProblems_) Log::Error("{}", TemplateFailure(path));
         return it->second.root;
+    }
+    if (!reportMissing && TemplateFailure(path).rfind("missing", 0) == 0) {
+        templates_[path].done = true;
+        return nullptr;
     }
     Built& entry = templates_[path];
     const nlohmann::json* json = ReadJson(path);

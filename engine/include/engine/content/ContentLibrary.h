@@ -54,7 +54,10 @@ public:
     bool Install(Runtime& runtime);
 
     // A template by path ("templates/soaps/Round.json"), read on first use; nullptr when broken.
-    GameObject* LoadTemplate(const std::string& path);
+    // A missing file is reported unless `reportMissing` is false (the caller names it then).
+    GameObject* LoadTemplate(const std::string& path, bool reportMissing = true);
+    // Why a template did not load: "missing template '<path>'" or that it has problems.
+    std::string TemplateFailure(const std::string& path) const;
     // The scene's objects as templates, under one holder object; nullptr when broken.
     GameObject* LoadSceneTemplate(const std::string& sceneName);
     // Copies the scene's objects into the runtime (the runtime's scene loader calls it).
