@@ -139,7 +139,7 @@ GameObject* ContentFileBuilder::BuildTemplateInstance(const nlohmann::json& json
     }
     object_ = JoinPath(parentPath, name);
     for (auto it = json.begin(); it != json.end(); ++it) {
-        if (!Allowed(it.key(), {"template", "name", "tag", "active", "transform", "components", "children"})) {
+        if (!Allowed(it.key(), {"template", "name", "tag", "active", "transform", "components", "children", "overrides"})) {
             AddProblem(object_, it.key(), "a template instance has no setting '" + it.key() + "'");
         }
     }
@@ -181,10 +181,74 @@ GameObject* ContentFileBuilder::BuildTemplateInstance(const nlohmann::json& json
     if (json.contains("name")) object->SetName(name);
     object_ = JoinPath(parentPath, object->name());
     ReadObjectSettings(json, *object, true);
+    if (json.contains("overrides")) ReadOverrides(json["overrides"], *object);
     ReadComponents(json, *object);
     ReadChildren(json, *object);
     object_ = saved;
     return object;
+}
+
+void ContentFileBuilder::ReadOverrides(const nlohmann::json& list, GameObject& instance) {
+    if (!list.is_array()) {
+        AddProblem(object_, "overrides", "expected a list of {\"path\", \"component\", \"fields\"}");
+        return;
+    }
+    const TypeRegistry& registry = TypeRegistry::Get();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto& o = list[i];
+        const std::string where = "overrides[" + std::to_string(i) + "]";
+        if (!o.is_object() || !o.contains("component") || !o["component"].is_string() || !o.contains("fields") ||
+            !o["fields"].is_object()) {
+            AddProblem(object_, where, "an override is {\"path\", \"component\", \"index\", \"fields\": {...}}");
+            continue;
+        }
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            if (!Allowed(it.key(), {"path", "component", "index", "fields"})) {
+                AddProblem(object_, where, "an override has no setting '" + it.key() + "'");
+            }
+        }
+        GameObject* target = &instance;
+        if (o.contains("path") && !(o["path"].is_string() && o["path"].get<std::string>().empty())) {
+            Transform* found = o["path"].is_string() ? instance.transform().Find(o["path"].get<std::string>()) : nullptr;
+            if (!found) {
+                AddProblem(object_, where + ".path", "the instance has no object at '" + (o["path"].is_string() ? o["path"].get<std::string>() : std::string("?")) + "'");
+                continue;
+            }
+            target = &found->gameObject();
+        }
+        const std::string typeName = o["component"].get<std::string>();
+        const ComponentType* type = registry.Find(typeName);
+        if (!type) {
+            AddProblem(object_, where + ".component", "unknown component type '" + typeName + "'");
+            continue;
+        }
+        int index = 0;
+        if (o.contains("index")) {
+            if (!o["index"].is_number_integer() || o["index"].get<int>() < 0) {
+                AddProblem(object_, where + ".index", "expected a whole number, 0 or more");
+                continue;
+            }
+            index = o["index"].get<int>();
+        }
+        Component* component = nullptr;
+        int seen = 0;
+        for (const auto& c : target->components()) {
+            if (registry.Find(std::type_index(typeid(*c))) != type) continue;
+            if (seen++ == index) {
+                component = c.get();
+                break;
+            }
+        }
+        if (!component) {
+            AddProblem(object_, where, "'" + target->name() + "' has no " + typeName + " number " + std::to_string(index));
+            continue;
+        }
+        const std::string saved = object_;
+        object_ = JoinPath(object_, o.contains("path") && o["path"].is_string() ? o["path"].get<std::string>() : "");
+        if (!object_.empty() && object_.back() == '/') object_.pop_back();
+        ReadComponentFields(o["fields"], *type, *component);
+        object_ = saved;
+    }
 }
 
 void ContentFileBuilder::ReadObjectSettings(const nlohmann::json& json, GameObject& object, bool) {

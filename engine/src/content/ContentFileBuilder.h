@@ -43,6 +43,8 @@ private:
     void ReadComponents(const nlohmann::json& json, GameObject& object);
     void ReadComponentFields(const nlohmann::json& json, const ComponentType& type, Component& component);
     void ReadChildren(const nlohmann::json& json, GameObject& object);
+    // Field values of components the template already has, on the instance.
+    void ReadOverrides(const nlohmann::json& list, GameObject& instance);
     GameObject* FindByPath(const std::string& path) const;
     void AddProblem(const std::string& object, const std::string& field, const std::string& message);
 

@@ -1,5 +1,6 @@
 #include "ContentFixture.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/render/MeshFilter.h"
 
 using namespace engine;
@@ -193,4 +194,67 @@ TEST_F(ContentTest, ABrokenSceneCreatesNoneOfItsObjectsAndNamesItsProblems) {
     EXPECT_FALSE(FindAny(runtime(), "Half"));
     EXPECT_GE(log.Count(LogLevel::Error, "scenes/Bad.json: Broken: components[0]: unknown component type 'Nope'"), 1);
     EXPECT_GE(log.Count(LogLevel::Error, "The scene 'Bad' has problems"), 1);
+}
+
+TEST_F(ContentTest, InstancesOverrideFieldsOfTheComponentsTheirTemplateHas) {
+    Write("templates/Knife.json", R"({"name": "Knife", "components": [{"type": "Probe", "count": 1}, {"type": "Probe", "count": 2}],
+                                      "children": [{"name": "Blade", "components": [{"type": "Probe", "label": "steel"}]}]})");
+    Write("scenes/Shop.json", R"({"objects": [
+        {"template": "templates/Knife.json", "overrides": [
+            {"component": "Probe", "index": 1, "fields": {"count": 5, "other": "Target"}},
+            {"path": "Blade", "component": "Probe", "fields": {"label": "gold", "enabled": false}}]},
+        {"name": "Target"}
+    ]})");
+    Install({"Shop"});
+    ASSERT_TRUE(runtime().LoadSceneNow("Shop")) << ProblemTexts();
+    const auto probes = Find("Knife")->GetComponents<Probe>();
+    ASSERT_EQ(probes.size(), 2u);
+    EXPECT_EQ(probes[0]->count, 1);
+    EXPECT_EQ(probes[1]->count, 5);
+    EXPECT_EQ(probes[1]->other.Get(), Find("Target"));
+    const Probe* blade = Find("Blade")->GetComponent<Probe>();
+    EXPECT_EQ(blade->label, "gold");
+    EXPECT_FALSE(blade->enabled());
+    // The template itself keeps its own values.
+    GameObject* knife = library().LoadTemplate("templates/Knife.json");
+    EXPECT_EQ(knife->GetComponents<Probe>()[1]->count, 2);
+    EXPECT_EQ(knife->transform().Find("Blade")->gameObject().GetComponent<Probe>()->label, "steel");
+
+    Write("scenes/Bad.json", R"({"objects": [{"template": "templates/Knife.json", "overrides": [
+        {"path": "Handle", "component": "Probe", "fields": {}},
+        {"component": "Probe", "index": 2, "fields": {}},
+        {"path": "Blade", "component": "Probe", "fields": {"lable": "x"}}]}]})");
+    library().ClearProblems();
+    EXPECT_FALSE(library().LoadSceneTemplate("Bad"));
+    EXPECT_EQ(ProblemTexts(),
+              "scenes/Bad.json: Knife: overrides[0].path: the instance has no object at 'Handle'\n"
+              "scenes/Bad.json: Knife: overrides[1]: 'Knife' has no Probe number 2\n"
+              "scenes/Bad.json: Knife/Blade: Probe.lable: Probe has no field 'lable'\n");
+}
+
+TEST_F(ContentTest, AnAnimatorAndATweenAnimationFromContentPlayTheirClipsAndBindings) {
+    Write("animations/peel.anim.json", R"({"length": 0.5, "curves": [{"path": "Layer", "property": "position",
+        "keys": [[0, 0, 0, 0], [0.5, 0, -1, 0]]}], "events": [{"time": 0.5, "function": "Give", "argument": 7}]})");
+    Write("scenes/Peel.json", R"({"objects": [
+        {"name": "Soap", "components": [
+            {"type": "Animator", "states": [{"name": "Peel", "clip": "animations/peel.anim.json"},
+                                            {"name": "Wobble", "clip": {"length": 1, "loop": true}, "speed": 2}]},
+            {"type": "Probe"}],
+         "children": [{"name": "Layer"}]},
+        {"name": "Panel", "components": [
+            {"type": "TweenAnimation", "animationType": "LocalMove", "endValue": [0, 3, 0], "duration": 0.2,
+             "ease": "Linear", "onComplete": [{"target": "Soap", "component": "Probe", "method": "Ping"}]}]}
+    ]})");
+    Install({"Peel"});
+    ASSERT_TRUE(runtime().LoadSceneNow("Peel")) << ProblemTexts();
+    harness_.Step(5);  // 0.5 s in frames of 0.1 s
+    const Probe* soap = Find("Soap")->GetComponent<Probe>();
+    EXPECT_EQ(soap->given, 7);
+    EXPECT_EQ(soap->pings, 1);
+    EXPECT_NEAR(Find("Layer")->transform().localPosition().y, -1.0f, 1e-5f);
+    EXPECT_NEAR(Find("Panel")->transform().localPosition().y, 3.0f, 1e-5f);
+    const auto* animator = Find("Soap")->GetComponent<Animator>();
+    ASSERT_EQ(animator->states.size(), 2u);
+    EXPECT_TRUE(animator->states[1].clip->loop);
+    EXPECT_FLOAT_EQ(animator->states[1].speed, 2.0f);
 }

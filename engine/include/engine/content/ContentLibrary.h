@@ -26,7 +26,8 @@ class Runtime;
 // "scale"}, "rectTransform": {fields}, "components": [{"type": "KnifeControl", "enabled": true,
 // <field>: <value>, ...}], "children": [object, ...]}, or an instance of a template:
 // {"template": "templates/knives/Basic.json", and optionally "name", "tag", "active", "transform",
-// "components" and "children" added to the copy}.
+// "overrides": [{"path": "Blade", "component": "KnifeControl", "index": 0, "fields": {<field>: <value>}}]
+// for components the template has, and "components" and "children" added to the copy}.
 // A reference to an object of the same file is its path from the file's top level
 // ("Canvas/Panel/Button"; a template's root is its top level); a reference to a template is
 // {"template": "<path>"}; an asset is its path (see AssetDatabase).
