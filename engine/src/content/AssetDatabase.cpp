@@ -167,6 +167,12 @@ AssetDatabase::AssetDatabase() {
         font->file = file;
         return font;
     });
+    for (const auto& [type, loader] : Defaults()) loaders_[type] = loader;
+}
+
+std::map<std::type_index, AssetDatabase::AnyLoader>& AssetDatabase::Defaults() {
+    static std::map<std::type_index, AnyLoader> defaults;
+    return defaults;
 }
 
 std::filesystem::path AssetDatabase::Resolve(const std::string& assetPath) const {

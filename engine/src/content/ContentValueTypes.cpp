@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/TweenAnimation.h"
+#include "engine/content/AssetFields.h"
 #include "engine/content/AssetJson.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/ValueReaders.h"
@@ -7,30 +8,6 @@
 
 namespace engine {
 namespace {
-
-// shared_ptr<T> from an asset path (null: none); `inline` parses an object written in place.
-template <typename T>
-void RegisterAsset(const std::string& typeName,
-                   std::function<std::shared_ptr<T>(const nlohmann::json&, ReadContext&, std::string&)> parseInline = nullptr) {
-    ValueReaders& readers = ValueReaders::Get();
-    readers.Register<std::shared_ptr<T>>(
-        [typeName, parseInline](const nlohmann::json& v, std::shared_ptr<T>& out, ReadContext& c) {
-            out = nullptr;
-            if (v.is_null()) return true;
-            std::string error;
-            if (v.is_string()) {
-                out = c.assets().Load<T>(v.get<std::string>(), error);
-            } else if (v.is_object() && parseInline) {
-                out = parseInline(v, c, error);
-            } else {
-                error = "expected the path of " + typeName + ", got " + ValueReaders::DescribeJson(v);
-            }
-            if (!out) c.Problem(error);
-            return out != nullptr;
-        },
-        typeName);
-    readers.RegisterList<std::shared_ptr<T>>();
-}
 
 const char* ArgKindName(std::size_t kind) {
     switch (kind) {
@@ -74,19 +51,19 @@ void RegisterContentValueTypes() {
     done = true;
     ValueReaders& readers = ValueReaders::Get();
 
-    RegisterAsset<Mesh>("a mesh");
-    RegisterAsset<Texture>("a picture");
-    RegisterAsset<Sprite>("a sprite", [](const nlohmann::json& v, ReadContext& c, std::string& e) {
+    RegisterAssetField<Mesh>("a mesh");
+    RegisterAssetField<Texture>("a picture");
+    RegisterAssetField<Sprite>("a sprite", [](const nlohmann::json& v, ReadContext& c, std::string& e) {
         return ParseSprite(v, "sprite", c.assets(), e);
     });
-    RegisterAsset<Material>("a material", [](const nlohmann::json& v, ReadContext& c, std::string& e) {
+    RegisterAssetField<Material>("a material", [](const nlohmann::json& v, ReadContext& c, std::string& e) {
         return ParseMaterial(v, "material", c.assets(), e);
     });
-    RegisterAsset<AnimationClip>("an animation clip", [](const nlohmann::json& v, ReadContext&, std::string& e) {
+    RegisterAssetField<AnimationClip>("an animation clip", [](const nlohmann::json& v, ReadContext&, std::string& e) {
         return ParseAnimationClip(v, "clip", e);
     });
-    RegisterAsset<SoundData>("a sound");
-    RegisterAsset<FontAsset>("a font");
+    RegisterAssetField<SoundData>("a sound");
+    RegisterAssetField<FontAsset>("a font");
 
     readers.Register<Binding>(
         [](const nlohmann::json& v, Binding& out, ReadContext& c) {

@@ -1,6 +1,7 @@
 #include "ContentFixture.h"
 
 #include "engine/content/AssetDatabase.h"
+#include "engine/content/AssetFields.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <stb_image_write.h>
@@ -101,7 +102,7 @@ std::vector<unsigned char> Wav(int rate, int samples) {
     std::vector<unsigned char> w;
     auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<unsigned char>(v >> (8 * i))); };
     auto u16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) w.push_back(static_cast<unsigned char>(v >> (8 * i))); };
-    auto tag = [&](const char* t) { w.insert(w.end(), t, t + 4); };
+    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<unsigned char>(t[i])); };
     const std::uint32_t data = static_cast<std::uint32_t>(samples) * 2;
     tag("RIFF"); u32(36 + data); tag("WAVE");
     tag("fmt "); u32(16); u16(1); u16(1); u32(static_cast<std::uint32_t>(rate)); u32(static_cast<std::uint32_t>(rate) * 2); u16(2); u16(16);
@@ -286,4 +287,38 @@ TEST_F(ContentTest, AssetsAreSearchedInTheContentFolderFirstThenTheGeneratedOnes
     EXPECT_EQ(library().assets().Resolve("meshes/both.gltf"), dir() / "meshes/both.gltf");
     EXPECT_EQ(library().assets().Resolve("../meshes/soap.gltf"), std::filesystem::path());
     EXPECT_TRUE(library().assets().Load<Mesh>("meshes/soap.gltf"));
+}
+
+namespace {
+// A module's own kind of asset, made from a sound.
+struct Jingle {
+    float seconds = 0;
+};
+class JinglePlayer : public Component {
+public:
+    std::shared_ptr<Jingle> jingle;
+    static void Describe(TypeInfo<JinglePlayer>& t) { t.field("jingle", &JinglePlayer::jingle); }
+};
+}  // namespace
+
+TEST_F(ContentTest, OtherModulesAddTheirOwnKindsOfAsset) {
+    RegisterAssetType<Jingle>("a jingle", [](const std::string& path, const std::filesystem::path&, AssetDatabase& assets,
+                                             std::string& error) -> std::shared_ptr<Jingle> {
+        SoundDataPtr sound = assets.Load<SoundData>(path, error);
+        return sound ? std::make_shared<Jingle>(Jingle{sound->length()}) : nullptr;
+    });
+    TypeRegistry::Get().Register<JinglePlayer>("JinglePlayer");
+    WriteBytes("sounds/win.wav", Wav(8000, 4000));
+    Write("scenes/Win.json", R"({"objects": [{"name": "Player", "components": [{"type": "JinglePlayer", "jingle": "sounds/win.wav"}]},
+                                          {"name": "Other", "components": [{"type": "JinglePlayer", "jingle": "sounds/lose.wav"}]}]})");
+    ContentLibrary fresh;  // made after the registration, so it knows jingles
+    fresh.SetLogProblems(false);
+    fresh.Configure(dir());
+    EXPECT_FALSE(fresh.LoadSceneTemplate("Win"));
+    ASSERT_EQ(fresh.problems().size(), 1u);
+    EXPECT_EQ(fresh.problems()[0].Text(), "scenes/Win.json: Other: JinglePlayer.jingle: missing asset 'sounds/lose.wav'");
+    std::string error;
+    auto jingle = fresh.assets().Load<Jingle>("sounds/win.wav", error);
+    ASSERT_TRUE(jingle) << error;
+    EXPECT_FLOAT_EQ(jingle->seconds, 0.5f);
 }

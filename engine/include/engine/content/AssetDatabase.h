@@ -52,6 +52,17 @@ public:
         };
     }
     bool CanLoad(std::type_index type) const { return loaders_.count(type) > 0; }
+    // A kind of asset for every database made from now on (a module adds its own types this way).
+    template <typename T>
+    static void RegisterDefaultLoader(std::function<std::shared_ptr<T>(const std::string& assetPath,
+                                                                       const std::filesystem::path& file,
+                                                                       AssetDatabase& assets, std::string& error)>
+                                          loader) {
+        Defaults()[std::type_index(typeid(T))] = [loader](const std::string& p, const std::filesystem::path& f,
+                                                          AssetDatabase& a, std::string& e) -> std::shared_ptr<void> {
+            return loader(p, f, a, e);
+        };
+    }
 
     // The asset at `assetPath` as a T, loaded on first use; nullptr with `error` set when it is
     // missing or broken (a failure is remembered, so the file is read once either way).
@@ -78,6 +89,7 @@ private:
         std::string error;
     };
     static void LogFailure(const std::string& assetPath, const std::string& error);
+    static std::map<std::type_index, AnyLoader>& Defaults();
 
     std::vector<std::filesystem::path> roots_;
     std::map<std::type_index, AnyLoader> loaders_;
