@@ -3,6 +3,7 @@
 #include "StoreCommand.h"
 
 #include "engine/EngineTypes.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/GameLoop.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -111,6 +113,8 @@ int main(int argc, char** argv) {
     auto headless = std::make_unique<engine::HeadlessPlatform>();
     headless->SetScript(std::move(script));
     platform = std::move(headless);
+    // Only a real window plays sound: a headless run steps faster than real time and stays silent.
+    if (std::string_view(platform->Name()) != "headless") engine::AudioSystem::Get().OpenDefaultDevice();
     if (record) {
         runtime.input().SetRecorder([&record](std::int64_t frame, const engine::PointerEvent& e) {
             *record << engine::PointerScript::FormatLine(frame, e) << '\n';

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/TweenAnimation.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/MeshFilter.h"
@@ -20,6 +21,7 @@ void RegisterEngineTypes() {
     r.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     r.Register<Animator>("Animator");
     r.Register<TweenAnimation>("TweenAnimation");
+    r.Register<AudioSource>("AudioSource");
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/content/AssetDatabase.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/content/AssetJson.h"
 #include "engine/core/Log.h"
 
@@ -166,6 +168,40 @@ AssetDatabase::AssetDatabase() {
         font->name = NameOf(file);
         font->file = file;
         return font;
+    });
+    RegisterLoader<AudioClip>([](const std::string&, const std::filesystem::path& file, AssetDatabase&, std::string& error) -> AudioClipPtr {
+        const std::string name = FileName(file);
+        if (!EndsWith(name, ".wav") && !EndsWith(name, ".ogg") && !EndsWith(name, ".flac")) {
+            error = Expecting("a sound clip", ".wav, .ogg or .flac");
+            return nullptr;
+        }
+        AudioClipLoad load = AudioClip::LoadFile(file.string());
+        if (!load) error = "malformed sound: " + load.error;
+        return load.clip;
+    });
+    RegisterLoader<AudioMixer>([](const std::string& path, const std::filesystem::path& file, AssetDatabase&, std::string& error) -> AudioMixerPtr {
+        if (!EndsWith(FileName(file), ".mixer.json")) {
+            error = Expecting("a mixer", ".mixer.json");
+            return nullptr;
+        }
+        std::ifstream in(file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        AudioMixerBuild build = AudioMixer::Parse(text, SplitPath(path).first);
+        if (!build) error = build.error;
+        return build.mixer;
+    });
+    // "mixers/Game.mixer.json#Music": a group of a mixer, the mixer shared by all its groups.
+    RegisterLoader<AudioMixerGroup>([](const std::string& path, const std::filesystem::path&, AssetDatabase& assets, std::string& error) -> AudioMixerGroupPtr {
+        const auto [mixerPath, group] = SplitPath(path);
+        if (group.empty()) {
+            error = "name the mixer group after '#' (\"" + mixerPath + "#Music\")";
+            return nullptr;
+        }
+        AudioMixerPtr mixer = assets.Load<AudioMixer>(mixerPath, error);
+        if (!mixer) return nullptr;
+        AudioMixerGroupPtr found = mixer->FindGroup(group);
+        if (!found) error = "the mixer has no group '" + group + "'";
+        return found;
     });
     for (const auto& [type, loader] : Defaults()) loaders_[type] = loader;
 }

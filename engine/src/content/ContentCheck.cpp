@@ -1,5 +1,7 @@
 #include "engine/content/ContentCheck.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
 
@@ -31,7 +33,8 @@ bool CheckAsset(AssetDatabase& assets, const std::string& path, std::string& err
     if (EndsWith(name, ".sprite.json")) return assets.Load<Sprite>(path, error), true;
     if (EndsWith(name, ".material.json")) return assets.Load<Material>(path, error), true;
     if (EndsWith(name, ".anim.json")) return assets.Load<AnimationClip>(path, error), true;
-    if (EndsWith(name, ".wav") || EndsWith(name, ".ogg") || EndsWith(name, ".flac")) return assets.Load<SoundData>(path, error), true;
+    if (EndsWith(name, ".wav") || EndsWith(name, ".ogg") || EndsWith(name, ".flac")) return assets.Load<AudioClip>(path, error), true;
+    if (EndsWith(name, ".mixer.json")) return assets.Load<AudioMixer>(path, error), true;
     if (EndsWith(name, ".ttf") || EndsWith(name, ".otf")) return assets.Load<FontAsset>(path, error), true;
     return false;
 }
@@ -79,7 +82,7 @@ ContentProblems CheckContent(const std::filesystem::path& contentDir, const std:
     }
     for (const std::string& file : FilesUnder(contentDir, "templates")) {
         if (EndsWith(file, ".json") && !EndsWith(file, ".material.json") && !EndsWith(file, ".anim.json") &&
-            !EndsWith(file, ".sprite.json")) {
+            !EndsWith(file, ".sprite.json") && !EndsWith(file, ".mixer.json")) {
             library.LoadTemplate(file);
         }
     }

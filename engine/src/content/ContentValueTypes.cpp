@@ -1,5 +1,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/TweenAnimation.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/content/AssetFields.h"
 #include "engine/content/AssetJson.h"
 #include "engine/content/ContentLibrary.h"
@@ -64,6 +66,9 @@ void RegisterContentValueTypes() {
     });
     RegisterAssetField<SoundData>("a sound");
     RegisterAssetField<FontAsset>("a font");
+    RegisterAssetField<AudioClip>("a sound clip");
+    RegisterAssetField<AudioMixer>("a mixer");
+    RegisterAssetField<AudioMixerGroup>("a mixer group");
 
     readers.Register<Binding>(
         [](const nlohmann::json& v, Binding& out, ReadContext& c) {

@@ -1,5 +1,6 @@
 #include "ContentFixture.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/AssetFields.h"
 #include "engine/render/MeshRenderer.h"
@@ -321,4 +322,30 @@ TEST_F(ContentTest, OtherModulesAddTheirOwnKindsOfAsset) {
     auto jingle = fresh.assets().Load<Jingle>("sounds/win.wav", error);
     ASSERT_TRUE(jingle) << error;
     EXPECT_FLOAT_EQ(jingle->seconds, 0.5f);
+}
+
+TEST_F(ContentTest, AudioSourcesTakeTheirClipAndMixerGroupFromContent) {
+    WriteBytes("sounds/pop.wav", Wav(8000, 800));
+    Write("audio/Game.mixer.json", R"({"name": "Game", "groups": [{"name": "Music", "exposed": "Music"},
+                                                                  {"name": "Effects", "exposed": "Sound"}]})");
+    Write("scenes/Sound.json", R"({"objects": [{"name": "Speaker", "components": [
+        {"type": "AudioSource", "clip": "sounds/pop.wav", "loop": true, "volume": 0.5,
+         "outputAudioMixerGroup": "audio/Game.mixer.json#Music"},
+        {"type": "AudioSource", "clip": "sounds/pop.wav", "outputAudioMixerGroup": "audio/Game.mixer.json#Effects"}]}]})");
+    Install({"Sound"});
+    ASSERT_TRUE(runtime().LoadSceneNow("Sound")) << ProblemTexts();
+    const auto sources = Find("Speaker")->GetComponents<AudioSource>();
+    ASSERT_EQ(sources.size(), 2u);
+    ASSERT_TRUE(sources[0]->clip);
+    EXPECT_EQ(sources[0]->clip, sources[1]->clip);
+    EXPECT_EQ(sources[0]->clip->frequency(), 8000);
+    EXPECT_TRUE(sources[0]->loop);
+    ASSERT_TRUE(sources[0]->outputAudioMixerGroup && sources[1]->outputAudioMixerGroup);
+    EXPECT_EQ(sources[0]->outputAudioMixerGroup->name(), "Music");
+    // Both groups belong to the one mixer the file describes.
+    EXPECT_EQ(sources[0]->outputAudioMixerGroup->parent(), sources[1]->outputAudioMixerGroup->parent());
+
+    std::string error;
+    EXPECT_FALSE(library().assets().Load<AudioMixerGroup>("audio/Game.mixer.json#Drums", error));
+    EXPECT_EQ(error, "asset 'audio/Game.mixer.json#Drums': the mixer has no group 'Drums'");
 }

@@ -27,7 +27,10 @@ namespace engine {
 //   Sprite         .png .jpg (the whole picture) or .sprite.json {"texture", "rect", "border", "pixelsPerUnit"}
 //   Material       .material.json {"shader", "_Color", "_MainTex", "transparent", "renderQueue", "floats"}
 //   AnimationClip  .anim.json {"length", "loop", "curves", "events"}
-//   SoundData      .wav .ogg .flac
+//   SoundData      .wav .ogg .flac (decoded to floats)
+//   AudioClip      .wav .ogg .flac
+//   AudioMixer     .mixer.json
+//   AudioMixerGroup "<mixer>.mixer.json#<group name>"
 //   FontAsset      .ttf .otf
 // Other modules add their own types with RegisterLoader.
 class AssetDatabase {
