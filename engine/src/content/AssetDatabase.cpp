@@ -244,7 +244,12 @@ std::shared_ptr<void> AssetDatabase::LoadAny(std::type_index type, const std::st
     } else if (file.empty()) {
         entry.error = "missing asset '" + assetPath + "'";
     } else {
-        entry.asset = loader->second(assetPath, file, *this, entry.error);
+        try {
+            entry.asset = loader->second(assetPath, file, *this, entry.error);
+        } catch (const std::exception& e) {
+            entry.asset = nullptr;
+            entry.error = std::string("cannot be read: ") + e.what();
+        }
         if (!entry.asset && entry.error.empty()) entry.error = "cannot be loaded";
         if (!entry.asset) entry.error = "asset '" + assetPath + "': " + entry.error;
     }

@@ -106,7 +106,8 @@ AnimationClipPtr ParseAnimationClip(const nlohmann::json& json, const std::strin
                 }
                 curve.path = j["path"].get<std::string>();
             }
-            const std::string property = j.value("property", std::string());
+            const std::string property =
+                j.contains("property") && j["property"].is_string() ? j["property"].get<std::string>() : std::string();
             std::size_t width = 3;
             if (property == "position") curve.property = AnimatedProperty::LocalPosition;
             else if (property == "rotation") curve.property = AnimatedProperty::LocalRotation;

@@ -315,6 +315,11 @@ void ContentFileBuilder::ReadComponents(const nlohmann::json& json, GameObject& 
             AddProblem(object_, where, "unknown component type '" + typeName + "'");
             continue;
         }
+        if (!type->clone) {
+            // Scenes and templates are copied into play: a type that cannot be copied cannot be content.
+            AddProblem(object_, where, typeName + " cannot be copied, so it cannot be set in content");
+            continue;
+        }
         Component* component = object.AddComponent(type->create());
         ReadComponentFields(c, *type, *component);
     }

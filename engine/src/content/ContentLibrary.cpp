@@ -121,8 +121,14 @@ GameObject* ContentLibrary::LoadTemplate(const std::string& path, bool reportMis
     building_.push_back(path);
     ContentFileBuilder builder(*this, path);
     builder.onFirstRoot = [this, path](GameObject* root) { templates_[path].root = root; };
-    GameObject* root = builder.Build(*json, nullptr, "");
-    builder.ResolveReferences();
+    GameObject* root = nullptr;
+    try {
+        root = builder.Build(*json, nullptr, "");
+        builder.ResolveReferences();
+    } catch (const std::exception& e) {
+        // A value no check above foresaw: still one problem, never a crash.
+        builder.Problem(std::string("cannot be read: ") + e.what());
+    }
     building_.swap(outerChain);
     Built& done = templates_[path];
     done.done = true;
@@ -153,8 +159,12 @@ GameObject* ContentLibrary::LoadSceneTemplate(const std::string& sceneName) {
     std::vector<std::string> outerChain;
     outerChain.swap(building_);
     GameObject* holder = Runtime::Current().CreateTemplate(sceneName);
-    for (const auto& object : (*json)["objects"]) builder.Build(object, &holder->transform(), "");
-    builder.ResolveReferences();
+    try {
+        for (const auto& object : (*json)["objects"]) builder.Build(object, &holder->transform(), "");
+        builder.ResolveReferences();
+    } catch (const std::exception& e) {
+        builder.Problem(std::string("cannot be read: ") + e.what());
+    }
     building_.swap(outerChain);
     if (!builder.problems().empty()) {
         for (const ContentProblem& p : builder.problems()) Report(p);

@@ -73,6 +73,10 @@ const unsigned char* ViewBytes(const tinygltf::Model& model, int viewIndex, std:
         return nullptr;
     }
     const tinygltf::Buffer& buffer = model.buffers[static_cast<std::size_t>(view.buffer)];
+    if (count > view.byteLength || stride > view.byteLength + elementSize || offset > view.byteLength) {
+        error = "an accessor reads past the end of its buffer";
+        return nullptr;
+    }
     const std::size_t needed = count == 0 ? 0 : offset + stride * (count - 1) + elementSize;
     if (needed > view.byteLength || view.byteOffset + view.byteLength > buffer.data.size()) {
         error = "an accessor reads past the end of its buffer";
@@ -96,11 +100,26 @@ bool ReadFloats(const tinygltf::Model& model, int accessorIndex, int components,
         return false;
     }
     const std::size_t count = a.count;
-    out.assign(count * static_cast<std::size_t>(components), 0.0f);
     if (a.bufferView >= static_cast<int>(model.bufferViews.size())) {
         error = "a buffer view index is out of range";
         return false;
     }
+    // Without a buffer view nothing bounds the count: keep it to what a mesh could use.
+    constexpr std::size_t kMostElements = std::size_t(1) << 24;
+    if (a.bufferView < 0 && count > kMostElements) {
+        error = "an accessor without data claims " + std::to_string(count) + " elements";
+        return false;
+    }
+    if (a.bufferView >= 0) {
+        const auto& view = model.bufferViews[static_cast<std::size_t>(a.bufferView)];
+        const int stride = a.ByteStride(view);
+        if (stride <= 0 || !ViewBytes(model, a.bufferView, a.byteOffset, static_cast<std::size_t>(stride), count,
+                                      static_cast<std::size_t>(have * size), error)) {
+            if (error.empty()) error = "an accessor has a bad byte stride";
+            return false;
+        }
+    }
+    out.assign(count * static_cast<std::size_t>(components), 0.0f);
     if (a.bufferView >= 0) {
         const auto& view = model.bufferViews[static_cast<std::size_t>(a.bufferView)];
         const int stride = a.ByteStride(view);
@@ -159,10 +178,14 @@ bool ReadIndices(const tinygltf::Model& model, int accessorIndex, std::vector<st
     }
     const int size = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType));
     const int stride = a.ByteStride(model.bufferViews[static_cast<std::size_t>(a.bufferView)]);
+    if (stride <= 0) {
+        error = "an index accessor has a bad byte stride";
+        return false;
+    }
     const unsigned char* base = ViewBytes(model, a.bufferView, a.byteOffset, static_cast<std::size_t>(stride), a.count,
                                           static_cast<std::size_t>(size), error);
     if (!base) return false;
-    out.resize(a.count);
+    out.resize(a.count);  // bounded by the buffer: ViewBytes checked the range
     for (std::size_t i = 0; i < a.count; ++i) out[i] = IndexAt(base + i * stride, a.componentType);
     return true;
 }

@@ -349,3 +349,34 @@ TEST_F(ContentTest, AudioSourcesTakeTheirClipAndMixerGroupFromContent) {
     EXPECT_FALSE(library().assets().Load<AudioMixerGroup>("audio/Game.mixer.json#Drums", error));
     EXPECT_EQ(error, "asset 'audio/Game.mixer.json#Drums': the mixer has no group 'Drums'");
 }
+
+TEST_F(ContentTest, GltfFilesThatLieAboutTheirDataAreRefusedNotTrusted) {
+    struct Case {
+        const char* what;
+        nlohmann::json accessor;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"count past the buffer", {{"bufferView", 0}, {"componentType", 5126}, {"count", 1000000}, {"type", "VEC3"}},
+         "an accessor reads past the end of its buffer"},
+        {"huge count", {{"bufferView", 0}, {"componentType", 5126}, {"count", 4611686018427387904ull}, {"type", "VEC3"}},
+         "an accessor reads past the end of its buffer"},
+        {"offset past the view", {{"bufferView", 0}, {"byteOffset", 400}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}},
+         "an accessor reads past the end of its buffer"},
+        {"no data and a huge count", {{"componentType", 5126}, {"count", 100000000}, {"type", "VEC3"}},
+         "an accessor without data claims 100000000 elements"},
+        {"missing view", {{"bufferView", 9}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}},
+         "a buffer view index is out of range"},
+    };
+    for (const Case& c : cases) {
+        GltfBuilder b;
+        b.AddFloats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3");
+        b.accessors()[0] = c.accessor;
+        Write("meshes/lie.gltf", b.Finish({{{"primitives", {{{"attributes", {{"POSITION", 0}}}}}}}}));
+        ContentLibrary fresh;
+        fresh.Configure(dir());
+        std::string error;
+        EXPECT_FALSE(fresh.assets().Load<Mesh>("meshes/lie.gltf", error)) << c.what;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+    }
+}

@@ -148,3 +148,42 @@ TEST_F(ContentTest, BuildListProblems) {
     EXPECT_FALSE(library().Install(runtime()));
     EXPECT_EQ(ProblemTexts(), "build.json: missing file\n");
 }
+
+namespace {
+class Unique : public Component {
+public:
+    std::unique_ptr<int> owned;
+};
+}  // namespace
+
+TEST_F(ContentTest, AComponentTypeThatCannotBeCopiedIsRefused) {
+    TypeRegistry::Get().Register<Unique>("Unique");
+    Write("scenes/Case.json", R"({"objects": [{"name": "A", "components": [{"type": "Unique"}]}]})");
+    Install({"Case"});
+    EXPECT_FALSE(runtime().LoadSceneNow("Case"));
+    EXPECT_EQ(ProblemTexts(), "scenes/Case.json: A: components[0]: Unique cannot be copied, so it cannot be set in content\n");
+}
+
+TEST_F(ContentTest, BrokenAnimationClipsSayWhatIsWrong) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"curves": [{"property": 3, "keys": [[0, 1, 2, 3]]}]})", "curves[0].property must be position, rotation"},
+        {R"({"curves": [{"property": "position", "keys": [[0, 1]]}]})", "curves[0].keys[0] must be [time, x, y, z]"},
+        {R"({"curves": [{"property": "active", "keys": [[1, true], [0, false]]}]})", "curves[0].keys[1] is earlier than the key before it"},
+        {R"({"curves": [{"property": "blendShape", "keys": [[0, 1]]}]})", "curves[0] needs the blend shape's name or index"},
+        {R"({"curves": [{"property": "scale"}]})", "curves[0] needs at least one key"},
+        {R"({"events": [{"time": 1}]})", "events[0] needs the name of the method it calls"},
+        {R"({"events": [{"time": -1, "function": "A"}]})", "events[0] needs a time of 0 or more"},
+        {R"({"events": [{"time": 1, "function": "A", "argument": [1]}]})", "events[0].argument must be a number"},
+        {R"({"length": 0.5, "events": [{"time": 1, "function": "A"}]})", "'length' is shorter than the clip's last key or event"},
+        {R"({"loop": "yes"})", "'loop' must be true or false"},
+        {R"({"lenght": 1})", "an animation clip has no setting 'lenght'"},
+    };
+    for (const auto& [text, expected] : cases) {
+        Write("animations/bad.anim.json", text);
+        ContentLibrary fresh;
+        fresh.Configure(dir());
+        std::string error;
+        EXPECT_FALSE(fresh.assets().Load<AnimationClip>("animations/bad.anim.json", error)) << text;
+        EXPECT_NE(error.find(expected), std::string::npos) << text << ": " << error;
+    }
+}
