@@ -41,8 +41,8 @@ std::string CheckBinding(const Binding& b, GameObject& target) {
         return {};
     }
     if (!b.component.empty() && !hasComponent) return "'" + target.name() + "' has no " + b.component;
-    return (b.component.empty() ? "no component of '" + target.name() + "'" : b.component) + " has no callable method '" +
-           b.method + "'";
+    if (b.component.empty()) return "'" + target.name() + "' has no component with a callable method '" + b.method + "'";
+    return b.component + " has no callable method '" + b.method + "'";
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ const BadCase kBadCases[] = {
      "scenes/Case.json: A: Probe.mesh: missing asset '../x.gltf'"},
     {"binding to a missing method",
      R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onClick": [{"target": "A", "method": "Jump"}]}]}]})",
-     "scenes/Case.json: A: Probe.onClick[0]: the reference 'A': no component of 'A' has no callable method 'Jump'"},
+     "scenes/Case.json: A: Probe.onClick[0]: the reference 'A': 'A' has no component with a callable method 'Jump'"},
     {"binding with the wrong argument",
      R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onClick": [{"target": "A", "method": "Give", "argument": "x"}]}]}]})",
      "scenes/Case.json: A: Probe.onClick[0]: the reference 'A': Probe.Give takes a whole number, the binding gives a text"},
