@@ -45,15 +45,32 @@ void ContentFileBuilder::Reference(const nlohmann::json& value, std::function<st
     pending_.push_back(std::move(ref));
 }
 
-GameObject* ContentFileBuilder::FindByPath(const std::string& path) const {
-    const auto slash = path.find('/');
-    const std::string head = path.substr(0, slash);
-    for (GameObject* root : roots_) {
-        if (root->name() != head) continue;
-        if (slash == std::string::npos) return root;
-        if (Transform* found = root->transform().Find(path.substr(slash + 1))) return &found->gameObject();
+namespace {
+// Every object below `from` at the path of names `parts[i..]`.
+void CollectAtPath(Transform& from, const std::vector<std::string>& parts, std::size_t i, std::vector<GameObject*>& out) {
+    if (i == parts.size()) {
+        out.push_back(&from.gameObject());
+        return;
     }
-    return nullptr;
+    for (Transform* child : from.children()) {
+        if (child->gameObject().name() == parts[i]) CollectAtPath(*child, parts, i + 1, out);
+    }
+}
+}  // namespace
+
+std::vector<GameObject*> ContentFileBuilder::FindByPath(const std::string& path) const {
+    std::vector<std::string> parts;
+    for (std::size_t start = 0;;) {
+        const auto slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    std::vector<GameObject*> found;
+    for (GameObject* root : roots_) {
+        if (root->name() == parts[0]) CollectAtPath(root->transform(), parts, 1, found);
+    }
+    return found;
 }
 
 void ContentFileBuilder::ResolveReferences() {
@@ -66,11 +83,17 @@ void ContentFileBuilder::ResolveReferences() {
                 continue;
             }
         } else {
-            target = FindByPath(ref.path);
-            if (!target) {
+            const std::vector<GameObject*> found = FindByPath(ref.path);
+            if (found.empty()) {
                 AddProblem(ref.object, ref.field, "the reference '" + ref.path + "' resolves to nothing in this file");
                 continue;
             }
+            if (found.size() > 1) {
+                AddProblem(ref.object, ref.field, "the reference '" + ref.path + "' is ambiguous: " +
+                                                      std::to_string(found.size()) + " objects have that path");
+                continue;
+            }
+            target = found[0];
         }
         const std::string wrong = ref.assign(*target);
         if (!wrong.empty()) AddProblem(ref.object, ref.field, "the reference '" + ref.path + "': " + wrong);

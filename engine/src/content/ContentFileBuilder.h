@@ -45,7 +45,7 @@ private:
     void ReadChildren(const nlohmann::json& json, GameObject& object);
     // Field values of components the template already has, on the instance.
     void ReadOverrides(const nlohmann::json& list, GameObject& instance);
-    GameObject* FindByPath(const std::string& path) const;
+    std::vector<GameObject*> FindByPath(const std::string& path) const;
     void AddProblem(const std::string& object, const std::string& field, const std::string& message);
 
     ContentLibrary& library_;
