@@ -5,9 +5,18 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIGradient.h"
 
 namespace engine {
 
@@ -21,7 +30,16 @@ void RegisterEngineTypes() {
     r.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     r.Register<Animator>("Animator");
     r.Register<TweenAnimation>("TweenAnimation");
+    r.Register<Canvas>("Canvas");
+    r.Register<RectTransform>("RectTransform");
+    r.Register<Image>("Image");
+    r.Register<Text>("Text");
+    r.Register<Button>("Button");
+    r.Register<UIGradient>("UIGradient");
     r.Register<AudioSource>("AudioSource");
+    r.Register<Rigidbody>("Rigidbody");
+    r.Register<BoxCollider>("BoxCollider");
+    r.Register<MeshCollider>("MeshCollider");
 }
 
 }  // namespace engine

@@ -348,13 +348,25 @@ void ContentFileBuilder::ReadComponents(const nlohmann::json& json, GameObject& 
     }
 }
 
-void ContentFileBuilder::ReadComponentFields(const nlohmann::json& json, const ComponentType& type, Component& component) {
+void ContentFileBuilder::ReadComponentFields(const nlohmann::json& json, const ComponentType& type, Component& component,
+                                             bool plainFields) {
     for (auto it = json.begin(); it != json.end(); ++it) {
         const std::string& key = it.key();
         const nlohmann::json& value = it.value();
-        if (key == "type") continue;
+        if (!plainFields && key == "type") continue;
+        // "fields" holds fields whose names are taken by the component's own settings ("type", "enabled").
+        if (!plainFields && key == "fields" && !type.FindField("fields")) {
+            if (value.is_object()) {
+                ReadComponentFields(value, type, component, true);
+            } else {
+                PushField(type.name + ".fields");
+                Problem("expected an object of field values, got " + ValueReaders::DescribeJson(value));
+                PopField();
+            }
+            continue;
+        }
         PushField(type.name + "." + key);
-        if (key == "enabled") {
+        if (!plainFields && key == "enabled") {
             if (value.is_boolean()) component.SetEnabled(value.get<bool>());
             else Problem("expected true or false, got " + ValueReaders::DescribeJson(value));
             PopField();

@@ -41,7 +41,9 @@ private:
     void ReadObjectSettings(const nlohmann::json& json, GameObject& object, bool instance);
     void ReadTransform(const nlohmann::json& json, Transform& transform);
     void ReadComponents(const nlohmann::json& json, GameObject& object);
-    void ReadComponentFields(const nlohmann::json& json, const ComponentType& type, Component& component);
+    // plainFields: every key is a field (inside "fields"), none is a component setting.
+    void ReadComponentFields(const nlohmann::json& json, const ComponentType& type, Component& component,
+                             bool plainFields = false);
     void ReadChildren(const nlohmann::json& json, GameObject& object);
     // Field values of components the template already has, on the instance.
     void ReadOverrides(const nlohmann::json& list, GameObject& instance);

@@ -4,6 +4,7 @@
 #include "engine/content/AssetJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/FontLibrary.h"
 
 #include <algorithm>
 
@@ -86,6 +87,11 @@ bool ContentLibrary::Install(Runtime& runtime) {
     std::vector<std::string> scenes;
     if (!ReadBuildList(scenes)) return false;
     runtime.SetBuildList(scenes);
+    // Texts name their font files; the content's fonts come before the system's.
+    for (const auto& root : assets_.roots()) {
+        runtime.Service<FontLibrary>().AddSearchPath((root / "fonts").string());
+        runtime.Service<FontLibrary>().AddSearchPath(root.string());
+    }
     runtime.SetSceneLoader([this](const std::string& name) { return BuildScene(name); });
     return true;
 }

@@ -7,6 +7,8 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/ValueReaders.h"
 #include "engine/core/Binding.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -135,6 +137,22 @@ void RegisterContentValueTypes() {
         {{"Restart", LoopType::Restart}, {"Yoyo", LoopType::Yoyo}, {"Incremental", LoopType::Incremental}}, "loop type");
     readers.RegisterEnum<RotateMode>({{"Fast", RotateMode::Fast}, {"FastBeyond360", RotateMode::FastBeyond360}},
                                      "rotate mode");
+    readers.RegisterEnum<Image::Type>({{"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced}, {"Filled", Image::Type::Filled}},
+                                      "image type");
+    readers.RegisterEnum<Image::FillMethod>({{"Horizontal", Image::FillMethod::Horizontal},
+                                             {"Vertical", Image::FillMethod::Vertical},
+                                             {"Radial360", Image::FillMethod::Radial360}},
+                                            "fill method");
+    readers.RegisterEnum<TextAnchor>({{"UpperLeft", TextAnchor::UpperLeft},
+                                      {"UpperCenter", TextAnchor::UpperCenter},
+                                      {"UpperRight", TextAnchor::UpperRight},
+                                      {"MiddleLeft", TextAnchor::MiddleLeft},
+                                      {"MiddleCenter", TextAnchor::MiddleCenter},
+                                      {"MiddleRight", TextAnchor::MiddleRight},
+                                      {"LowerLeft", TextAnchor::LowerLeft},
+                                      {"LowerCenter", TextAnchor::LowerCenter},
+                                      {"LowerRight", TextAnchor::LowerRight}},
+                                     "text anchor");
     readers.RegisterEnum<TweenAnimationType>({{"Move", TweenAnimationType::Move},
                                               {"LocalMove", TweenAnimationType::LocalMove},
                                               {"Rotate", TweenAnimationType::Rotate},

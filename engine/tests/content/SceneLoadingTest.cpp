@@ -1,6 +1,12 @@
 #include "ContentFixture.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <stb_image_write.h>
 #include "engine/render/MeshFilter.h"
 
 using namespace engine;
@@ -257,4 +263,64 @@ TEST_F(ContentTest, AnAnimatorAndATweenAnimationFromContentPlayTheirClipsAndBind
     ASSERT_EQ(animator->states.size(), 2u);
     EXPECT_TRUE(animator->states[1].clip->loop);
     EXPECT_FLOAT_EQ(animator->states[1].speed, 2.0f);
+}
+
+TEST_F(ContentTest, InterfaceObjectsTakeTheirRectanglesSpritesTextsAndClicksFromContent) {
+    const unsigned char pixels[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    std::vector<unsigned char> png;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* v = static_cast<std::vector<unsigned char>*>(context);
+            v->insert(v->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+        },
+        &png, 2, 2, 4, pixels, 8);
+    WriteBytes("sprites/button.png", png);
+    Write("scenes/Menu.json", R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920]}],
+       "children": [
+         {"name": "Play", "rectTransform": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 300],
+                                            "sizeDelta": [400, 120]},
+          "components": [{"type": "Image", "sprite": "sprites/button.png", "type": "Filled", "fillAmount": 0.5}]},
+         {"name": "Label", "rectTransform": {},
+          "components": [{"type": "Text", "text": "Play", "fontSize": 60, "alignment": "MiddleCenter"}]}]},
+      {"name": "Menu", "components": [{"type": "Probe"},
+        {"type": "Button", "targetGraphic": "Canvas/Play",
+         "onClick": [{"target": "Menu", "component": "Probe", "method": "Say", "argument": "play"}]}]}
+    ]})");
+    std::string text;
+    {
+        std::ifstream in(dir() / "scenes/Menu.json");
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string wrong = R"("type": "Filled", "fillAmount": 0.5)";
+    text.replace(text.find(wrong), wrong.size(), R"("fields": {"type": "Filled", "fillAmount": 0.5})");
+    Write("scenes/Menu2.json", text);
+    Install({"Menu", "Menu2"});
+    ASSERT_FALSE(runtime().LoadSceneNow("Menu"));
+    // "type" names the component: an Image's own "type" field goes under "fields".
+    EXPECT_NE(ProblemTexts().find("scenes/Menu.json: Canvas/Play: components[0]: unknown component type 'Filled'"),
+              std::string::npos)
+        << ProblemTexts();
+    library().ClearProblems();
+    ASSERT_TRUE(runtime().LoadSceneNow("Menu2")) << ProblemTexts();
+    GameObject* play = FindAny(runtime(), "Play");
+    ASSERT_TRUE(play);
+    const auto* rect = play->GetComponent<RectTransform>();
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(rect->anchoredPosition, Vector2(0, 300));
+    EXPECT_EQ(rect->sizeDelta, Vector2(400, 120));
+    const auto* image = play->GetComponent<Image>();
+    ASSERT_TRUE(image && image->sprite);
+    EXPECT_EQ(image->sprite->rect, (Rect{0, 0, 2, 2}));
+    EXPECT_EQ(image->type, Image::Type::Filled);
+    EXPECT_FLOAT_EQ(image->fillAmount, 0.5f);
+    const auto* label = FindAny(runtime(), "Label")->GetComponent<Text>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text, "Play");
+    EXPECT_EQ(label->alignment, TextAnchor::MiddleCenter);
+    auto* button = Find("Menu")->GetComponent<Button>();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->targetGraphic.Get(), image);
+    InvokeAll(button->onClick.persistentCalls);
+    EXPECT_EQ(Find("Menu")->GetComponent<Probe>()->heard, "play");
 }

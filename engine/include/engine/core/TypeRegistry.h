@@ -88,22 +88,23 @@ public:
         info.name = name;
         info.type = typeid(F);
         info.address = [member](Component& c) -> void* { return &(static_cast<C&>(static_cast<T&>(c)).*member); };
-        if constexpr (detail::RefField<F>::isRef) {
-            using U = typename detail::RefField<F>::Target;
-            info.isRefList = detail::RefField<F>::isList;
-            info.refTarget = typeid(U);
-            info.setRef = [](void* field, GameObject& object) {
-                Object* found =
-                    detail::FindRefTarget(object, [](Object* o) { return dynamic_cast<U*>(o) != nullptr; });
-                if (!found) return false;
-                if constexpr (detail::RefField<F>::isList) {
-                    static_cast<F*>(field)->push_back(Ref<U>(dynamic_cast<U*>(found)));
-                } else {
-                    *static_cast<F*>(field) = Ref<U>(dynamic_cast<U*>(found));
-                }
-                return true;
-            };
-        }
+        AddRefAccess<F>(info);
+        type_.fields.push_back(std::move(info));
+        return *this;
+    }
+
+    // A field reached through an accessor, for storage that is not a direct member (a list inside
+    // a member object): t.fieldVia<std::vector<Binding>>("onClick", [](Button& b) -> auto& { ... }).
+    template <typename F, typename Access>
+    TypeInfo& fieldVia(const char* name, Access access) {
+        FieldInfo info;
+        info.name = name;
+        info.type = typeid(F);
+        info.address = [access](Component& c) -> void* {
+            F& storage = access(static_cast<T&>(c));
+            return &storage;
+        };
+        AddRefAccess<F>(info);
         type_.fields.push_back(std::move(info));
         return *this;
     }
@@ -125,6 +126,25 @@ public:
     }
 
 private:
+    template <typename F>
+    static void AddRefAccess(FieldInfo& info) {
+        if constexpr (detail::RefField<F>::isRef) {
+            using U = typename detail::RefField<F>::Target;
+            info.isRefList = detail::RefField<F>::isList;
+            info.refTarget = typeid(U);
+            info.setRef = [](void* field, GameObject& object) {
+                Object* found =
+                    detail::FindRefTarget(object, [](Object* o) { return dynamic_cast<U*>(o) != nullptr; });
+                if (!found) return false;
+                if constexpr (detail::RefField<F>::isList) {
+                    static_cast<F*>(field)->push_back(Ref<U>(dynamic_cast<U*>(found)));
+                } else {
+                    *static_cast<F*>(field) = Ref<U>(dynamic_cast<U*>(found));
+                }
+                return true;
+            };
+        }
+    }
     template <typename A>
     static constexpr std::size_t ArgKind() {
         if constexpr (std::is_same_v<A, int>) return 1;
