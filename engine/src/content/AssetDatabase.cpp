@@ -127,8 +127,8 @@ AssetDatabase::AssetDatabase() {
         return sprite;
     });
     RegisterLoader<Material>([](const std::string&, const std::filesystem::path& file, AssetDatabase& assets, std::string& error) -> MaterialPtr {
-        if (!EndsWith(FileName(file), ".material.json")) {
-            error = Expecting("a material", ".material.json");
+        if (!EndsWith(FileName(file), ".json")) {
+            error = Expecting("a material", ".material.json (or .json)");
             return nullptr;
         }
         return FromJsonFile<Material>(file, error, [&](const nlohmann::json& j) { return ParseMaterial(j, NameOf(file), assets, error); });

@@ -220,27 +220,8 @@ MaterialPtr ParseMaterial(const nlohmann::json& json, const std::string& name, A
         error = "a material must be an object";
         return nullptr;
     }
-    if (!CheckKeys(json, {"shader", "_Color", "_MainTex", "transparent", "renderQueue", "floats", "colors", "textures"},
-                   "a material", error)) {
-        return nullptr;
-    }
     auto material = std::make_shared<Material>(name);
-    if (json.contains("shader")) {
-        if (!json["shader"].is_string()) {
-            error = "'shader' must be a text";
-            return nullptr;
-        }
-        material->shader = json["shader"].get<std::string>();
-    }
     material->SetColor("_Color", Colors::White);
-    if (json.contains("_Color")) {
-        Color c;
-        if (!ParseColor(json["_Color"], c)) {
-            error = "'_Color' must be [r, g, b, a] or \"#rrggbb\"";
-            return nullptr;
-        }
-        material->SetColor("_Color", c);
-    }
     auto texture = [&](const std::string& property, const nlohmann::json& value) -> bool {
         if (value.is_null()) return true;
         if (!value.is_string()) {
@@ -256,16 +237,16 @@ MaterialPtr ParseMaterial(const nlohmann::json& json, const std::string& name, A
         material->SetTexture(property, t);
         return true;
     };
-    if (json.contains("_MainTex") && !texture("_MainTex", json["_MainTex"])) return nullptr;
-    if (json.contains("textures")) {
-        if (!json["textures"].is_object()) {
-            error = "'textures' must map property names to pictures";
-            return nullptr;
+    auto color = [&](const std::string& property, const nlohmann::json& value) -> bool {
+        Color c;
+        if (!ParseColor(value, c)) {
+            error = "'" + property + "' must be [r, g, b, a] or \"#rrggbb\"";
+            return false;
         }
-        for (auto it = json["textures"].begin(); it != json["textures"].end(); ++it) {
-            if (!texture(it.key(), it.value())) return nullptr;
-        }
-    }
+        material->SetColor(property, c);
+        return true;
+    };
+    // The render state first: "transparent" moves the default queue.
     if (json.contains("transparent")) {
         if (!json["transparent"].is_boolean()) {
             error = "'transparent' must be true or false";
@@ -274,38 +255,53 @@ MaterialPtr ParseMaterial(const nlohmann::json& json, const std::string& name, A
         material->transparent = json["transparent"].get<bool>();
         if (material->transparent) material->renderQueue = 3000;
     }
-    if (json.contains("renderQueue")) {
-        if (!json["renderQueue"].is_number_integer()) {
-            error = "'renderQueue' must be a whole number";
-            return nullptr;
-        }
-        material->renderQueue = json["renderQueue"].get<int>();
-    }
-    if (json.contains("floats")) {
-        if (!json["floats"].is_object()) {
-            error = "'floats' must map property names to numbers";
-            return nullptr;
-        }
-        for (auto it = json["floats"].begin(); it != json["floats"].end(); ++it) {
-            if (!Number(it.value())) {
-                error = "'floats." + it.key() + "' must be a number";
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const std::string& key = it.key();
+        const nlohmann::json& value = it.value();
+        if (key == "transparent") continue;
+        if (key == "shader" || key == "name") {
+            if (!value.is_string()) {
+                error = "'" + key + "' must be a text";
                 return nullptr;
             }
-            material->SetFloat(it.key(), it.value().get<float>());
-        }
-    }
-    if (json.contains("colors")) {
-        if (!json["colors"].is_object()) {
-            error = "'colors' must map property names to colours";
-            return nullptr;
-        }
-        for (auto it = json["colors"].begin(); it != json["colors"].end(); ++it) {
-            Color c;
-            if (!ParseColor(it.value(), c)) {
-                error = "'colors." + it.key() + "' must be [r, g, b, a] or \"#rrggbb\"";
+            (key == "shader" ? material->shader : material->name) = value.get<std::string>();
+        } else if (key == "renderQueue") {
+            if (!value.is_number_integer()) {
+                error = "'renderQueue' must be a whole number";
                 return nullptr;
             }
-            material->SetColor(it.key(), c);
+            material->renderQueue = value.get<int>();
+        } else if (key == "_Color") {
+            if (!color(key, value)) return nullptr;
+        } else if (key == "_MainTex") {
+            if (!texture(key, value)) return nullptr;
+        } else if (key == "floats" || key == "colors" || key == "textures") {
+            if (!value.is_object()) {
+                error = "'" + key + "' must map property names to values";
+                return nullptr;
+            }
+            for (auto p = value.begin(); p != value.end(); ++p) {
+                if (key == "floats") {
+                    if (!Number(p.value())) {
+                        error = "'floats." + p.key() + "' must be a number";
+                        return nullptr;
+                    }
+                    material->SetFloat(p.key(), p.value().get<float>());
+                } else if (key == "colors" ? !color(p.key(), p.value()) : !texture(p.key(), p.value())) {
+                    return nullptr;
+                }
+            }
+        } else if (!key.empty() && key[0] == '_') {
+            // Any other shader property, by the kind of its value.
+            if (Number(value)) material->SetFloat(key, value.get<float>());
+            else if (value.is_string() && value.get<std::string>().rfind('#', 0) != 0) {
+                if (!texture(key, value)) return nullptr;
+            } else if (!color(key, value)) {
+                return nullptr;
+            }
+        } else {
+            error = "a material has no setting '" + key + "' (shader properties start with '_')";
+            return nullptr;
         }
     }
     return material;

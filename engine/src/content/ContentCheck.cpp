@@ -31,7 +31,9 @@ bool CheckAsset(AssetDatabase& assets, const std::string& path, std::string& err
     }
     if (EndsWith(name, ".png") || EndsWith(name, ".jpg") || EndsWith(name, ".jpeg")) return assets.Load<Texture>(path, error), true;
     if (EndsWith(name, ".sprite.json")) return assets.Load<Sprite>(path, error), true;
-    if (EndsWith(name, ".material.json")) return assets.Load<Material>(path, error), true;
+    if (EndsWith(name, ".material.json") || (name.rfind("materials/", 0) == 0 && EndsWith(name, ".json"))) {
+        return assets.Load<Material>(path, error), true;
+    }
     if (EndsWith(name, ".anim.json")) return assets.Load<AnimationClip>(path, error), true;
     if (EndsWith(name, ".wav") || EndsWith(name, ".ogg") || EndsWith(name, ".flac")) return assets.Load<AudioClip>(path, error), true;
     if (EndsWith(name, ".mixer.json")) return assets.Load<AudioMixer>(path, error), true;

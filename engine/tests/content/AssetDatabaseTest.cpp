@@ -212,6 +212,19 @@ TEST_F(ContentTest, PicturesSpritesAndMaterialsShareTheTexturesTheyUse) {
     EXPECT_EQ(material->mainTexture(), texture);
     EXPECT_FLOAT_EQ(material->GetFloat("_Glossiness"), 0.25f);
 
+    // As the generator writes them: any "_" key is a shader property of the kind its value is.
+    Write("materials/soap_round_Outer.json", R"({"name": "Outer", "shader": "Standard", "transparent": true,
+        "_Color": [1, 1, 1, 0.5], "_Glossiness": 0.4, "_Metallic": 0, "_EmissionColor": "#000000",
+        "_DetailTex": "textures/swirl.png"})");
+    MaterialPtr generated = assets.Load<Material>("materials/soap_round_Outer.json", error);
+    ASSERT_TRUE(generated) << error;
+    EXPECT_EQ(generated->name, "Outer");
+    EXPECT_TRUE(generated->transparent);
+    EXPECT_EQ(generated->renderQueue, 3000);
+    EXPECT_FLOAT_EQ(generated->GetFloat("_Glossiness"), 0.4f);
+    EXPECT_TRUE(generated->HasColor("_EmissionColor"));
+    EXPECT_EQ(generated->GetTexture("_DetailTex"), texture);
+
     SpritePtr whole = assets.Load<Sprite>("textures/swirl.png", error);
     ASSERT_TRUE(whole) << error;
     EXPECT_EQ(whole->texture, texture);
@@ -228,7 +241,7 @@ TEST_F(ContentTest, BrokenPicturesMaterialsAndSpritesSayWhatIsWrong) {
     Write("textures/broken.png", "not a picture");
     Write("materials/a.material.json", R"({"_Color": [1, 2]})");
     Write("materials/b.material.json", R"({"_MainTex": "textures/broken.png"})");
-    Write("materials/c.material.json", R"({"_Colour": [1, 1, 1, 1]})");
+    Write("materials/c.material.json", R"({"colour": [1, 1, 1, 1]})");
     Write("sprites/a.sprite.json", R"({"texture": "textures/swirl.png", "rect": [1, 1, 2, 2]})");
     struct Case {
         bool sprite;
@@ -238,7 +251,7 @@ TEST_F(ContentTest, BrokenPicturesMaterialsAndSpritesSayWhatIsWrong) {
     const Case cases[] = {
         {false, "materials/a.material.json", "asset 'materials/a.material.json': '_Color' must be [r, g, b, a] or \"#rrggbb\""},
         {false, "materials/b.material.json", "asset 'materials/b.material.json': '_MainTex': asset 'textures/broken.png': malformed picture"},
-        {false, "materials/c.material.json", "asset 'materials/c.material.json': a material has no setting '_Colour'"},
+        {false, "materials/c.material.json", "asset 'materials/c.material.json': a material has no setting 'colour' (shader properties start with '_')"},
         {true, "sprites/a.sprite.json", "asset 'sprites/a.sprite.json': 'rect' reaches outside the 2 x 2 picture"},
     };
     for (const Case& c : cases) {

@@ -25,7 +25,7 @@ namespace engine {
 //   Mesh           .gltf .glb (sub-meshes, normals, tangents, uvs, colours, morph targets as blend shapes)
 //   Texture        .png .jpg
 //   Sprite         .png .jpg (the whole picture) or .sprite.json {"texture", "rect", "border", "pixelsPerUnit"}
-//   Material       .material.json {"shader", "_Color", "_MainTex", "transparent", "renderQueue", "floats"}
+//   Material       .material.json, or .json under materials/ (see AssetJson.h)
 //   AnimationClip  .anim.json {"length", "loop", "curves", "events"}
 //   SoundData      .wav .ogg .flac (decoded to floats)
 //   AudioClip      .wav .ogg .flac

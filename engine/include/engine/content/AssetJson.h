@@ -17,10 +17,12 @@ class AssetDatabase;
 //              "curves": [{"path": "Lid", "property": "position" | "rotation" | "scale" | "active" | "blendShape",
 //                          "blendShape": "Fill", "keys": [[time, x, y, z] or [time, value], ...]}],
 //              "events": [{"time": 1.5, "function": "AnimSpeedZero", "argument": 2}]}
-//   material: {"shader": "Standard", "_Color": [r, g, b, a], "_MainTex": "textures/x.png",
-//              "transparent": false, "renderQueue": 2000, "floats": {"_Glossiness": 0.5},
-//              "colors": {"_EmissionColor": [r, g, b, a]}}
-//   sprite:   {"texture": "sprites/sheet.png", "rect": [x, y, w, h], "border": [l, b, r, t], "pixelsPerUnit": 100}
+//   material: {"name": "Outer", "shader": "Standard", "_Color": [r, g, b, a], "_MainTex": "textures/x.png",
+//              "transparent": false, "renderQueue": 2000, "_Glossiness": 0.5, ...}: every other key that
+//              starts with '_' is a shader property: a number, a colour ([r, g, b, a] or "#rrggbb") or a
+//              picture's path ("floats", "colors" and "textures" objects say the kind outright)
+//   sprite:   {"texture": "sprites/sheet.png", "rect": [x, y, w, h] (pixels from the bottom-left corner),
+//              "border": [l, b, r, t], "pixelsPerUnit": 100}
 AnimationClipPtr ParseAnimationClip(const nlohmann::json& json, const std::string& name, std::string& error);
 MaterialPtr ParseMaterial(const nlohmann::json& json, const std::string& name, AssetDatabase& assets, std::string& error);
 SpritePtr ParseSprite(const nlohmann::json& json, const std::string& name, AssetDatabase& assets, std::string& error);
