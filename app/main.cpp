@@ -14,6 +14,7 @@
 #include "engine/store/Store.h"
 #include "game/GameSetup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -102,8 +103,19 @@ int main(int argc, char** argv) {
     const lather::ContentPaths contentPaths = lather::DefaultContentPaths();
     engine::ContentLibrary& content = runtime.Service<engine::ContentLibrary>();
     content.Configure(contentPaths.content, {contentPaths.generated});
-    if (std::filesystem::exists(contentPaths.content / "build.json") && !content.Install(runtime)) {
-        return Fail(1, "the content's build list " + (contentPaths.content / "build.json").string() + " is broken");
+    if (std::filesystem::exists(contentPaths.content / "build.json")) {
+        const std::vector<std::string> codeScenes = runtime.BuildList();
+        if (!content.Install(runtime)) {
+            return Fail(1, "the content's build list " + (contentPaths.content / "build.json").string() + " is broken");
+        }
+        // Scenes the game lists but build.json does not still load, after the listed ones.
+        std::vector<std::string> scenes = runtime.BuildList();
+        for (const std::string& scene : codeScenes) {
+            if (std::find(scenes.begin(), scenes.end(), scene) != scenes.end()) continue;
+            engine::Log::Warning("The scene '{}' is not in content/build.json: it gets build index {}", scene, scenes.size());
+            scenes.push_back(scene);
+        }
+        runtime.SetBuildList(scenes);
     }
 
     std::unique_ptr<engine::Platform> platform;
