@@ -22,7 +22,7 @@ ContentPaths DefaultContentPaths() {
 }
 
 int RunContentCommand(const std::vector<std::string>& args, const ContentPaths& defaults, std::ostream& out,
-                      std::ostream& err) {
+                      std::ostream& err, const std::function<bool(const std::string&)>& builtInCode) {
     constexpr const char* kUsage = "usage: lather content check [--content DIR] [--assets DIR]...\n";
     if (args.empty() || args[0] != "check") {
         err << "lather: " << (args.empty() ? std::string("content needs a command") : "unknown content command '" + args[0] + "'")
@@ -44,7 +44,7 @@ int RunContentCommand(const std::vector<std::string>& args, const ContentPaths& 
         }
     }
     if (!assetsGiven && !defaults.generated.empty()) assets.push_back(defaults.generated);
-    const engine::ContentProblems problems = engine::CheckContent(content, assets);
+    const engine::ContentProblems problems = engine::CheckContent(content, assets, builtInCode);
     for (const engine::ContentProblem& p : problems) out << p.Text() << "\n";
     if (!problems.empty()) {
         err << "lather: " << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in "

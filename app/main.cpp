@@ -67,7 +67,12 @@ int main(int argc, char** argv) {
         engine::RegisterEngineTypes();
         lather::RegisterGameTypes();
         std::vector<std::string> words(options.command.begin() + 1, options.command.end());
-        return lather::RunContentCommand(words, lather::DefaultContentPaths(), std::cout, std::cerr);
+        // The scenes the game builds in code: with an empty build list, only they are known.
+        engine::Runtime game;
+        lather::InstallGame(game);
+        game.SetBuildList({});
+        return lather::RunContentCommand(words, lather::DefaultContentPaths(), std::cout, std::cerr,
+                                         [&game](const std::string& scene) { return game.HasScene(scene); });
     }
     if (!options.command.empty()) {
         return Fail(2, "unknown command '" + options.command[0] + "' (see lather --help)");

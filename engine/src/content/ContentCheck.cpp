@@ -55,7 +55,8 @@ std::vector<std::string> FilesUnder(const std::filesystem::path& root, const std
 
 }  // namespace
 
-ContentProblems CheckContent(const std::filesystem::path& contentDir, const std::vector<std::filesystem::path>& assetRoots) {
+ContentProblems CheckContent(const std::filesystem::path& contentDir, const std::vector<std::filesystem::path>& assetRoots,
+                             const std::function<bool(const std::string& scene)>& builtInCode) {
     Runtime runtime;
     ContentLibrary& library = runtime.Service<ContentLibrary>();
     library.SetLogProblems(false);
@@ -71,6 +72,7 @@ ContentProblems CheckContent(const std::filesystem::path& contentDir, const std:
     std::set<std::string> checkedScenes;
     for (const std::string& scene : scenes) {
         if (!std::filesystem::is_regular_file(contentDir / "scenes" / (scene + ".json"), ec)) {
+            if (builtInCode && builtInCode(scene)) continue;
             library.Report({"build.json", "", "scenes", "the scene '" + scene + "' has no file scenes/" + scene + ".json"});
             continue;
         }
