@@ -324,3 +324,20 @@ TEST_F(ContentTest, InterfaceObjectsTakeTheirRectanglesSpritesTextsAndClicksFrom
     InvokeAll(button->onClick.persistentCalls);
     EXPECT_EQ(Find("Menu")->GetComponent<Probe>()->heard, "play");
 }
+
+TEST_F(ContentTest, ATemplateMayBeAVariantOfAnother) {
+    Write("templates/Knife.json", R"({"name": "Knife", "components": [{"type": "Probe", "label": "steel", "other": "Knife/Tip"}],
+                                      "children": [{"name": "Tip"}]})");
+    Write("templates/GoldKnife.json", R"({"template": "templates/Knife.json", "name": "Gold Knife",
+        "overrides": [{"component": "Probe", "fields": {"label": "gold"}}], "children": [{"name": "Shine"}]})");
+    GameObject* gold = library().LoadTemplate("templates/GoldKnife.json");
+    ASSERT_TRUE(gold) << ProblemTexts();
+    EXPECT_TRUE(gold->isTemplate());
+    GameObject* copy = Instantiate(*gold);
+    EXPECT_EQ(copy->name(), "Gold Knife");
+    const Probe* probe = copy->GetComponent<Probe>();
+    EXPECT_EQ(probe->label, "gold");
+    EXPECT_EQ(probe->other.Get(), &copy->transform().Find("Tip")->gameObject());
+    EXPECT_TRUE(copy->transform().Find("Shine"));
+    EXPECT_EQ(library().LoadTemplate("templates/Knife.json")->GetComponent<Probe>()->label, "steel");
+}
