@@ -1,7 +1,97 @@
-#include <cstdio>
-#include "engine/core/Version.h"
+#include "Options.h"
 
-int main() {
-    std::printf("lather %s\n", engine::Version());
-    return 0;
+#include "engine/EngineTypes.h"
+#include "engine/core/GameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "game/GameSetup.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+int Fail(int code, const std::string& message) {
+    std::fprintf(stderr, "lather: %s\n", message.c_str());
+    return code;
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    lather::Options options;
+    std::string error;
+    if (!lather::ParseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "lather: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(lather::UsageText(), stdout);
+        return 0;
+    }
+    engine::LogLevel level = engine::LogLevel::Info;
+    engine::Log::ParseLevel(options.logLevel, level);
+    engine::Log::SetLevel(level);
+    if (!options.command.empty()) {
+        return Fail(2, "unknown command '" + options.command[0] + "' (see lather --help)");
+    }
+    if (options.seed) engine::Random::Seed(*options.seed);
+
+    engine::PointerScript script;
+    if (!options.inputFile.empty()) {
+        std::string text;
+        if (!ReadFile(options.inputFile, text)) return Fail(2, "cannot read the input script " + options.inputFile);
+        if (!engine::PointerScript::Parse(text, script, error)) {
+            return Fail(2, "bad input script " + options.inputFile + ", " + error);
+        }
+    }
+    std::unique_ptr<std::ofstream> record;
+    if (!options.recordFile.empty()) {
+        record = std::make_unique<std::ofstream>(options.recordFile, std::ios::trunc);
+        if (!*record) return Fail(2, "cannot write the record file " + options.recordFile);
+    }
+
+    engine::Runtime runtime;
+    engine::RegisterEngineTypes();
+    lather::RegisterGameTypes();
+    lather::InstallGame(runtime);
+
+    std::unique_ptr<engine::Platform> platform;
+    if (!options.headless) {
+        engine::Log::Warning("No window backend is built in yet: running headless");
+    }
+    auto headless = std::make_unique<engine::HeadlessPlatform>();
+    headless->SetScript(std::move(script));
+    platform = std::move(headless);
+    if (record) {
+        runtime.input().SetRecorder([&record](std::int64_t frame, const engine::PointerEvent& e) {
+            *record << engine::PointerScript::FormatLine(frame, e) << '\n';
+            record->flush();
+        });
+    }
+
+    const std::string firstScene = options.scene.empty()
+                                       ? (runtime.BuildList().empty() ? std::string() : runtime.BuildList()[0])
+                                       : options.scene;
+    if (!runtime.HasScene(firstScene)) return Fail(2, "there is no scene named '" + firstScene + "'");
+    if (!runtime.LoadSceneNow(firstScene)) return Fail(1, "the scene '" + firstScene + "' failed to load");
+
+    engine::LoopOptions loop;
+    loop.maxFrames = options.frames;
+    loop.screenshotPath = options.screenshot;
+    return engine::RunGameLoop(runtime, *platform, loop);
 }

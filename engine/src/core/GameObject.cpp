@@ -82,6 +82,8 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && owner_ && owner_->activeInHierarchy_ && enableCalled_;
 }
 
+bool Component::isDestroyed() const { return destroyed_ || (owner_ && owner_->isDestroyed()); }
+
 void Component::StartCoroutine(Routine routine) { Runtime::Current().StartRoutine(std::move(routine), this); }
 void Component::StopAllCoroutines() { Runtime::Current().StopRoutines(this); }
 

@@ -47,7 +47,8 @@ coro::suspend_always Routine::promise_type::await_transform(Routine child) {
     wake = {};
     wake.kind = Wake::Kind::Child;
     if (!child) {
-        wake.kind = Wake::Kind::Now;
+        wake.kind = Wake::Kind::Now;  // nothing to wait for: go on next frame
+        wake.afterFrame = Time::frameCount();
         return {};
     }
     Routine::Handle handle = child.Release();

@@ -32,6 +32,7 @@ Runtime::~Runtime() {
     objects_.clear();
     templates_.clear();
     systems_.clear();
+    services_.clear();
     gCurrent = (outer == this) ? previous_ : outer;
 }
 
@@ -425,6 +426,7 @@ void Runtime::Frame(float deltaTime) {
     for (auto& s : systems_) s->OnFrame(FramePhase::Animation, clock_.deltaTime);
     for (auto& s : systems_) s->OnFrame(FramePhase::Tweens, clock_.deltaTime);
     RunUpdates(true);
+    for (auto& s : systems_) s->OnFrame(FramePhase::PreRender, clock_.deltaTime);
     for (auto& s : systems_) s->OnFrame(FramePhase::Render, clock_.deltaTime);
 
     FlushDestroyed();
@@ -506,7 +508,6 @@ bool Runtime::ResumeRoutine(RunningRoutine& routine) {
 
 bool Runtime::WakeDue(const Routine::Wake& wake) const {
     using Kind = Routine::Wake::Kind;
-    if (wake.kind == Kind::Now) return true;
     if (clock_.frameCount <= wake.afterFrame) return false;
     // Waits are compared with a small slack so that 60 steps of 1/60 s count as a full second.
     constexpr double kSlack = 1e-6;
@@ -524,20 +525,25 @@ bool Runtime::WakeDue(const Routine::Wake& wake) const {
 void Runtime::RunRoutines() {
     for (auto& r : newRoutines_) routines_.push_back(std::move(r));
     newRoutines_.clear();
-    for (std::size_t i = 0; i < routines_.size(); ++i) {
-        RunningRoutine& r = routines_[i];
-        if (!r.handle) continue;
-        const bool ownerGone = r.owner && (!r.owner->object ||
-                                           static_cast<Component*>(r.owner->object)->destroyed_ ||
-                                           static_cast<Component*>(r.owner->object)->gameObject().isDestroyed());
-        if (ownerGone) {
-            r.handle.destroy();
-            r.handle = {};
-            continue;
+    // A routine that waits for another resumes in the same frame the other one ends, so passes repeat
+    // while any routine moved on (every other wait needs a later frame than the one it began in).
+    bool resumedAny = true;
+    while (resumedAny) {
+        resumedAny = false;
+        for (std::size_t i = 0; i < routines_.size(); ++i) {
+            RunningRoutine& r = routines_[i];
+            if (!r.handle) continue;
+            auto* owner = r.owner ? static_cast<Component*>(r.owner->object) : nullptr;
+            if (r.owner && (!owner || owner->isDestroyed())) {
+                r.handle.destroy();
+                r.handle = {};
+                continue;
+            }
+            if (!WakeDue(r.handle.promise().wake)) continue;
+            resumedAny = true;
+            RunningRoutine running = r;  // resuming may start routines: they go to newRoutines_
+            if (!ResumeRoutine(running)) routines_[i].handle = {};
         }
-        if (!WakeDue(r.handle.promise().wake)) continue;
-        RunningRoutine copy = r;  // resuming may start routines and grow newRoutines_, not routines_
-        if (!ResumeRoutine(copy)) routines_[i].handle = {};
     }
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& r) { return !r.handle; }),
                     routines_.end());

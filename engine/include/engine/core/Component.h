@@ -42,6 +42,8 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, on an object active in the hierarchy, and not yet torn down.
     bool isActiveAndEnabled() const;
+    // Destroy was called on it (or its object); it is gone at the end of the frame.
+    bool isDestroyed() const;
 
     // Starts a routine owned by this component: it runs to its first wait now and stops when
     // the component's object is destroyed or the scene unloads.

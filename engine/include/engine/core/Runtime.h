@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 namespace engine {
@@ -93,6 +94,19 @@ public:
         return nullptr;
     }
 
+    // A per-runtime object of type T (a module's shared state), made on first use and destroyed
+    // with the runtime, after every scene object.
+    template <typename T>
+    T& Service() {
+        auto& slot = services_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+    template <typename T>
+    void SetService(std::shared_ptr<T> service) {
+        services_[std::type_index(typeid(T))] = std::move(service);
+    }
+
     // One frame of `deltaTime` unscaled seconds, in the fixed order of phases.
     void Frame(float deltaTime);
     Clock& clock() { return clock_; }
@@ -157,6 +171,7 @@ private:
     SceneInfo activeScene_;
     std::string pendingScene_;
     std::unique_ptr<Input> input_;
+    std::map<std::type_index, std::shared_ptr<void>> services_;
     Clock clock_;
     int batchDepth_ = 0;  // while > 0, created objects wait for the batch's end to awake
     bool inFrame_ = false;

@@ -3,8 +3,9 @@
 namespace engine {
 
 // The steps of one frame, in order. Components run Update between Physics and Routines, and
-// LateUpdate between Tweens and Render.
-enum class FramePhase { Input, Physics, Routines, Animation, Tweens, Render, EndOfFrame };
+// LateUpdate between Tweens and PreRender. PreRender prepares what Render draws (interface layout,
+// blend shapes, particles).
+enum class FramePhase { Input, Physics, Routines, Animation, Tweens, PreRender, Render, EndOfFrame };
 
 // An engine module that takes part in the frame (physics, animation, tweens, audio, rendering).
 class System {

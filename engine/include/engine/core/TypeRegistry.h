@@ -51,21 +51,22 @@ class TypeInfo {
 public:
     explicit TypeInfo(ComponentType& type) : type_(type) {}
 
-    template <typename F>
-    TypeInfo& field(const char* name, F T::*member) {
+    template <typename F, typename C>
+    TypeInfo& field(const char* name, F C::*member) {
+        static_assert(std::is_base_of_v<C, T>, "the field must belong to the type or a base");
         type_.fields.push_back({name, typeid(F), [member](Component& c) -> void* {
-                                    return &(static_cast<T&>(c).*member);
+                                    return &(static_cast<C&>(static_cast<T&>(c)).*member);
                                 }});
         return *this;
     }
 
-    template <typename R>
-    TypeInfo& method(const char* name, R (T::*fn)()) {
+    template <typename R, typename C>
+    TypeInfo& method(const char* name, R (C::*fn)()) {
         type_.methods.push_back({name, 0, [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
-    template <typename R, typename A>
-    TypeInfo& method(const char* name, R (T::*fn)(A)) {
+    template <typename R, typename C, typename A>
+    TypeInfo& method(const char* name, R (C::*fn)(A)) {
         using Arg = std::decay_t<A>;
         constexpr std::size_t kind = ArgKind<Arg>();
         static_assert(kind != 0, "binding methods take no argument, or one int, float, string or bool");

@@ -1,0 +1,131 @@
+#include "Options.h"
+
+#include "engine/core/Log.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace lather {
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool ParseWindow(const std::string& text, int& w, int& h) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w >= 64 && h >= 64 &&
+           w <= 16384 && h <= 16384;
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "usage: lather [options]\n"
+           "       lather store dump [--data-dir DIR]\n"
+           "       lather store set KEY int|float|text VALUE [--data-dir DIR]\n"
+           "       lather content check\n"
+           "\n"
+           "options:\n"
+           "  --help              show this text\n"
+           "  --headless          no window, no GL, no sound device; fixed 1/60 s time step\n"
+           "  --scene NAME        start in the scene NAME instead of the start-up scene\n"
+           "  --frames N          stop after N frames and exit 0\n"
+           "  --seed N            seed the random source\n"
+           "  --data-dir DIR      where saved games live (default $XDG_DATA_HOME/lather,\n"
+           "                      else ~/.local/share/lather)\n"
+           "  --log-level LEVEL   debug, info, warning, error or off (default info)\n"
+           "  --input FILE        replay a pointer script: one JSON object a line,\n"
+           "                      {\"frame\": 12, \"down\": [x, y]} (or \"move\", \"up\"), pixels from\n"
+           "                      the bottom-left corner\n"
+           "  --record FILE       write the live pointer input in the same form\n"
+           "  --screenshot FILE   write the last rendered frame as a PNG when the game stops\n"
+           "  --window WxH        window size in pixels (default 720x1280)\n"
+           "  --autoplay          a bot plays the cutting scenes\n";
+}
+
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::size_t i = 0;
+    if (!args.empty() && (args[0] == "store" || args[0] == "content")) {
+        // Subcommands take the rest of the line as they are; --data-dir is still understood.
+        for (; i < args.size(); ++i) {
+            if (args[i] == "--data-dir") {
+                if (i + 1 >= args.size()) {
+                    error = "--data-dir needs a directory";
+                    return false;
+                }
+                out.dataDir = args[++i];
+            } else {
+                out.command.push_back(args[i]);
+            }
+        }
+        return true;
+    }
+    auto value = [&](const std::string& option, std::string& dest) {
+        if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+            error = option + " needs a value";
+            return false;
+        }
+        dest = args[++i];
+        return true;
+    };
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--autoplay") {
+            out.autoplay = true;
+        } else if (a == "--scene") {
+            if (!value(a, out.scene)) return false;
+        } else if (a == "--frames") {
+            if (!value(a, v)) return false;
+            if (!ParseNumber(v, out.frames) || out.frames < 0) {
+                error = "--frames needs a whole number of at least 0, not '" + v + "'";
+                return false;
+            }
+        } else if (a == "--seed") {
+            if (!value(a, v)) return false;
+            std::uint64_t seed = 0;
+            if (!ParseNumber(v, seed)) {
+                error = "--seed needs a whole number of at least 0, not '" + v + "'";
+                return false;
+            }
+            out.seed = seed;
+        } else if (a == "--data-dir") {
+            if (!value(a, out.dataDir)) return false;
+        } else if (a == "--log-level") {
+            if (!value(a, out.logLevel)) return false;
+            engine::LogLevel level;
+            if (!engine::Log::ParseLevel(out.logLevel, level)) {
+                error = "--log-level must be debug, info, warning, error or off, not '" + out.logLevel + "'";
+                return false;
+            }
+        } else if (a == "--input") {
+            if (!value(a, out.inputFile)) return false;
+        } else if (a == "--record") {
+            if (!value(a, out.recordFile)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(a, out.screenshot)) return false;
+        } else if (a == "--window") {
+            if (!value(a, v)) return false;
+            if (!ParseWindow(v, out.windowWidth, out.windowHeight)) {
+                error = "--window needs WIDTHxHEIGHT in pixels (64 to 16384 each), not '" + v + "'";
+                return false;
+            }
+        } else {
+            error = "unknown option '" + a + "' (see lather --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace lather

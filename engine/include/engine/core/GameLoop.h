@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+class Platform;
+class Runtime;
+
+struct LoopOptions {
+    std::int64_t maxFrames = -1;  // stop after this many frames (-1: until the player quits)
+    std::string screenshotPath;   // written when the loop stops
+};
+
+// Runs frames until the platform quits, the game quits or maxFrames is reached; returns the exit code.
+int RunGameLoop(Runtime& runtime, Platform& platform, const LoopOptions& options);
+
+}  // namespace engine

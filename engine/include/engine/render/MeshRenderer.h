@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+// Draws the mesh of the object's MeshFilter.
+class MeshRenderer : public Renderer {
+public:
+    Bounds bounds() const override;
+
+    static void Describe(TypeInfo<MeshRenderer>& t) {
+        t.field("materials", &MeshRenderer::sharedMaterials).field("castShadows", &MeshRenderer::castShadows);
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/math/Math.h"
+#include "engine/render/Texture.h"
+
+#include <vector>
+
+namespace engine {
+
+// A vertex of the screen-space overlay: pixels from the bottom-left corner of the window.
+struct OverlayVertex {
+    Vector2 position{0};
+    Vector2 uv{0};
+    Color color{1};
+};
+
+// Triangles sharing one texture (none: plain colour), drawn in order over the 3D scene.
+struct OverlayBatch {
+    TexturePtr texture;
+    std::vector<OverlayVertex> vertices;  // three per triangle
+};
+
+// What the interface draws this frame. The interface fills it in the PreRender phase; the
+// renderer draws it in the Render phase, after the 3D scene, and clears it.
+class OverlayDrawList {
+public:
+    void Clear() { batches_.clear(); }
+    void AddTriangle(const TexturePtr& texture, const OverlayVertex& a, const OverlayVertex& b, const OverlayVertex& c);
+    // Corners counter-clockwise from the bottom-left.
+    void AddQuad(const TexturePtr& texture, const OverlayVertex& bl, const OverlayVertex& br, const OverlayVertex& tr,
+                 const OverlayVertex& tl);
+    const std::vector<OverlayBatch>& batches() const { return batches_; }
+
+    // The draw list of the current runtime's frame.
+    static OverlayDrawList& Current();
+
+private:
+    std::vector<OverlayBatch> batches_;
+};
+
+}  // namespace engine

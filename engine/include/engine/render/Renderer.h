@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/Material.h"
+
+#include <vector>
+
+namespace engine {
+
+// Draws its object's mesh, sub-mesh i with material i (the last material for the rest).
+class Renderer : public Component {
+public:
+    std::vector<MaterialPtr> sharedMaterials;
+    bool castShadows = true;
+
+    MaterialPtr sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
+    void SetSharedMaterial(MaterialPtr m);
+    // This renderer's own copies of its materials, made on first use; changing them changes this
+    // renderer only.
+    const std::vector<MaterialPtr>& materials();
+    Material* material();
+    // The mesh bounds in world space.
+    virtual Bounds bounds() const = 0;
+
+private:
+    bool ownsMaterials_ = false;
+};
+
+}  // namespace engine

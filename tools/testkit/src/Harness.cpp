@@ -1,0 +1,44 @@
+#include "testkit/Harness.h"
+
+#include "engine/EngineTypes.h"
+
+#include <cmath>
+
+namespace testkit {
+
+Harness::Harness(float step) : platform_(step), step_(step) {
+    engine::RegisterEngineTypes();
+    engine::Random::Seed(1);
+}
+
+Harness::~Harness() = default;
+
+void Harness::Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        platform_.PumpEvents(runtime_, runtime_.input());
+        runtime_.Frame(platform_.NextDeltaTime());
+    }
+}
+
+bool Harness::StepUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        Step();
+        if (done()) return true;
+    }
+    return false;
+}
+
+void Harness::StepSeconds(float seconds) { Step(static_cast<int>(std::lround(seconds / step_))); }
+
+void Harness::Down(float x, float y) { runtime_.input().Queue({engine::PointerEvent::Type::Down, {x, y}}); }
+void Harness::Move(float x, float y) { runtime_.input().Queue({engine::PointerEvent::Type::Move, {x, y}}); }
+void Harness::Up(float x, float y) { runtime_.input().Queue({engine::PointerEvent::Type::Up, {x, y}}); }
+
+void Harness::SetScreen(int width, int height) {
+    auto& input = runtime_.input();
+    input.screenWidth = width;
+    input.screenHeight = height;
+    input.safeArea = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+}
+
+}  // namespace testkit
