@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "kerfline/IntersectionResult.h"
+#include "kerfline/SlicedSubmesh.h"
 #include "kerfline/Triangle.h"
 #include "kerfline/Triangulator.h"
 
@@ -15,6 +16,7 @@ namespace Kerfline {
 // cuts its arrays are large enough and cutting allocates nothing.
 struct SliceWorkspace {
     IntersectionResult result;
+    std::vector<SlicedSubmesh> submeshes;
     std::vector<glm::vec3> points;  // crossing points of all submeshes
     std::vector<Triangle> cap;
     Triangulator::Scratch triangulator;
