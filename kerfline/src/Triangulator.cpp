@@ -23,19 +23,20 @@ bool SortsBefore(const Mapped2D& a, const Mapped2D& b) {
 
 // Welds hull corners that rounding kept apart: a cut edge shared by two triangles is crossed from
 // its two ends, and the two crossing points may differ in their last bits. Such near-duplicates, and
-// corners that sit on the line through their neighbours, would give the fan triangles without area.
+// corners that sit on the line through their neighbours, would give fan triangles without area.
+// Measured on the 3D points, whose rounding error is known, not on the (scaled) plane coordinates.
 void DropDegenerateCorners(std::vector<Mapped2D>& ring, float tolerance) {
     bool changed = true;
     while (changed && ring.size() >= 3) {
         changed = false;
         for (std::size_t i = 0; i < ring.size() && ring.size() >= 3; ++i) {
-            const glm::vec2 prev = ring[(i + ring.size() - 1) % ring.size()].mappedValue();
-            const glm::vec2 here = ring[i].mappedValue();
-            const glm::vec2 next = ring[(i + 1) % ring.size()].mappedValue();
+            const glm::vec3 prev = ring[(i + ring.size() - 1) % ring.size()].originalValue();
+            const glm::vec3 here = ring[i].originalValue();
+            const glm::vec3 next = ring[(i + 1) % ring.size()].originalValue();
             const float span = glm::length(next - prev);
-            // Twice the triangle's area over its base is the corner's distance from that base.
+            // |(here − prev) × (next − prev)| / span is the corner's distance from the line.
             const bool duplicate = glm::length(here - prev) <= tolerance;
-            const bool onLine = Cross(prev, here, next) <= tolerance * span;
+            const bool onLine = glm::length(glm::cross(here - prev, next - prev)) <= tolerance * span;
             if (duplicate || onLine) {
                 ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
                 changed = true;
@@ -85,7 +86,7 @@ bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 
         maxX = std::max(maxX, m.x);
         minY = std::min(minY, m.y);
         maxY = std::max(maxY, m.y);
-        largestCoordinate = std::max({largestCoordinate, std::abs(m.x), std::abs(m.y)});
+        largestCoordinate = std::max({largestCoordinate, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
     }
     if (mapped.size() < 3) {
         return false;
@@ -114,7 +115,7 @@ bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 
     }
     hull.resize(k - 1);  // the last entry is the first point again
 
-    const float tolerance = 64.0f * std::numeric_limits<float>::epsilon() * largestCoordinate;
+    const float tolerance = 16.0f * std::numeric_limits<float>::epsilon() * largestCoordinate;
     DropDegenerateCorners(hull, tolerance);
     const std::size_t m = hull.size();
     if (m <= 2) {
