@@ -12,22 +12,6 @@
 namespace Kerfline {
 namespace {
 
-void AddWhole(const Triangle& tri, SideOfPlane sa, SideOfPlane sb, SideOfPlane sc, SlicedSubmesh& submesh) {
-    // The last corner that is off the plane decides; a triangle in the plane counts as upper.
-    SideOfPlane side = sc;
-    if (side == SideOfPlane::ON) {
-        side = sb;
-    }
-    if (side == SideOfPlane::ON) {
-        side = sa;
-    }
-    if (side == SideOfPlane::DOWN) {
-        submesh.lowerHull.push_back(tri);
-    } else {
-        submesh.upperHull.push_back(tri);
-    }
-}
-
 void AddSplit(const IntersectionResult& result, SlicedSubmesh& submesh, std::vector<glm::vec3>& points) {
     for (std::int32_t i = 0; i < result.upperHullCount(); ++i) {
         submesh.upperHull.push_back(result.upperHull()[static_cast<std::size_t>(i)]);
@@ -40,15 +24,261 @@ void AddSplit(const IntersectionResult& result, SlicedSubmesh& submesh, std::vec
     }
 }
 
+struct Flags {
+    bool uv;
+    bool normal;
+    bool tangent;
+};
+
+// Writes one triangle's corners at vertex i onward.
+void WriteTriangle(const Triangle& tri, Flags flags, std::uint32_t i, HullMesh& out) {
+    out.positions[i] = tri.positionA();
+    out.positions[i + 1] = tri.positionB();
+    out.positions[i + 2] = tri.positionC();
+    if (flags.uv) {
+        out.uvs[i] = tri.uvA();
+        out.uvs[i + 1] = tri.uvB();
+        out.uvs[i + 2] = tri.uvC();
+    }
+    if (flags.normal) {
+        out.normals[i] = tri.normalA();
+        out.normals[i + 1] = tri.normalB();
+        out.normals[i + 2] = tri.normalC();
+    }
+    if (flags.tangent) {
+        out.tangents[i] = tri.tangentA();
+        out.tangents[i + 1] = tri.tangentB();
+        out.tangents[i + 2] = tri.tangentC();
+    }
+}
+
+void SizeArrays(std::size_t n, Flags flags, HullMesh& out) {
+    out.positions.resize(n);
+    if (flags.uv) {
+        out.uvs.resize(n);
+    }
+    if (flags.normal) {
+        out.normals.resize(n);
+    }
+    if (flags.tangent) {
+        out.tangents.resize(n);
+    }
+}
+
+// The cap faces away from the hull: as triangulated (against the plane normal) on the upper hull,
+// with its normals negated; with two corners swapped on the lower one. Its indices go to the end of
+// the submesh `target`.
+void WriteCap(std::span<const Triangle> crossSection, std::size_t target, bool isUpper, Flags flags,
+              std::uint32_t i, HullMesh& out) {
+    std::vector<std::uint32_t>& capIdx = out.submeshes[target];
+    const std::size_t start = capIdx.size();
+    capIdx.resize(start + 3 * crossSection.size());
+    const float normalSign = isUpper ? -1.0f : 1.0f;
+    for (std::size_t j = 0; j < crossSection.size(); ++j) {
+        WriteTriangle(crossSection[j], flags, i, out);
+        if (flags.normal) {
+            out.normals[i] *= normalSign;
+            out.normals[i + 1] *= normalSign;
+            out.normals[i + 2] *= normalSign;
+        }
+        std::uint32_t* idx = &capIdx[start + 3 * j];
+        idx[0] = i;
+        idx[1] = isUpper ? i + 1 : i + 2;
+        idx[2] = isUpper ? i + 2 : i + 1;
+        i += 3;
+    }
+    out.capTriangleCount = static_cast<std::uint32_t>(crossSection.size());
+}
+
+SliceResult IndexError(std::size_t submesh, std::size_t position, std::uint32_t value, std::size_t vertexCount) {
+    SliceResult error;
+    error.status = SliceResult::Status::IndexOutOfRange;
+    error.submesh = static_cast<std::uint32_t>(submesh);
+    error.position = position;
+    error.value = value;
+    error.vertexCount = vertexCount;
+    return error;
+}
+
+SliceResult IncompleteError(std::size_t submesh, std::size_t count) {
+    SliceResult error;
+    error.status = SliceResult::Status::IncompleteTriangle;
+    error.submesh = static_cast<std::uint32_t>(submesh);
+    error.value = count;
+    return error;
+}
+
+Triangle SourceTriangle(const MeshView& mesh, Flags flags, std::uint32_t i0, std::uint32_t i1, std::uint32_t i2) {
+    Triangle tri(mesh.positions[i0], mesh.positions[i1], mesh.positions[i2]);
+    if (flags.uv) {
+        tri.SetUV(mesh.uvs[i0], mesh.uvs[i1], mesh.uvs[i2]);
+    }
+    if (flags.normal) {
+        tri.SetNormal(mesh.normals[i0], mesh.normals[i1], mesh.normals[i2]);
+    }
+    if (flags.tangent) {
+        tri.SetTangent(mesh.tangents[i0], mesh.tangents[i1], mesh.tangents[i2]);
+    }
+    return tri;
+}
+
+// The side a triangle that is not split goes to: its last corner off the plane decides, and a
+// triangle in the plane counts as upper.
+bool WholeGoesUp(SideOfPlane sa, SideOfPlane sb, SideOfPlane sc) {
+    SideOfPlane side = sc;
+    if (side == SideOfPlane::ON) {
+        side = sb;
+    }
+    if (side == SideOfPlane::ON) {
+        side = sa;
+    }
+    return side != SideOfPlane::DOWN;
+}
+
+// Sorts every triangle of the mesh to its side: whole ones by reference, split ones as pieces.
+SliceResult SortTriangles(const MeshView& mesh, const Plane& pl, SliceWorkspace& ws, bool& anyValid,
+                          bool& firstHasTriangles) {
+    ws.points.clear();
+    ws.pieces.clear();
+    ws.upperEntries.clear();
+    ws.lowerEntries.clear();
+    ws.upperEnds.clear();
+    ws.lowerEnds.clear();
+    const Flags flags{mesh.HasUV(), mesh.HasNormal(), mesh.HasTangent()};
+    const std::size_t vertexCount = mesh.positions.size();
+
+    // Each vertex is shared by several triangles: classify it once.
+    ws.vertexSides.resize(vertexCount);
+    for (std::size_t v = 0; v < vertexCount; ++v) {
+        ws.vertexSides[v] = static_cast<std::uint8_t>(pl.SideOf(mesh.positions[v]));
+    }
+
+    anyValid = false;
+    firstHasTriangles = false;
+    for (std::size_t s = 0; s < mesh.submeshes.size(); ++s) {
+        const std::span<const std::uint32_t> indices = mesh.submeshes[s];
+        if (indices.size() % 3 != 0) {
+            return IncompleteError(s, indices.size());
+        }
+        if (indices.size() >= SliceWorkspace::kPiece) {
+            return IncompleteError(s, indices.size());
+        }
+        const std::size_t upperStart = ws.upperEntries.size();
+        const std::size_t lowerStart = ws.lowerEntries.size();
+        for (std::size_t j = 0; j < indices.size(); j += 3) {
+            const std::uint32_t i0 = indices[j];
+            const std::uint32_t i1 = indices[j + 1];
+            const std::uint32_t i2 = indices[j + 2];
+            if (i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) {
+                const std::size_t at = i0 >= vertexCount ? j : (i1 >= vertexCount ? j + 1 : j + 2);
+                return IndexError(s, at, indices[at], vertexCount);
+            }
+            const auto sa = static_cast<SideOfPlane>(ws.vertexSides[i0]);
+            const auto sb = static_cast<SideOfPlane>(ws.vertexSides[i1]);
+            const auto sc = static_cast<SideOfPlane>(ws.vertexSides[i2]);
+            if (!(sa == sb && sb == sc)) {
+                const Triangle tri = SourceTriangle(mesh, flags, i0, i1, i2);
+                if (tri.Split(pl, ws.result)) {
+                    const IntersectionResult& r = ws.result;
+                    for (std::int32_t k = 0; k < r.upperHullCount(); ++k) {
+                        ws.upperEntries.push_back(SliceWorkspace::kPiece | static_cast<std::uint32_t>(ws.pieces.size()));
+                        ws.pieces.push_back(r.upperHull()[static_cast<std::size_t>(k)]);
+                    }
+                    for (std::int32_t k = 0; k < r.lowerHullCount(); ++k) {
+                        ws.lowerEntries.push_back(SliceWorkspace::kPiece | static_cast<std::uint32_t>(ws.pieces.size()));
+                        ws.pieces.push_back(r.lowerHull()[static_cast<std::size_t>(k)]);
+                    }
+                    for (std::int32_t k = 0; k < r.intersectionPointCount(); ++k) {
+                        ws.points.push_back(r.intersectionPoints()[static_cast<std::size_t>(k)]);
+                    }
+                    continue;
+                }
+            }
+            (WholeGoesUp(sa, sb, sc) ? ws.upperEntries : ws.lowerEntries).push_back(static_cast<std::uint32_t>(j));
+        }
+        ws.upperEnds.push_back(ws.upperEntries.size());
+        ws.lowerEnds.push_back(ws.lowerEntries.size());
+        const bool hasUpper = ws.upperEntries.size() > upperStart;
+        const bool hasLower = ws.lowerEntries.size() > lowerStart;
+        anyValid = anyValid || (hasUpper && hasLower);
+        if (s == 0) {
+            firstHasTriangles = hasUpper || hasLower;
+        }
+    }
+    SliceResult outcome;
+    outcome.status = anyValid ? SliceResult::Status::Cut : SliceResult::Status::NotCut;
+    return outcome;
+}
+
+// One hull from the sorted entries, in submesh order, then the cap.
+bool WriteHull(const MeshView& mesh, const SliceWorkspace& ws, Flags flags, std::span<const Triangle> crossSection,
+               std::uint32_t crossIndex, bool isUpper, HullMesh& out) {
+    out.Clear();
+    const std::vector<std::uint32_t>& entries = isUpper ? ws.upperEntries : ws.lowerEntries;
+    const std::vector<std::size_t>& ends = isUpper ? ws.upperEnds : ws.lowerEnds;
+    if (entries.empty()) {
+        return false;
+    }
+    const std::size_t submeshCount = mesh.submeshes.size();
+    const bool capAppended = !crossSection.empty() && crossIndex >= submeshCount;
+    SizeArrays((entries.size() + crossSection.size()) * 3, flags, out);
+    out.submeshes.resize(submeshCount + (capAppended ? 1 : 0));
+
+    std::uint32_t i = 0;
+    std::size_t begin = 0;
+    for (std::size_t s = 0; s < submeshCount; ++s) {
+        const std::span<const std::uint32_t> source = mesh.submeshes[s];
+        std::vector<std::uint32_t>& idx = out.submeshes[s];
+        idx.resize((ends[s] - begin) * 3);
+        std::uint32_t* written = idx.data();
+        for (std::size_t e = begin; e < ends[s]; ++e) {
+            const std::uint32_t entry = entries[e];
+            if ((entry & SliceWorkspace::kPiece) != 0) {
+                WriteTriangle(ws.pieces[entry & ~SliceWorkspace::kPiece], flags, i, out);
+            } else {
+                const std::uint32_t i0 = source[entry];
+                const std::uint32_t i1 = source[entry + 1];
+                const std::uint32_t i2 = source[entry + 2];
+                out.positions[i] = mesh.positions[i0];
+                out.positions[i + 1] = mesh.positions[i1];
+                out.positions[i + 2] = mesh.positions[i2];
+                if (flags.uv) {
+                    out.uvs[i] = mesh.uvs[i0];
+                    out.uvs[i + 1] = mesh.uvs[i1];
+                    out.uvs[i + 2] = mesh.uvs[i2];
+                }
+                if (flags.normal) {
+                    out.normals[i] = mesh.normals[i0];
+                    out.normals[i + 1] = mesh.normals[i1];
+                    out.normals[i + 2] = mesh.normals[i2];
+                }
+                if (flags.tangent) {
+                    out.tangents[i] = mesh.tangents[i0];
+                    out.tangents[i + 1] = mesh.tangents[i1];
+                    out.tangents[i + 2] = mesh.tangents[i2];
+                }
+            }
+            written[0] = i;
+            written[1] = i + 1;
+            written[2] = i + 2;
+            written += 3;
+            i += 3;
+        }
+        begin = ends[s];
+    }
+    if (!crossSection.empty()) {
+        WriteCap(crossSection, capAppended ? submeshCount : crossIndex, isUpper, flags, i, out);
+    }
+    return true;
+}
+
 }  // namespace
 
 SliceResult Slicer::SliceSubmeshes(const MeshView& mesh, const Plane& pl, std::vector<SlicedSubmesh>& submeshes,
                                    std::vector<glm::vec3>& points, IntersectionResult& result) {
     points.clear();
     submeshes.resize(mesh.submeshes.size());
-    const bool hasUV = mesh.HasUV();
-    const bool hasNormal = mesh.HasNormal();
-    const bool hasTangent = mesh.HasTangent();
+    const Flags flags{mesh.HasUV(), mesh.HasNormal(), mesh.HasTangent()};
     const std::size_t vertexCount = mesh.positions.size();
     bool anyValid = false;
 
@@ -57,35 +287,17 @@ SliceResult Slicer::SliceSubmeshes(const MeshView& mesh, const Plane& pl, std::v
         SlicedSubmesh& submesh = submeshes[s];
         submesh.Clear();
         if (indices.size() % 3 != 0) {
-            SliceResult error;
-            error.status = SliceResult::Status::IncompleteTriangle;
-            error.submesh = static_cast<std::uint32_t>(s);
-            error.value = indices.size();
-            return error;
+            return IncompleteError(s, indices.size());
         }
         for (std::size_t j = 0; j < indices.size(); j += 3) {
             const std::uint32_t i0 = indices[j];
             const std::uint32_t i1 = indices[j + 1];
             const std::uint32_t i2 = indices[j + 2];
             if (i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) {
-                SliceResult error;
-                error.status = SliceResult::Status::IndexOutOfRange;
-                error.submesh = static_cast<std::uint32_t>(s);
-                error.position = i0 >= vertexCount ? j : (i1 >= vertexCount ? j + 1 : j + 2);
-                error.value = indices[error.position];
-                error.vertexCount = vertexCount;
-                return error;
+                const std::size_t at = i0 >= vertexCount ? j : (i1 >= vertexCount ? j + 1 : j + 2);
+                return IndexError(s, at, indices[at], vertexCount);
             }
-            Triangle tri(mesh.positions[i0], mesh.positions[i1], mesh.positions[i2]);
-            if (hasUV) {
-                tri.SetUV(mesh.uvs[i0], mesh.uvs[i1], mesh.uvs[i2]);
-            }
-            if (hasNormal) {
-                tri.SetNormal(mesh.normals[i0], mesh.normals[i1], mesh.normals[i2]);
-            }
-            if (hasTangent) {
-                tri.SetTangent(mesh.tangents[i0], mesh.tangents[i1], mesh.tangents[i2]);
-            }
+            const Triangle tri = SourceTriangle(mesh, flags, i0, i1, i2);
             const SideOfPlane sa = pl.SideOf(tri.positionA());
             const SideOfPlane sb = pl.SideOf(tri.positionB());
             const SideOfPlane sc = pl.SideOf(tri.positionC());
@@ -93,7 +305,7 @@ SliceResult Slicer::SliceSubmeshes(const MeshView& mesh, const Plane& pl, std::v
             if (!(sa == sb && sb == sc) && tri.Split(pl, result)) {
                 AddSplit(result, submesh, points);
             } else {
-                AddWhole(tri, sa, sb, sc, submesh);
+                (WholeGoesUp(sa, sb, sc) ? submesh.upperHull : submesh.lowerHull).push_back(tri);
             }
         }
         anyValid = anyValid || submesh.isValid();
@@ -117,18 +329,11 @@ bool Slicer::CreateHull(std::span<const SlicedSubmesh> meshes, std::size_t total
     const bool hasNormal = meshes[0].hasNormal();
     const bool hasTangent = meshes[0].hasTangent();
 
-    const std::size_t n = (total + capCount) * 3;
-    out.positions.resize(n);
-    if (hasUV) {
-        out.uvs.resize(n);
-    }
-    if (hasNormal) {
-        out.normals.resize(n);
-    }
-    if (hasTangent) {
-        out.tangents.resize(n);
-    }
-    out.submeshes.resize(meshes.size());
+    const Flags flags{hasUV, hasNormal, hasTangent};
+    SizeArrays((total + capCount) * 3, flags, out);
+    // Sized once to the final count, so that a steady stream of cuts keeps every index array.
+    const bool capAppended = capCount >= 1 && crossIndex >= meshes.size();
+    out.submeshes.resize(meshes.size() + (capAppended ? 1 : 0));
 
     std::uint32_t i = 0;
     for (std::size_t s = 0; s < meshes.size(); ++s) {
@@ -136,25 +341,7 @@ bool Slicer::CreateHull(std::span<const SlicedSubmesh> meshes, std::size_t total
         std::vector<std::uint32_t>& idx = out.submeshes[s];
         idx.resize(side.size() * 3);
         for (std::size_t j = 0; j < side.size(); ++j) {
-            const Triangle& tri = side[j];
-            out.positions[i] = tri.positionA();
-            out.positions[i + 1] = tri.positionB();
-            out.positions[i + 2] = tri.positionC();
-            if (hasUV) {
-                out.uvs[i] = tri.uvA();
-                out.uvs[i + 1] = tri.uvB();
-                out.uvs[i + 2] = tri.uvC();
-            }
-            if (hasNormal) {
-                out.normals[i] = tri.normalA();
-                out.normals[i + 1] = tri.normalB();
-                out.normals[i + 2] = tri.normalC();
-            }
-            if (hasTangent) {
-                out.tangents[i] = tri.tangentA();
-                out.tangents[i + 1] = tri.tangentB();
-                out.tangents[i + 2] = tri.tangentC();
-            }
+            WriteTriangle(side[j], flags, i, out);
             idx[3 * j] = i;
             idx[3 * j + 1] = i + 1;
             idx[3 * j + 2] = i + 2;
@@ -165,40 +352,7 @@ bool Slicer::CreateHull(std::span<const SlicedSubmesh> meshes, std::size_t total
     if (capCount >= 1) {
         // The cap faces away from the hull: as triangulated (against the plane normal) on the upper
         // hull, with two corners swapped on the lower one.
-        const bool appended = crossIndex >= out.submeshes.size();
-        if (appended) {
-            out.submeshes.emplace_back();
-        }
-        std::vector<std::uint32_t>& capIdx = out.submeshes[appended ? out.submeshes.size() - 1 : crossIndex];
-        capIdx.reserve(capIdx.size() + 3 * capCount);
-        const float normalSign = isUpper ? -1.0f : 1.0f;
-        for (const Triangle& tri : crossSection) {
-            out.positions[i] = tri.positionA();
-            out.positions[i + 1] = tri.positionB();
-            out.positions[i + 2] = tri.positionC();
-            if (hasUV) {
-                out.uvs[i] = tri.uvA();
-                out.uvs[i + 1] = tri.uvB();
-                out.uvs[i + 2] = tri.uvC();
-            }
-            if (hasNormal) {
-                out.normals[i] = normalSign * tri.normalA();
-                out.normals[i + 1] = normalSign * tri.normalB();
-                out.normals[i + 2] = normalSign * tri.normalC();
-            }
-            if (hasTangent) {
-                out.tangents[i] = tri.tangentA();
-                out.tangents[i + 1] = tri.tangentB();
-                out.tangents[i + 2] = tri.tangentC();
-            }
-            if (isUpper) {
-                capIdx.insert(capIdx.end(), {i, i + 1, i + 2});
-            } else {
-                capIdx.insert(capIdx.end(), {i, i + 2, i + 1});
-            }
-            i += 3;
-        }
-        out.capTriangleCount = static_cast<std::uint32_t>(capCount);
+        WriteCap(crossSection, capAppended ? out.submeshes.size() - 1 : crossIndex, isUpper, flags, i, out);
     }
     return true;
 }
@@ -219,13 +373,20 @@ void Slicer::CreateFrom(std::span<const SlicedSubmesh> meshes, std::span<const T
 SliceResult Slicer::Slice(const MeshView& mesh, const Plane& pl, const TextureRegion& region,
                           std::uint32_t crossIndex, SlicedHull& out, SliceWorkspace& ws) {
     out.Clear();
-    const SliceResult outcome = SliceSubmeshes(mesh, pl, ws.submeshes, ws.points, ws.result);
+    bool anyValid = false;
+    bool firstHasTriangles = false;
+    const SliceResult outcome = SortTriangles(mesh, pl, ws, anyValid, firstHasTriangles);
     if (!outcome.isCut()) {
         return outcome;
     }
     const bool capped = Triangulator::MonotoneChain(ws.points, pl.normal(), ws.cap, region, ws.triangulator);
-    CreateFrom(ws.submeshes, capped ? std::span<const Triangle>(ws.cap) : std::span<const Triangle>(), crossIndex,
-               out);
+    const std::span<const Triangle> cap = capped ? std::span<const Triangle>(ws.cap) : std::span<const Triangle>();
+    // Only the first submesh decides which attributes the hulls carry: none when it is empty.
+    const Flags flags{firstHasTriangles && mesh.HasUV(), firstHasTriangles && mesh.HasNormal(),
+                      firstHasTriangles && mesh.HasTangent()};
+    const bool upper = WriteHull(mesh, ws, flags, cap, crossIndex, true, out.upperStorage());
+    const bool lower = WriteHull(mesh, ws, flags, cap, crossIndex, false, out.lowerStorage());
+    out.SetPresent(upper, lower);
     return outcome;
 }
 

@@ -15,6 +15,7 @@
 
 #include "TestMeshes.h"
 #include "kerfline/Slicer.h"
+#include "kerfline/Triangulator.h"
 
 namespace {
 
@@ -386,7 +387,31 @@ void SliceAndCheck(const OwnedMesh& meshIn, const Plane& pl, bool closedConvex, 
     const SliceResult result = Slicer::Slice(mesh.View(), pl, TextureRegion(0, 0, 1, 1),
                                              static_cast<std::uint32_t>(mesh.submeshes.size()), out, ws);
     ASSERT_FALSE(result.isError()) << result.Message();
+
+    // The two-stage form through triangle lists must give exactly the same hulls.
+    std::vector<SlicedSubmesh> submeshes;
+    std::vector<glm::vec3> points;
+    IntersectionResult scratch;
+    const SliceResult staged = Slicer::SliceSubmeshes(mesh.View(), pl, submeshes, points, scratch);
+    ASSERT_EQ(staged.status, result.status);
     if (result.isCut()) {
+        std::vector<Triangle> cap;
+        Triangulator::MonotoneChain(points, pl.normal(), cap);
+        SlicedHull stagedHull;
+        Slicer::CreateFrom(submeshes, cap, static_cast<std::uint32_t>(mesh.submeshes.size()), stagedHull);
+        for (int h = 0; h < 2; ++h) {
+            const HullMesh* a = h == 0 ? out.upperHull() : out.lowerHull();
+            const HullMesh* b = h == 0 ? stagedHull.upperHull() : stagedHull.lowerHull();
+            ASSERT_EQ(a == nullptr, b == nullptr);
+            if (a != nullptr) {
+                ASSERT_EQ(a->positions, b->positions);
+                ASSERT_EQ(a->uvs, b->uvs);
+                ASSERT_EQ(a->normals, b->normals);
+                ASSERT_EQ(a->tangents, b->tangents);
+                ASSERT_EQ(a->submeshes, b->submeshes);
+                ASSERT_EQ(a->capTriangleCount, b->capTriangleCount);
+            }
+        }
         CheckCut(mesh, pl, out, closedConvex, checked);
     }
 }

@@ -1,0 +1,158 @@
+// A two-way capped cut of generated closed meshes, against a plain pass that only copies every
+// triangle to one of two arrays by a side test. Allocations are counted per cut.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <utility>
+
+#include <glm/geometric.hpp>
+
+#include "TestMeshes.h"
+#include "kerfline/Slicer.h"
+
+namespace {
+std::atomic<long long> gAllocations{0};
+}  // namespace
+
+// Counting allocator: every heap allocation of the process goes through here. GCC cannot see that
+// the replaced new and delete pair up, so it would warn about malloc and free.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace Kerfline;
+using KerflineTest::OwnedMesh;
+
+enum Shape { kSphere, kTorus, kRoundedBox };
+enum Cut { kHorizontal, kOblique };
+
+// Sizes near 1k, 10k, 100k and 1M triangles for each shape.
+OwnedMesh Generate(Shape shape, int size) {
+    static const int sphereRings[] = {16, 50, 158, 500};
+    static const int torusRings[] = {32, 100, 316, 1000};
+    static const int boxGrid[] = {9, 29, 91, 289};
+    switch (shape) {
+        case kSphere:
+            return KerflineTest::UvSphere(sphereRings[size], 2 * sphereRings[size]);
+        case kTorus:
+            return KerflineTest::Torus(torusRings[size], torusRings[size] / 2);
+        default:
+            return KerflineTest::RoundedBox(boxGrid[size]);
+    }
+}
+
+OwnedMesh& Cached(Shape shape, int size) {
+    static std::map<std::pair<int, int>, OwnedMesh> meshes;
+    auto it = meshes.find({shape, size});
+    if (it == meshes.end()) {
+        it = meshes.emplace(std::make_pair(static_cast<int>(shape), size), Generate(shape, size)).first;
+    }
+    return it->second;
+}
+
+Plane CutPlane(Cut cut) {
+    // Slightly off the centre so that the horizontal plane does not run through a vertex ring.
+    const glm::vec3 centre(0.0f, 0.0123f, 0.0f);
+    return cut == kHorizontal ? Plane(centre, glm::vec3(0, 1, 0))
+                              : Plane(centre, glm::normalize(glm::vec3(0.3f, 1.0f, 0.45f)));
+}
+
+void BM_Slice(benchmark::State& state) {
+    const Shape shape = static_cast<Shape>(state.range(0));
+    const int size = static_cast<int>(state.range(1));
+    const Cut cut = static_cast<Cut>(state.range(2));
+    OwnedMesh& mesh = Cached(shape, size);
+    const MeshView view = mesh.View();
+    const Plane plane = CutPlane(cut);
+    SlicedHull out;
+    SliceWorkspace ws;
+    // The first cut sizes every buffer; the steady state is what a stream of cuts sees.
+    Slicer::Slice(view, plane, TextureRegion(), 1, out, ws);
+    const long long before = gAllocations.load();
+    for (auto _ : state) {
+        const SliceResult result = Slicer::Slice(view, plane, TextureRegion(), 1, out, ws);
+        benchmark::DoNotOptimize(result);
+        benchmark::DoNotOptimize(out.upperHull());
+    }
+    const double cuts = static_cast<double>(state.iterations());
+    state.counters["allocs/cut"] = static_cast<double>(gAllocations.load() - before) / cuts;
+    state.counters["tris"] = static_cast<double>(mesh.TriangleCount());
+    state.counters["capTris"] = out.upperHull() ? out.upperHull()->capTriangleCount : 0;
+    state.counters["Mtri/s"] = benchmark::Counter(cuts * static_cast<double>(mesh.TriangleCount()) / 1e6,
+                                                  benchmark::Counter::kIsRate);
+}
+
+// The floor to compare with: every triangle's positions, normals and uvs copied into one of two
+// reused arrays by the side of its first corner.
+void BM_PlainCopy(benchmark::State& state) {
+    const Shape shape = static_cast<Shape>(state.range(0));
+    const int size = static_cast<int>(state.range(1));
+    const Cut cut = static_cast<Cut>(state.range(2));
+    OwnedMesh& mesh = Cached(shape, size);
+    const Plane plane = CutPlane(cut);
+    struct Corner {
+        glm::vec3 position;
+        glm::vec3 normal;
+        glm::vec2 uv;
+    };
+    std::vector<Corner> sides[2];
+    for (auto& side : sides) {
+        side.reserve(mesh.TriangleCount() * 3);
+    }
+    const long long before = gAllocations.load();
+    for (auto _ : state) {
+        sides[0].clear();
+        sides[1].clear();
+        for (const auto& indices : mesh.submeshes) {
+            for (std::size_t j = 0; j < indices.size(); j += 3) {
+                const std::uint32_t i0 = indices[j], i1 = indices[j + 1], i2 = indices[j + 2];
+                const bool up = glm::dot(plane.normal(), mesh.positions[i0]) > plane.dist();
+                std::vector<Corner>& side = sides[up ? 0 : 1];
+                side.push_back({mesh.positions[i0], mesh.normals[i0], mesh.uvs[i0]});
+                side.push_back({mesh.positions[i1], mesh.normals[i1], mesh.uvs[i1]});
+                side.push_back({mesh.positions[i2], mesh.normals[i2], mesh.uvs[i2]});
+            }
+        }
+        benchmark::DoNotOptimize(sides[0].data());
+        benchmark::DoNotOptimize(sides[1].data());
+        benchmark::ClobberMemory();
+    }
+    const double cuts = static_cast<double>(state.iterations());
+    state.counters["allocs/cut"] = static_cast<double>(gAllocations.load() - before) / cuts;
+    state.counters["Mtri/s"] = benchmark::Counter(cuts * static_cast<double>(mesh.TriangleCount()) / 1e6,
+                                                  benchmark::Counter::kIsRate);
+}
+
+void Arguments(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"shape", "size", "cut"});
+    for (int shape : {kSphere, kTorus, kRoundedBox}) {
+        for (int size = 0; size < 4; ++size) {
+            for (int cut : {kHorizontal, kOblique}) {
+                b->Args({shape, size, cut});
+            }
+        }
+    }
+    b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_Slice)->Apply(Arguments);
+BENCHMARK(BM_PlainCopy)->Apply(Arguments);
+
+}  // namespace
