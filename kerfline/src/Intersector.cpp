@@ -30,16 +30,21 @@ CornerAttributes SourceCorner(const Triangle& tri, int corner) {
     }
 }
 
+// The same sums as GenerateUV, GenerateNormal and GenerateTangent, with the weights found once.
 CornerAttributes CrossingCorner(const Triangle& tri, glm::vec3 q) {
     CornerAttributes at;
+    if (!tri.hasUV() && !tri.hasNormal() && !tri.hasTangent()) {
+        return at;
+    }
+    const glm::vec3 w = tri.Barycentric(q);
     if (tri.hasUV()) {
-        at.uv = tri.GenerateUV(q);
+        at.uv = w.x * tri.uvA() + w.y * tri.uvB() + w.z * tri.uvC();
     }
     if (tri.hasNormal()) {
-        at.normal = tri.GenerateNormal(q);
+        at.normal = w.x * tri.normalA() + w.y * tri.normalB() + w.z * tri.normalC();
     }
     if (tri.hasTangent()) {
-        at.tangent = tri.GenerateTangent(q);
+        at.tangent = w.x * tri.tangentA() + w.y * tri.tangentB() + w.z * tri.tangentC();
     }
     return at;
 }

@@ -52,17 +52,26 @@ void WriteTriangle(const Triangle& tri, Flags flags, std::uint32_t i, HullMesh& 
     }
 }
 
+// Every entry is overwritten afterwards, so arrays that keep their size from the last cut are not
+// cleared first: resizing from an empty array would fill it with zeros only to overwrite them.
 void SizeArrays(std::size_t n, Flags flags, HullMesh& out) {
     out.positions.resize(n);
     if (flags.uv) {
         out.uvs.resize(n);
+    } else {
+        out.uvs.clear();
     }
     if (flags.normal) {
         out.normals.resize(n);
+    } else {
+        out.normals.clear();
     }
     if (flags.tangent) {
         out.tangents.resize(n);
+    } else {
+        out.tangents.clear();
     }
+    out.capTriangleCount = 0;
 }
 
 // The cap faces away from the hull: as triangulated (against the plane normal) on the upper hull,
@@ -213,10 +222,10 @@ SliceResult SortTriangles(const MeshView& mesh, const Plane& pl, SliceWorkspace&
 // One hull from the sorted entries, in submesh order, then the cap.
 bool WriteHull(const MeshView& mesh, const SliceWorkspace& ws, Flags flags, std::span<const Triangle> crossSection,
                std::uint32_t crossIndex, bool isUpper, HullMesh& out) {
-    out.Clear();
     const std::vector<std::uint32_t>& entries = isUpper ? ws.upperEntries : ws.lowerEntries;
     const std::vector<std::size_t>& ends = isUpper ? ws.upperEnds : ws.lowerEnds;
     if (entries.empty()) {
+        out.Clear();
         return false;
     }
     const std::size_t submeshCount = mesh.submeshes.size();
@@ -265,6 +274,9 @@ bool WriteHull(const MeshView& mesh, const SliceWorkspace& ws, Flags flags, std:
             i += 3;
         }
         begin = ends[s];
+    }
+    if (capAppended) {
+        out.submeshes[submeshCount].clear();
     }
     if (!crossSection.empty()) {
         WriteCap(crossSection, capAppended ? submeshCount : crossIndex, isUpper, flags, i, out);
@@ -372,11 +384,12 @@ void Slicer::CreateFrom(std::span<const SlicedSubmesh> meshes, std::span<const T
 
 SliceResult Slicer::Slice(const MeshView& mesh, const Plane& pl, const TextureRegion& region,
                           std::uint32_t crossIndex, SlicedHull& out, SliceWorkspace& ws) {
-    out.Clear();
+    out.SetPresent(false, false);
     bool anyValid = false;
     bool firstHasTriangles = false;
     const SliceResult outcome = SortTriangles(mesh, pl, ws, anyValid, firstHasTriangles);
     if (!outcome.isCut()) {
+        out.Clear();
         return outcome;
     }
     const bool capped = Triangulator::MonotoneChain(ws.points, pl.normal(), ws.cap, region, ws.triangulator);

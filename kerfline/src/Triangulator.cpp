@@ -15,11 +15,14 @@ namespace {
 
 float Cross(glm::vec2 o, glm::vec2 a, glm::vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
-bool SortsBefore(const Mapped2D& a, const Mapped2D& b) {
-    const glm::vec2 pa = a.mappedValue();
-    const glm::vec2 pb = b.mappedValue();
-    return pa.x < pb.x || (pa.x == pb.x && pa.y < pb.y);
-}
+// Ascending by x, then by y; a function object so that the sort inlines it.
+struct SortsBefore {
+    bool operator()(const Mapped2D& a, const Mapped2D& b) const {
+        const glm::vec2 pa = a.mappedValue();
+        const glm::vec2 pb = b.mappedValue();
+        return pa.x < pb.x || (pa.x == pb.x && pa.y < pb.y);
+    }
+};
 
 // Welds hull corners that rounding kept apart: a cut edge shared by two triangles is crossed from
 // its two ends, and the two crossing points may differ in their last bits. Such near-duplicates, and
@@ -91,7 +94,7 @@ bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 
     if (mapped.size() < 3) {
         return false;
     }
-    std::sort(mapped.begin(), mapped.end(), SortsBefore);
+    std::sort(mapped.begin(), mapped.end(), SortsBefore{});
 
     // Rounding can make a turn test positive both ways round, so that neither chain pops the other's
     // points: the upper chain may then grow to the full point count again. Twice the count bounds k.
