@@ -1,6 +1,8 @@
 // The mesh slicer on small hand-made meshes: a unit box above all.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -34,6 +36,8 @@ struct BoxCutCase {
     std::size_t capSubmesh;
     std::size_t capOffset;
 };
+
+void PrintTo(const BoxCutCase& c, std::ostream* os) { *os << c.name; }
 
 class BoxCutThroughTheMiddle : public ::testing::TestWithParam<BoxCutCase> {};
 
@@ -112,6 +116,8 @@ struct NoCutCase {
     const char* name;
     Plane plane;
 };
+
+void PrintTo(const NoCutCase& c, std::ostream* os) { *os << c.name; }
 
 class PlanesThatDoNotCut : public ::testing::TestWithParam<NoCutCase> {};
 

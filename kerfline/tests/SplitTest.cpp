@@ -1,6 +1,8 @@
 // The split of one triangle by the plane y = 0, case by case, with exact corner and point orders.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +38,8 @@ struct SplitCase {
     std::vector<std::string> upper;   // triangles as three corner names, e.g. "a b q"
     std::vector<std::string> lower;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 Triangle SourceTriangle(const SplitCase& c) {
     // Distinct x and z everywhere so that every corner has its own texture coordinate.
@@ -163,6 +167,8 @@ struct NoSplitCase {
     const char* name;
     float ya, yb, yc;
 };
+
+void PrintTo(const NoSplitCase& c, std::ostream* os) { *os << c.name; }
 
 class NoSplitCases : public ::testing::TestWithParam<NoSplitCase> {};
 
