@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "kerfline/Triangle.h"
 
@@ -33,6 +34,10 @@ public:
             intersection_pt[intersection_pt_count++] = pt;
         }
     }
+
+    // Kept for callers written against editor tooling; there is nothing to draw into here.
+    void OnDebugDraw() const {}
+    void OnDebugDraw(glm::vec4 /*drawColor*/) const {}
 
     // The slots keep their contents and are overwritten by later adds.
     void Clear() {

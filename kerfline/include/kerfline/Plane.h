@@ -1,7 +1,8 @@
 #pragma once
 
-#include <glm/vec3.hpp>
 #include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "kerfline/Intersector.h"
 #include "kerfline/SideOfPlane.h"
@@ -36,6 +37,10 @@ public:
 
     glm::vec3 normal() const { return m_normal; }
     float dist() const { return m_dist; }
+
+    // Kept for callers written against editor tooling; there is nothing to draw into here.
+    void OnDebugDraw() const {}
+    void OnDebugDraw(glm::vec4 /*drawColor*/) const {}
 
 private:
     glm::vec3 m_normal{0.0f};

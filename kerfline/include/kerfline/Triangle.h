@@ -72,6 +72,10 @@ public:
     static float SignedSquare(glm::vec3 a, glm::vec3 b, glm::vec3 c);
     bool IsCW() const;
 
+    // Kept for callers written against editor tooling; there is nothing to draw into here.
+    void OnDebugDraw() const {}
+    void OnDebugDraw(glm::vec4 /*drawColor*/) const {}
+
 private:
     glm::vec3 m_pos_a{0.0f};
     glm::vec3 m_pos_b{0.0f};
