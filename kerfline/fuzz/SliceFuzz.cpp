@@ -3,6 +3,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <vector>
@@ -14,11 +15,14 @@ namespace {
 
 using namespace Kerfline;
 
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+// Names the broken property before stopping, so that a crash report says what went wrong.
+#define Require(condition)                                                   \
+    do {                                                                     \
+        if (!(condition)) {                                                  \
+            std::fprintf(stderr, "kerfline_fuzz: %s does not hold\n", #condition); \
+            std::abort();                                                    \
+        }                                                                    \
+    } while (false)
 
 glm::vec3 Vec3(FuzzedDataProvider& in) {
     return {in.ConsumeFloatingPoint<float>(), in.ConsumeFloatingPoint<float>(), in.ConsumeFloatingPoint<float>()};

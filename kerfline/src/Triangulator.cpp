@@ -26,21 +26,26 @@ struct SortsBefore {
 
 // Welds hull corners that rounding kept apart: a cut edge shared by two triangles is crossed from
 // its two ends, and the two crossing points may differ in their last bits. Such near-duplicates, and
-// corners that sit on the line through their neighbours, would give fan triangles without area.
-// Measured on the 3D points, whose rounding error is known, not on the (scaled) plane coordinates.
-void DropDegenerateCorners(std::vector<Mapped2D>& ring, float tolerance) {
+// corners that do not turn left by more than the rounding (on the line through their neighbours, or
+// behind it), would give fan triangles without area. Measured in plane units: the second mapped
+// coordinate is stretched by the normal's length, so it is scaled back first.
+void DropDegenerateCorners(std::vector<std::uint32_t>& ring, const std::vector<Mapped2D>& points, float yScale,
+                           float tolerance) {
+    auto at = [&](std::size_t i) {
+        const glm::vec2 m = points[ring[i % ring.size()]].mappedValue();
+        return glm::vec2(m.x, m.y * yScale);
+    };
     bool changed = true;
     while (changed && ring.size() >= 3) {
         changed = false;
         for (std::size_t i = 0; i < ring.size() && ring.size() >= 3; ++i) {
-            const glm::vec3 prev = ring[(i + ring.size() - 1) % ring.size()].originalValue();
-            const glm::vec3 here = ring[i].originalValue();
-            const glm::vec3 next = ring[(i + 1) % ring.size()].originalValue();
-            const float span = glm::length(next - prev);
-            // |(here − prev) × (next − prev)| / span is the corner's distance from the line.
+            const glm::vec2 prev = at(i + ring.size() - 1);
+            const glm::vec2 here = at(i);
+            const glm::vec2 next = at(i + 1);
+            // The turn over the base length is the corner's distance from the line prev-next.
             const bool duplicate = glm::length(here - prev) <= tolerance;
-            const bool onLine = glm::length(glm::cross(here - prev, next - prev)) <= tolerance * span;
-            if (duplicate || onLine) {
+            const bool noTurn = Cross(prev, here, next) <= tolerance * glm::length(next - prev);
+            if (duplicate || noTurn) {
                 ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
                 changed = true;
                 --i;
@@ -96,30 +101,42 @@ bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 
     }
     std::sort(mapped.begin(), mapped.end(), SortsBefore{});
 
-    // Rounding can make a turn test positive both ways round, so that neither chain pops the other's
-    // points: the upper chain may then grow to the full point count again. Twice the count bounds k.
-    std::vector<Mapped2D>& hull = scratch.hull;
-    hull.resize(2 * mapped.size() + 1);
+    // The hull holds positions in the sorted array. Rounding can make a turn test positive both ways
+    // round, so that the upper chain keeps points the lower chain kept too and the ring runs over
+    // them twice: the upper chain skips those, and the array has room for twice the count anyway.
+    const auto count = static_cast<std::uint32_t>(mapped.size());
+    std::vector<std::uint32_t>& hull = scratch.hull;
+    std::vector<std::uint8_t>& inLowerChain = scratch.inLowerChain;
+    hull.resize(2 * static_cast<std::size_t>(count) + 1);
+    inLowerChain.assign(count, 0);
+    auto turn = [&](std::size_t k, std::uint32_t p) {
+        return Cross(mapped[hull[k - 2]].mappedValue(), mapped[hull[k - 1]].mappedValue(), mapped[p].mappedValue());
+    };
     std::size_t k = 0;
-    for (const Mapped2D& p : mapped) {
-        while (k >= 2 && Cross(hull[k - 2].mappedValue(), hull[k - 1].mappedValue(), p.mappedValue()) <= 0.0f) {
+    for (std::uint32_t p = 0; p < count; ++p) {
+        while (k >= 2 && turn(k, p) <= 0.0f) {
             --k;
         }
         hull[k++] = p;
     }
+    for (std::size_t i = 1; i + 1 < k; ++i) {
+        inLowerChain[hull[i]] = 1;
+    }
     const std::size_t lowerEnd = k + 1;
-    for (std::size_t i = mapped.size() - 1; i-- > 0;) {
-        const Mapped2D& p = mapped[i];
-        while (k >= lowerEnd &&
-               Cross(hull[k - 2].mappedValue(), hull[k - 1].mappedValue(), p.mappedValue()) <= 0.0f) {
+    for (std::uint32_t p = count - 1; p-- > 0;) {
+        if (inLowerChain[p] != 0) {
+            continue;
+        }
+        while (k >= lowerEnd && turn(k, p) <= 0.0f) {
             --k;
         }
         hull[k++] = p;
     }
     hull.resize(k - 1);  // the last entry is the first point again
 
+    const float normalLength = glm::length(normal);
     const float tolerance = 16.0f * std::numeric_limits<float>::epsilon() * largestCoordinate;
-    DropDegenerateCorners(hull, tolerance);
+    DropDegenerateCorners(hull, mapped, normalLength > 0.0f ? 1.0f / normalLength : 1.0f, tolerance);
     const std::size_t m = hull.size();
     if (m <= 2) {
         return false;
@@ -132,9 +149,9 @@ bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 
                          texRegion.startY() + (texRegion.endY() - texRegion.startY()) * Normalised01(p.y, minY, maxY));
     };
     for (std::size_t i = 1; i + 1 < m; ++i) {
-        const Mapped2D& h0 = hull[0];
-        const Mapped2D& h1 = hull[i];
-        const Mapped2D& h2 = hull[i + 1];
+        const Mapped2D& h0 = mapped[hull[0]];
+        const Mapped2D& h1 = mapped[hull[i]];
+        const Mapped2D& h2 = mapped[hull[i + 1]];
         Triangle cap(h0.originalValue(), h1.originalValue(), h2.originalValue());
         cap.SetUV(textureCoordinate(h0), textureCoordinate(h1), textureCoordinate(h2));
         cap.SetNormal(normal, normal, normal);

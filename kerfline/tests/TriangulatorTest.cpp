@@ -219,4 +219,22 @@ TEST(Triangulator, NearlyCollinearPointsStayWithinTheHullArray) {
     }
 }
 
+TEST(Triangulator, ACloudThatProjectsOntoALineVisitsNoPointTwice) {
+    // Found by fuzzing: off the plane, these points project onto one line, and rounding made the
+    // turn test keep the same points in both chains, so the fan ran over them twice.
+    const std::vector<glm::vec3> points{{0.375f, 0.375f, 0.375f},
+                                        {-4.0f, 0.375f, 0.375f},
+                                        {-0.5625f, -0.5f, -0.5f},
+                                        {3.1875f, -4.0f, -4.0f},
+                                        {0.375f, -4.0f, -4.0f}};
+    const glm::vec3 normal(-1.5f, 0.375f, 0.375f);
+    std::vector<Triangle> cap;
+    if (Triangulator::MonotoneChain(points, normal, cap)) {
+        EXPECT_LE(cap.size(), points.size() - 2);
+        for (std::size_t i = 1; i < cap.size(); ++i) {
+            EXPECT_NE(cap[i].positionC(), cap[0].positionB()) << "the fan came round again";
+        }
+    }
+}
+
 }  // namespace

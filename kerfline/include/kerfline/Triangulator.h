@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -18,7 +19,8 @@ public:
     // reuse their capacity.
     struct Scratch {
         std::vector<Mapped2D> mapped;
-        std::vector<Mapped2D> hull;
+        std::vector<std::uint32_t> hull;  // positions in mapped
+        std::vector<std::uint8_t> inLowerChain;
     };
 
     // On success tri holds the cap triangles (counter-clockwise in the plane basis, so facing
