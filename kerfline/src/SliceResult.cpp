@@ -15,6 +15,9 @@ std::string SliceResult::Message() const {
         case Status::IncompleteTriangle:
             return "submesh " + std::to_string(submesh) + " has " + std::to_string(value) +
                    " indices, which is not a whole number of triangles";
+        case Status::TooManyIndices:
+            return "submesh " + std::to_string(submesh) + " has " + std::to_string(value) +
+                   " indices, more than a cut can address (2^31)";
     }
     return "unknown slice status";
 }

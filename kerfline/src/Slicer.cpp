@@ -170,7 +170,9 @@ SliceResult SortTriangles(const MeshView& mesh, const Plane& pl, SliceWorkspace&
             return IncompleteError(s, indices.size());
         }
         if (indices.size() >= SliceWorkspace::kPiece) {
-            return IncompleteError(s, indices.size());
+            SliceResult error = IncompleteError(s, indices.size());
+            error.status = SliceResult::Status::TooManyIndices;
+            return error;
         }
         const std::size_t upperStart = ws.upperEntries.size();
         const std::size_t lowerStart = ws.lowerEntries.size();

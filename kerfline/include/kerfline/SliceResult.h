@@ -14,12 +14,13 @@ struct SliceResult {
         NotCut,
         IndexOutOfRange,
         IncompleteTriangle,
+        TooManyIndices,
     };
 
     Status status = Status::NotCut;
     std::uint32_t submesh = 0;    // the submesh at fault
     std::size_t position = 0;     // position in its index list (IndexOutOfRange)
-    std::size_t value = 0;        // the bad index, or the index count (IncompleteTriangle)
+    std::size_t value = 0;        // the bad index, or the index count (IncompleteTriangle, TooManyIndices)
     std::size_t vertexCount = 0;  // the mesh's vertex count (IndexOutOfRange)
 
     bool isCut() const { return status == Status::Cut; }
