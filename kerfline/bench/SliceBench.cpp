@@ -100,38 +100,47 @@ void BM_Slice(benchmark::State& state) {
 }
 
 // The floor to compare with: every triangle's positions, normals and uvs copied into one of two
-// reused arrays by the side of its first corner.
+// reused sets of arrays by the side of its first corner, written the way the hulls are.
 void BM_PlainCopy(benchmark::State& state) {
     const Shape shape = static_cast<Shape>(state.range(0));
     const int size = static_cast<int>(state.range(1));
     const Cut cut = static_cast<Cut>(state.range(2));
     OwnedMesh& mesh = Cached(shape, size);
     const Plane plane = CutPlane(cut);
-    struct Corner {
-        glm::vec3 position;
-        glm::vec3 normal;
-        glm::vec2 uv;
+    struct Side {
+        std::vector<glm::vec3> positions;
+        std::vector<glm::vec3> normals;
+        std::vector<glm::vec2> uvs;
     };
-    std::vector<Corner> sides[2];
-    for (auto& side : sides) {
-        side.reserve(mesh.TriangleCount() * 3);
+    Side sides[2];
+    const std::size_t corners = mesh.TriangleCount() * 3;
+    for (Side& side : sides) {
+        side.positions.resize(corners);
+        side.normals.resize(corners);
+        side.uvs.resize(corners);
     }
     const long long before = gAllocations.load();
     for (auto _ : state) {
-        sides[0].clear();
-        sides[1].clear();
+        std::size_t cursor[2] = {0, 0};
         for (const auto& indices : mesh.submeshes) {
             for (std::size_t j = 0; j < indices.size(); j += 3) {
                 const std::uint32_t i0 = indices[j], i1 = indices[j + 1], i2 = indices[j + 2];
-                const bool up = glm::dot(plane.normal(), mesh.positions[i0]) > plane.dist();
-                std::vector<Corner>& side = sides[up ? 0 : 1];
-                side.push_back({mesh.positions[i0], mesh.normals[i0], mesh.uvs[i0]});
-                side.push_back({mesh.positions[i1], mesh.normals[i1], mesh.uvs[i1]});
-                side.push_back({mesh.positions[i2], mesh.normals[i2], mesh.uvs[i2]});
+                const int s = glm::dot(plane.normal(), mesh.positions[i0]) > plane.dist() ? 0 : 1;
+                Side& side = sides[s];
+                const std::size_t c = cursor[s];
+                side.positions[c] = mesh.positions[i0];
+                side.positions[c + 1] = mesh.positions[i1];
+                side.positions[c + 2] = mesh.positions[i2];
+                side.normals[c] = mesh.normals[i0];
+                side.normals[c + 1] = mesh.normals[i1];
+                side.normals[c + 2] = mesh.normals[i2];
+                side.uvs[c] = mesh.uvs[i0];
+                side.uvs[c + 1] = mesh.uvs[i1];
+                side.uvs[c + 2] = mesh.uvs[i2];
+                cursor[s] = c + 3;
             }
         }
-        benchmark::DoNotOptimize(sides[0].data());
-        benchmark::DoNotOptimize(sides[1].data());
+        benchmark::DoNotOptimize(cursor);
         benchmark::ClobberMemory();
     }
     const double cuts = static_cast<double>(state.iterations());
