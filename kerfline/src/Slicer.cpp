@@ -235,10 +235,21 @@ bool WriteHull(const MeshView& mesh, const SliceWorkspace& ws, Flags flags, std:
     SizeArrays((entries.size() + crossSection.size()) * 3, flags, out);
     out.submeshes.resize(submeshCount + (capAppended ? 1 : 0));
 
+    // Raw pointers: the compiler cannot tell that the output arrays do not alias the source ones,
+    // and would reload every base pointer after each store.
+    glm::vec3* const positions = out.positions.data();
+    glm::vec2* const uvs = out.uvs.data();
+    glm::vec3* const normals = out.normals.data();
+    glm::vec4* const tangents = out.tangents.data();
+    const glm::vec3* const sourcePositions = mesh.positions.data();
+    const glm::vec2* const sourceUvs = mesh.uvs.data();
+    const glm::vec3* const sourceNormals = mesh.normals.data();
+    const glm::vec4* const sourceTangents = mesh.tangents.data();
+
     std::uint32_t i = 0;
     std::size_t begin = 0;
     for (std::size_t s = 0; s < submeshCount; ++s) {
-        const std::span<const std::uint32_t> source = mesh.submeshes[s];
+        const std::uint32_t* const source = mesh.submeshes[s].data();
         std::vector<std::uint32_t>& idx = out.submeshes[s];
         idx.resize((ends[s] - begin) * 3);
         std::uint32_t* written = idx.data();
@@ -250,23 +261,23 @@ bool WriteHull(const MeshView& mesh, const SliceWorkspace& ws, Flags flags, std:
                 const std::uint32_t i0 = source[entry];
                 const std::uint32_t i1 = source[entry + 1];
                 const std::uint32_t i2 = source[entry + 2];
-                out.positions[i] = mesh.positions[i0];
-                out.positions[i + 1] = mesh.positions[i1];
-                out.positions[i + 2] = mesh.positions[i2];
+                positions[i] = sourcePositions[i0];
+                positions[i + 1] = sourcePositions[i1];
+                positions[i + 2] = sourcePositions[i2];
                 if (flags.uv) {
-                    out.uvs[i] = mesh.uvs[i0];
-                    out.uvs[i + 1] = mesh.uvs[i1];
-                    out.uvs[i + 2] = mesh.uvs[i2];
+                    uvs[i] = sourceUvs[i0];
+                    uvs[i + 1] = sourceUvs[i1];
+                    uvs[i + 2] = sourceUvs[i2];
                 }
                 if (flags.normal) {
-                    out.normals[i] = mesh.normals[i0];
-                    out.normals[i + 1] = mesh.normals[i1];
-                    out.normals[i + 2] = mesh.normals[i2];
+                    normals[i] = sourceNormals[i0];
+                    normals[i + 1] = sourceNormals[i1];
+                    normals[i + 2] = sourceNormals[i2];
                 }
                 if (flags.tangent) {
-                    out.tangents[i] = mesh.tangents[i0];
-                    out.tangents[i + 1] = mesh.tangents[i1];
-                    out.tangents[i + 2] = mesh.tangents[i2];
+                    tangents[i] = sourceTangents[i0];
+                    tangents[i + 1] = sourceTangents[i1];
+                    tangents[i + 2] = sourceTangents[i2];
                 }
             }
             written[0] = i;

@@ -140,9 +140,10 @@ void Triangle::ComputeTangents() {
         sdir = glm::vec3(0.0f);
         tdir = glm::vec3(0.0f);
     }
+    // A cap's corners all share one normal: the same inputs give the same tangent.
     m_tan_a = TangentAt(m_nor_a, sdir, tdir);
-    m_tan_b = TangentAt(m_nor_b, sdir, tdir);
-    m_tan_c = TangentAt(m_nor_c, sdir, tdir);
+    m_tan_b = m_nor_b == m_nor_a ? m_tan_a : TangentAt(m_nor_b, sdir, tdir);
+    m_tan_c = m_nor_c == m_nor_b ? m_tan_b : TangentAt(m_nor_c, sdir, tdir);
     m_tan_set = true;
 }
 
