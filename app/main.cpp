@@ -1,18 +1,23 @@
 #include "Options.h"
+#include "StoreCommand.h"
 
 #include "engine/EngineTypes.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/store/Store.h"
 #include "game/GameSetup.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -46,6 +51,14 @@ int main(int argc, char** argv) {
     engine::LogLevel level = engine::LogLevel::Info;
     engine::Log::ParseLevel(options.logLevel, level);
     engine::Log::SetLevel(level);
+    if (!options.command.empty() && options.command[0] == "store") {
+        std::vector<std::string> words(options.command.begin() + 1, options.command.end());
+        if (!options.dataDir.empty()) {
+            words.push_back("--data-dir");
+            words.push_back(options.dataDir);
+        }
+        return lather::RunStoreCommand(words);
+    }
     if (!options.command.empty()) {
         return Fail(2, "unknown command '" + options.command[0] + "' (see lather --help)");
     }
@@ -65,6 +78,13 @@ int main(int argc, char** argv) {
         if (!*record) return Fail(2, "cannot write the record file " + options.recordFile);
     }
 
+    const std::filesystem::path dataDir =
+        options.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(options.dataDir);
+    if (dataDir.empty()) return Fail(engine::kStoreUnusableExitCode, "no data directory: set XDG_DATA_HOME or HOME, or pass --data-dir");
+    engine::Store::OpenResult opened = engine::Store::Open(dataDir);
+    if (!opened.store) return Fail(engine::kStoreUnusableExitCode, opened.error);
+    engine::SetCurrentStore(std::move(opened.store));
+
     engine::Runtime runtime;
     engine::RegisterEngineTypes();
     lather::RegisterGameTypes();
@@ -77,6 +97,8 @@ int main(int argc, char** argv) {
     auto headless = std::make_unique<engine::HeadlessPlatform>();
     headless->SetScript(std::move(script));
     platform = std::move(headless);
+    // Only a real window plays sound: a headless run steps faster than real time and stays silent.
+    if (std::string_view(platform->Name()) != "headless") engine::AudioSystem::Get().OpenDefaultDevice();
     if (record) {
         runtime.input().SetRecorder([&record](std::int64_t frame, const engine::PointerEvent& e) {
             *record << engine::PointerScript::FormatLine(frame, e) << '\n';

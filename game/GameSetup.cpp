@@ -1,6 +1,7 @@
 #include "game/GameSetup.h"
 
 #include "engine/core/Runtime.h"
+#include "game/demo/UIDemo.h"
 
 namespace lather {
 
@@ -17,6 +18,7 @@ void InstallGame(engine::Runtime& runtime) {
         engine::GameObject* camera = engine::CreateObject("Main Camera");
         camera->SetTag("MainCamera");
     });
+    RegisterUIDemo(runtime);
 }
 
 }  // namespace lather

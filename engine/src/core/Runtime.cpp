@@ -353,7 +353,7 @@ void Runtime::LoadScene(int buildIndex) {
 }
 
 void Runtime::UnloadScene() {
-    for (auto& system : systems_) system->OnSceneUnload();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneUnload();
     for (auto& o : objects_) {
         if (!o->transform().parent() && !o->persistent_) MarkDestroyed(*o);
     }
@@ -402,6 +402,14 @@ void Runtime::RunPendingSceneLoad() {
 
 void Runtime::AddSystem(std::unique_ptr<System> system) { systems_.push_back(std::move(system)); }
 
+namespace {
+// Systems may be added while others run (a collision handler starting the first tween, say), so they
+// are walked by index.
+void RunPhase(const std::vector<std::unique_ptr<System>>& systems, FramePhase phase, float deltaTime) {
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnFrame(phase, deltaTime);
+}
+}  // namespace
+
 void Runtime::Frame(float deltaTime) {
     inFrame_ = true;
     clock_.unscaledDeltaTime = deltaTime;
@@ -411,26 +419,26 @@ void Runtime::Frame(float deltaTime) {
     clock_.frameCount += 1;
 
     input_->BeginFrame(clock_.frameCount);
-    for (auto& s : systems_) s->OnFrame(FramePhase::Input, clock_.deltaTime);
+    RunPhase(systems_, FramePhase::Input, clock_.deltaTime);
 
     clock_.fixedAccumulator += clock_.deltaTime;
     while (clock_.fixedAccumulator >= Clock::kFixedStep - 1e-7) {
         clock_.fixedAccumulator -= Clock::kFixedStep;
-        for (auto& s : systems_) s->OnFixedStep(Clock::kFixedStep);
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(Clock::kFixedStep);
     }
 
     RunStarts();
     RunUpdates(false);
     RunRoutines();
-    for (auto& s : systems_) s->OnFrame(FramePhase::Routines, clock_.deltaTime);
-    for (auto& s : systems_) s->OnFrame(FramePhase::Animation, clock_.deltaTime);
-    for (auto& s : systems_) s->OnFrame(FramePhase::Tweens, clock_.deltaTime);
+    RunPhase(systems_, FramePhase::Routines, clock_.deltaTime);
+    RunPhase(systems_, FramePhase::Animation, clock_.deltaTime);
+    RunPhase(systems_, FramePhase::Tweens, clock_.deltaTime);
     RunUpdates(true);
-    for (auto& s : systems_) s->OnFrame(FramePhase::PreRender, clock_.deltaTime);
-    for (auto& s : systems_) s->OnFrame(FramePhase::Render, clock_.deltaTime);
+    RunPhase(systems_, FramePhase::PreRender, clock_.deltaTime);
+    RunPhase(systems_, FramePhase::Render, clock_.deltaTime);
 
     FlushDestroyed();
-    for (auto& s : systems_) s->OnFrame(FramePhase::EndOfFrame, clock_.deltaTime);
+    RunPhase(systems_, FramePhase::EndOfFrame, clock_.deltaTime);
     RunPendingSceneLoad();
     inFrame_ = false;
 }

@@ -1,0 +1,178 @@
+#include "engine/store/Store.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "engine/core/Log.h"
+#include "store/StoreFile.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kFileName = "store.sqlite3";
+
+template <typename T>
+const T* FindAs(const std::map<std::string, StoreValue, std::less<>>& values, std::string_view key) {
+    const auto it = values.find(key);
+    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+    return std::filesystem::path(path.string() + std::string(suffix));
+}
+
+// Moves a damaged database, with its log, to "<file>.corrupt-<UTC time>" so that nothing the
+// player had is deleted; SQLite finds the moved log under the moved name.
+std::filesystem::path MoveAside(const std::filesystem::path& path, std::error_code& ec) {
+    const std::string stamp = ".corrupt-" + UtcStamp();
+    std::filesystem::path aside = WithSuffix(path, stamp);
+    for (int n = 2; std::filesystem::exists(aside); ++n) aside = WithSuffix(path, stamp + "-" + std::to_string(n));
+    std::filesystem::rename(path, aside, ec);
+    if (ec) return {};
+    const auto wal = WithSuffix(path, "-wal");
+    if (std::filesystem::exists(wal)) std::filesystem::rename(wal, WithSuffix(aside, "-wal"), ec);
+    std::error_code ignored;
+    std::filesystem::remove(WithSuffix(path, "-shm"), ignored);
+    return aside;
+}
+
+std::unique_ptr<Store>& Current() {
+    static std::unique_ptr<Store> current;
+    return current;
+}
+
+}  // namespace
+
+std::string_view StoreKindName(const StoreValue& value) {
+    switch (value.index()) {
+        case 0: return "int";
+        case 1: return "float";
+        default: return "text";
+    }
+}
+
+Store::OpenResult Store::Open(const std::filesystem::path& dataDir) {
+    if (dataDir.empty()) return {nullptr, "no data directory: neither XDG_DATA_HOME nor HOME is set"};
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (!ec && !std::filesystem::is_directory(dataDir, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+    if (ec) return {nullptr, "cannot create the data directory " + dataDir.string() + ": " + ec.message()};
+
+    std::unique_ptr<Store> store(new Store);
+    store->path_ = dataDir / kFileName;
+    StoreFile::Opened opened = StoreFile::Open(store->path_, store->values_);
+    if (opened.status == StoreFile::Status::Damaged) {
+        opened.file.reset();
+        const std::filesystem::path aside = MoveAside(store->path_, ec);
+        if (ec)
+            return {nullptr, "the store file " + store->path_.string() + " is damaged (" + opened.error +
+                                 ") and cannot be moved aside: " + ec.message()};
+        Log::Warning("Store: {} is not a usable database ({}); moved it to {} and starting with an empty store",
+                     store->path_.string(), opened.error, aside.string());
+        store->values_.clear();
+        opened = StoreFile::Open(store->path_, store->values_);
+    }
+    if (opened.status != StoreFile::Status::Ok)
+        return {nullptr, "cannot use the store file " + store->path_.string() + ": " + opened.error};
+    store->file_ = std::move(opened.file);
+    return {std::move(store), {}};
+}
+
+std::unique_ptr<Store> Store::InMemory() { return std::unique_ptr<Store>(new Store); }
+
+Store::~Store() {
+    if (!file_ || unsaved_.empty()) return;
+    std::vector<StoreFile::Entry> batch;
+    for (const std::string& key : unsaved_) batch.emplace_back(key, &values_.find(key)->second);
+    std::string error;
+    if (!file_->Write(batch, error))
+        Log::Error("Store: {} changes are lost, they could not be saved to {}: {}", unsaved_.size(),
+                   path_.string(), error);
+}
+
+int Store::GetInt(std::string_view key, int def) const {
+    const int* v = FindAs<int>(values_, key);
+    return v ? *v : def;
+}
+
+float Store::GetFloat(std::string_view key, float def) const {
+    const float* v = FindAs<float>(values_, key);
+    return v ? *v : def;
+}
+
+std::string Store::GetString(std::string_view key, std::string_view def) const {
+    const std::string* v = FindAs<std::string>(values_, key);
+    return v ? *v : std::string(def);
+}
+
+bool Store::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::optional<StoreValue> Store::Get(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::vector<std::string> Store::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& entry : values_) keys.push_back(entry.first);
+    return keys;
+}
+
+void Store::SetInt(std::string_view key, int value) { Set(key, value); }
+void Store::SetFloat(std::string_view key, float value) { Set(key, value); }
+void Store::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+
+void Store::Set(std::string_view key, StoreValue value) {
+    auto it = values_.find(key);
+    if (it == values_.end()) it = values_.emplace(std::string(key), std::move(value)).first;
+    else it->second = std::move(value);
+    if (!file_) return;
+
+    // Changes that failed before go with this one, so the file catches up as soon as it can.
+    std::vector<StoreFile::Entry> batch;
+    for (const std::string& unsavedKey : unsaved_)
+        if (unsavedKey != key) batch.emplace_back(unsavedKey, &values_.find(unsavedKey)->second);
+    batch.emplace_back(it->first, &it->second);
+
+    std::string error;
+    if (file_->Write(batch, error)) {
+        if (!unsaved_.empty())
+            Log::Info("Store: saving to {} works again; {} kept changes are saved", path_.string(), unsaved_.size());
+        unsaved_.clear();
+        return;
+    }
+    if (unsaved_.empty())
+        Log::Error("Store: cannot save '{}' to {}: {}; keeping changes in memory and trying again with the next write",
+                   key, path_.string(), error);
+    unsaved_.emplace(key);
+}
+
+Store& Prefs() {
+    std::unique_ptr<Store>& current = Current();
+    if (!current) current = Store::InMemory();
+    return *current;
+}
+
+void SetCurrentStore(std::unique_ptr<Store> store) { Current() = std::move(store); }
+
+std::filesystem::path DefaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && std::filesystem::path(xdg).is_absolute()) return std::filesystem::path(xdg) / "lather";
+    const char* home = std::getenv("HOME");
+    if (home && std::filesystem::path(home).is_absolute())
+        return std::filesystem::path(home) / ".local" / "share" / "lather";
+    return {};
+}
+
+}  // namespace engine

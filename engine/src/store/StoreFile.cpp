@@ -1,0 +1,208 @@
+#include "store/StoreFile.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <chrono>
+#include <limits>
+#include <thread>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// Long enough that another game on the same directory finishing a write or a checkpoint never
+// reaches us as "database is locked".
+constexpr int kBusyTimeoutMs = 10000;
+constexpr int kWalRetryMs = 5;
+
+// Our own code for a database whose tables are not the store's: the file belongs to something else.
+constexpr int kForeignLayout = SQLITE_NOTADB;
+
+StoreFile::Status Classify(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? StoreFile::Status::Damaged
+                                                                 : StoreFile::Status::Unusable;
+}
+
+}  // namespace
+
+StoreFile::Opened StoreFile::Open(const std::filesystem::path& path, Values& values) {
+    Opened out;
+    std::unique_ptr<StoreFile> file(new StoreFile);
+    file->path_ = path;
+    int rc = sqlite3_open_v2(path.c_str(), &file->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        out.error = file->db_ ? sqlite3_errmsg(file->db_) : sqlite3_errstr(rc);
+        return out;
+    }
+    sqlite3_extended_result_codes(file->db_, 1);
+    sqlite3_busy_timeout(file->db_, kBusyTimeoutMs);
+    rc = file->CheckIntegrity(out.error);
+    if (rc == SQLITE_OK) rc = file->Setup(out.error);
+    if (rc == SQLITE_OK) rc = file->Load(values, out.error);
+    if (rc != SQLITE_OK) {
+        out.status = Classify(rc);
+        return out;
+    }
+    out.status = Status::Ok;
+    out.file = std::move(file);
+    return out;
+}
+
+StoreFile::~StoreFile() {
+    sqlite3_finalize(upsert_);
+    sqlite3_close(db_);
+}
+
+int StoreFile::CheckIntegrity(std::string& error) {
+    std::string verdict;
+    const int rc = Exec("PRAGMA integrity_check", &verdict);
+    if (rc != SQLITE_OK) {
+        error = lastError_;
+        return rc;
+    }
+    if (verdict != "ok") {
+        std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+        error = "integrity check failed: " + verdict;
+        return SQLITE_CORRUPT;
+    }
+    return SQLITE_OK;
+}
+
+int StoreFile::Setup(std::string& error) {
+    std::string mode;
+    int rc = SwitchToWal(mode);
+    if (rc == SQLITE_OK && mode != "wal") rc = Fail(SQLITE_CANTOPEN, "cannot switch to the WAL journal");
+    // In WAL mode NORMAL still commits each write to the log before returning, which is what
+    // survives a killed process; only a power cut can lose the last commits.
+    if (rc == SQLITE_OK) rc = Exec("PRAGMA synchronous=NORMAL");
+    if (rc == SQLITE_OK)
+        rc = Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
+    if (rc == SQLITE_OK && sqlite3_db_readonly(db_, "main") == 1)
+        rc = Fail(SQLITE_READONLY, "the file is read-only");
+    // Taking the write lock once proves that later writes can.
+    if (rc == SQLITE_OK) rc = Exec("BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) rc = Exec("COMMIT");
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_prepare_v2(db_,
+                                "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                                "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                                -1, &upsert_, nullptr);
+        if (rc == SQLITE_ERROR) rc = Fail(kForeignLayout, "its prefs table is not the store's");
+        else if (rc != SQLITE_OK) rc = Fail(rc);
+    }
+    if (rc != SQLITE_OK) error = lastError_;
+    return rc;
+}
+
+// Turning a new file to WAL needs it to itself, and SQLite returns "busy" at once instead of waiting
+// when another game is opening the same file.
+int StoreFile::SwitchToWal(std::string& mode) {
+    int rc = SQLITE_OK;
+    for (int waitedMs = 0; waitedMs <= kBusyTimeoutMs; waitedMs += kWalRetryMs) {
+        mode.clear();
+        rc = Exec("PRAGMA journal_mode=WAL", &mode);
+        if ((rc & 0xff) != SQLITE_BUSY) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kWalRetryMs));
+    }
+    return rc;
+}
+
+int StoreFile::Load(Values& values, std::string& error) {
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &select, nullptr);
+    if (rc != SQLITE_OK) {
+        rc = Fail(rc == SQLITE_ERROR ? kForeignLayout : rc, "cannot read the prefs table");
+        error = lastError_;
+        return rc;
+    }
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
+                        static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+        switch (sqlite3_column_type(select, 1)) {
+            case SQLITE_INTEGER: {
+                const std::int64_t v = sqlite3_column_int64(select, 1);
+                if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+                    values[key] = static_cast<int>(v);
+                else
+                    Log::Warning("Store: ignoring '{}' in {}: {} is beyond a 32-bit integer", key,
+                                 path_.string(), v);
+                break;
+            }
+            case SQLITE_FLOAT: values[key] = static_cast<float>(sqlite3_column_double(select, 1)); break;
+            case SQLITE_TEXT:
+                values[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, 1)),
+                                          static_cast<size_t>(sqlite3_column_bytes(select, 1)));
+                break;
+            default:
+                Log::Warning("Store: ignoring '{}' in {}: it holds no integer, float or text", key,
+                             path_.string());
+        }
+    }
+    if (rc == SQLITE_DONE) {
+        rc = SQLITE_OK;
+    } else {
+        Fail(rc);
+        error = lastError_;
+    }
+    sqlite3_finalize(select);
+    return rc;
+}
+
+bool StoreFile::Write(const std::vector<Entry>& entries, std::string& error) {
+    int rc = SQLITE_OK;
+    if (entries.size() == 1) {
+        rc = WriteOne(entries.front().first, *entries.front().second);
+    } else {
+        rc = Exec("BEGIN IMMEDIATE");
+        for (size_t i = 0; rc == SQLITE_OK && i < entries.size(); ++i)
+            rc = WriteOne(entries[i].first, *entries[i].second);
+        if (rc == SQLITE_OK) rc = Exec("COMMIT");
+    }
+    if (rc == SQLITE_OK) return true;
+    error = lastError_;
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+int StoreFile::WriteOne(std::string_view key, const StoreValue& value) {
+    // Both texts outlive the step, so SQLite need not copy them.
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const int* i = std::get_if<int>(&value)) {
+        sqlite3_bind_int(upsert_, 2, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        sqlite3_bind_double(upsert_, 2, *f);
+    } else {
+        const std::string& text = std::get<std::string>(value);
+        sqlite3_bind_text(upsert_, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+    int rc = sqlite3_step(upsert_);
+    rc = rc == SQLITE_DONE ? SQLITE_OK : Fail(rc);
+    sqlite3_reset(upsert_);
+    return rc;
+}
+
+int StoreFile::Exec(const char* sql, std::string* firstValue) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc);
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (firstValue && firstValue->empty()) {
+            const unsigned char* text = sqlite3_column_text(stmt, 0);
+            if (text) *firstValue = reinterpret_cast<const char*>(text);
+        }
+    }
+    rc = rc == SQLITE_DONE ? SQLITE_OK : Fail(rc);
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+int StoreFile::Fail(int rc, std::string_view what) {
+    lastError_ = what.empty() ? std::string(sqlite3_errmsg(db_)) : std::string(what);
+    return rc;
+}
+
+}  // namespace engine
