@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <unordered_map>
@@ -276,6 +277,12 @@ Plane RandomPlane(const OwnedMesh& mesh, std::mt19937& rng, bool unitNormal) {
     return Plane(point, n);
 }
 
+// Fixed seeds keep the suite repeatable; KERFLINE_PROPERTY_SEED shifts them all for a wider search.
+std::uint32_t Seed(std::uint32_t base) {
+    const char* shift = std::getenv("KERFLINE_PROPERTY_SEED");
+    return shift == nullptr ? base : base + static_cast<std::uint32_t>(std::strtoul(shift, nullptr, 10));
+}
+
 struct Checked {
     int cuts = 0;
     int capped = 0;
@@ -355,7 +362,8 @@ void CheckCut(const OwnedMesh& mesh, const Plane& pl, const SlicedHull& hull, bo
         }
     }
     const double inputArea = InputArea(mesh);
-    EXPECT_NEAR(sideArea, inputArea, 1e-4 * inputArea + 1e-9) << "side area lost or gained";
+    // Pieces of a triangle without area can come out with a rounding of area.
+    EXPECT_NEAR(sideArea, inputArea, 1e-4 * inputArea + 1e-5 * scale * scale) << "side area lost or gained";
 
     if (closedConvex) {
         const double expectedCap = CrossSectionArea(mesh, pl);
@@ -417,7 +425,7 @@ void SliceAndCheck(const OwnedMesh& meshIn, const Plane& pl, bool closedConvex, 
 }
 
 TEST(SliceProperties, Ellipsoids) {
-    std::mt19937 rng(20261223);
+    std::mt19937 rng(Seed(20261223));
     std::uniform_int_distribution<int> rings(3, 18);
     std::uniform_int_distribution<int> segments(3, 28);
     std::uniform_real_distribution<float> stretch(0.2f, 4.0f);
@@ -438,7 +446,7 @@ TEST(SliceProperties, Ellipsoids) {
 
 TEST(SliceProperties, BoxLikeCells) {
     // The cells of a cutting grid: small boxes away from the origin, cut near their middle.
-    std::mt19937 rng(42);
+    std::mt19937 rng(Seed(42));
     std::uniform_real_distribution<float> size(0.05f, 2.0f);
     std::uniform_int_distribution<int> cell(-20, 20);
     SlicedHull out;
@@ -460,7 +468,7 @@ TEST(SliceProperties, BoxLikeCells) {
 }
 
 TEST(SliceProperties, RoundedBoxesAndTori) {
-    std::mt19937 rng(7);
+    std::mt19937 rng(Seed(7));
     std::uniform_int_distribution<int> detail(2, 8);
     SlicedHull out;
     SliceWorkspace ws;
@@ -480,7 +488,7 @@ TEST(SliceProperties, RoundedBoxesAndTori) {
 }
 
 TEST(SliceProperties, TriangleSoupWithMixedAttributesAndSubmeshes) {
-    std::mt19937 rng(99);
+    std::mt19937 rng(Seed(99));
     std::uniform_real_distribution<float> coordinate(-2.0f, 2.0f);
     std::uniform_int_distribution<int> count(0, 40);
     std::uniform_int_distribution<int> submeshCount(1, 3);
