@@ -161,6 +161,23 @@ void Arguments(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond);
 }
 
+// One cell of the cutting grid: a 12-triangle box, cut through its middle as a layer is split off.
+void BM_SliceBoxCell(benchmark::State& state) {
+    OwnedMesh box = KerflineTest::Box(glm::vec3(3.0f, 1.0f, -2.0f), glm::vec3(0.4f, 0.3f, 0.5f));
+    const MeshView view = box.View();
+    const Plane plane(glm::vec3(3.0f, 1.02f, -2.0f), glm::normalize(glm::vec3(0.05f, 1.0f, 0.02f)));
+    SlicedHull out;
+    SliceWorkspace ws;
+    Slicer::Slice(view, plane, TextureRegion(), 1, out, ws);
+    const long long before = gAllocations.load();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Slicer::Slice(view, plane, TextureRegion(), 1, out, ws));
+    }
+    state.counters["allocs/cut"] =
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_SliceBoxCell)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Slice)->Apply(Arguments);
 BENCHMARK(BM_PlainCopy)->Apply(Arguments);
 
