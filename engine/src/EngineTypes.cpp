@@ -1,5 +1,7 @@
 #include "engine/EngineTypes.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/TweenAnimation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
@@ -32,6 +34,8 @@ void RegisterEngineTypes() {
     r.Register<MeshRenderer>("MeshRenderer");
     r.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     r.Register<ParticleSystem>("ParticleSystem");
+    r.Register<Animator>("Animator");
+    r.Register<TweenAnimation>("TweenAnimation");
     r.Register<Canvas>("Canvas");
     r.Register<RectTransform>("RectTransform");
     r.Register<Image>("Image");

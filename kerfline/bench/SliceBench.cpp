@@ -1,0 +1,184 @@
+// A two-way capped cut of generated closed meshes, against a plain pass that only copies every
+// triangle to one of two arrays by a side test. Allocations are counted per cut.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <utility>
+
+#include <glm/geometric.hpp>
+
+#include "TestMeshes.h"
+#include "kerfline/Slicer.h"
+
+namespace {
+std::atomic<long long> gAllocations{0};
+}  // namespace
+
+// Counting allocator: every heap allocation of the process goes through here. GCC cannot see that
+// the replaced new and delete pair up, so it would warn about malloc and free.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace Kerfline;
+using KerflineTest::OwnedMesh;
+
+enum Shape { kSphere, kTorus, kRoundedBox };
+enum Cut { kHorizontal, kOblique };
+
+// Sizes near 1k, 10k, 100k and 1M triangles for each shape.
+OwnedMesh Generate(Shape shape, int size) {
+    static const int sphereRings[] = {16, 50, 158, 500};
+    static const int torusRings[] = {32, 100, 316, 1000};
+    static const int boxGrid[] = {9, 29, 91, 289};
+    switch (shape) {
+        case kSphere:
+            return KerflineTest::UvSphere(sphereRings[size], 2 * sphereRings[size]);
+        case kTorus:
+            return KerflineTest::Torus(torusRings[size], torusRings[size] / 2);
+        default:
+            return KerflineTest::RoundedBox(boxGrid[size]);
+    }
+}
+
+OwnedMesh& Cached(Shape shape, int size) {
+    static std::map<std::pair<int, int>, OwnedMesh> meshes;
+    auto it = meshes.find({shape, size});
+    if (it == meshes.end()) {
+        it = meshes.emplace(std::make_pair(static_cast<int>(shape), size), Generate(shape, size)).first;
+    }
+    return it->second;
+}
+
+Plane CutPlane(Cut cut) {
+    // Slightly off the centre so that the horizontal plane does not run through a vertex ring.
+    const glm::vec3 centre(0.0f, 0.0123f, 0.0f);
+    return cut == kHorizontal ? Plane(centre, glm::vec3(0, 1, 0))
+                              : Plane(centre, glm::normalize(glm::vec3(0.3f, 1.0f, 0.45f)));
+}
+
+void BM_Slice(benchmark::State& state) {
+    const Shape shape = static_cast<Shape>(state.range(0));
+    const int size = static_cast<int>(state.range(1));
+    const Cut cut = static_cast<Cut>(state.range(2));
+    OwnedMesh& mesh = Cached(shape, size);
+    const MeshView view = mesh.View();
+    const Plane plane = CutPlane(cut);
+    SlicedHull out;
+    SliceWorkspace ws;
+    // The first cut sizes every buffer; the steady state is what a stream of cuts sees.
+    Slicer::Slice(view, plane, TextureRegion(), 1, out, ws);
+    const long long before = gAllocations.load();
+    for (auto _ : state) {
+        const SliceResult result = Slicer::Slice(view, plane, TextureRegion(), 1, out, ws);
+        benchmark::DoNotOptimize(result);
+        benchmark::DoNotOptimize(out.upperHull());
+    }
+    const double cuts = static_cast<double>(state.iterations());
+    state.counters["allocs/cut"] = static_cast<double>(gAllocations.load() - before) / cuts;
+    state.counters["tris"] = static_cast<double>(mesh.TriangleCount());
+    state.counters["capTris"] = out.upperHull() ? out.upperHull()->capTriangleCount : 0;
+    state.counters["Mtri/s"] = benchmark::Counter(cuts * static_cast<double>(mesh.TriangleCount()) / 1e6,
+                                                  benchmark::Counter::kIsRate);
+}
+
+// The floor to compare with: every triangle's positions, normals and uvs copied into one of two
+// reused sets of arrays by the side of its first corner, written the way the hulls are.
+void BM_PlainCopy(benchmark::State& state) {
+    const Shape shape = static_cast<Shape>(state.range(0));
+    const int size = static_cast<int>(state.range(1));
+    const Cut cut = static_cast<Cut>(state.range(2));
+    OwnedMesh& mesh = Cached(shape, size);
+    const Plane plane = CutPlane(cut);
+    struct Side {
+        std::vector<glm::vec3> positions;
+        std::vector<glm::vec3> normals;
+        std::vector<glm::vec2> uvs;
+    };
+    Side sides[2];
+    const std::size_t corners = mesh.TriangleCount() * 3;
+    for (Side& side : sides) {
+        side.positions.resize(corners);
+        side.normals.resize(corners);
+        side.uvs.resize(corners);
+    }
+    const long long before = gAllocations.load();
+    for (auto _ : state) {
+        std::size_t cursor[2] = {0, 0};
+        for (const auto& indices : mesh.submeshes) {
+            for (std::size_t j = 0; j < indices.size(); j += 3) {
+                const std::uint32_t i0 = indices[j], i1 = indices[j + 1], i2 = indices[j + 2];
+                const int s = glm::dot(plane.normal(), mesh.positions[i0]) > plane.dist() ? 0 : 1;
+                Side& side = sides[s];
+                const std::size_t c = cursor[s];
+                side.positions[c] = mesh.positions[i0];
+                side.positions[c + 1] = mesh.positions[i1];
+                side.positions[c + 2] = mesh.positions[i2];
+                side.normals[c] = mesh.normals[i0];
+                side.normals[c + 1] = mesh.normals[i1];
+                side.normals[c + 2] = mesh.normals[i2];
+                side.uvs[c] = mesh.uvs[i0];
+                side.uvs[c + 1] = mesh.uvs[i1];
+                side.uvs[c + 2] = mesh.uvs[i2];
+                cursor[s] = c + 3;
+            }
+        }
+        benchmark::DoNotOptimize(cursor);
+        benchmark::ClobberMemory();
+    }
+    const double cuts = static_cast<double>(state.iterations());
+    state.counters["allocs/cut"] = static_cast<double>(gAllocations.load() - before) / cuts;
+    state.counters["Mtri/s"] = benchmark::Counter(cuts * static_cast<double>(mesh.TriangleCount()) / 1e6,
+                                                  benchmark::Counter::kIsRate);
+}
+
+void Arguments(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"shape", "size", "cut"});
+    for (int shape : {kSphere, kTorus, kRoundedBox}) {
+        for (int size = 0; size < 4; ++size) {
+            for (int cut : {kHorizontal, kOblique}) {
+                b->Args({shape, size, cut});
+            }
+        }
+    }
+    b->Unit(benchmark::kMillisecond);
+}
+
+// One cell of the cutting grid: a 12-triangle box, cut through its middle as a layer is split off.
+void BM_SliceBoxCell(benchmark::State& state) {
+    OwnedMesh box = KerflineTest::Box(glm::vec3(3.0f, 1.0f, -2.0f), glm::vec3(0.4f, 0.3f, 0.5f));
+    const MeshView view = box.View();
+    const Plane plane(glm::vec3(3.0f, 1.02f, -2.0f), glm::normalize(glm::vec3(0.05f, 1.0f, 0.02f)));
+    SlicedHull out;
+    SliceWorkspace ws;
+    Slicer::Slice(view, plane, TextureRegion(), 1, out, ws);
+    const long long before = gAllocations.load();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Slicer::Slice(view, plane, TextureRegion(), 1, out, ws));
+    }
+    state.counters["allocs/cut"] =
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_SliceBoxCell)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Slice)->Apply(Arguments);
+BENCHMARK(BM_PlainCopy)->Apply(Arguments);
+
+}  // namespace

@@ -1,0 +1,437 @@
+// Cuts a mesh by splitting every triangle against the plane, closes both halves with the convex cap
+// of the crossing points, and writes each half unindexed (three vertices per triangle).
+#include "kerfline/Slicer.h"
+
+#include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+
+#include "VectorMath.h"
+#include "kerfline/Triangulator.h"
+
+namespace Kerfline {
+namespace {
+
+void AddSplit(const IntersectionResult& result, SlicedSubmesh& submesh, std::vector<glm::vec3>& points) {
+    for (std::int32_t i = 0; i < result.upperHullCount(); ++i) {
+        submesh.upperHull.push_back(result.upperHull()[static_cast<std::size_t>(i)]);
+    }
+    for (std::int32_t i = 0; i < result.lowerHullCount(); ++i) {
+        submesh.lowerHull.push_back(result.lowerHull()[static_cast<std::size_t>(i)]);
+    }
+    for (std::int32_t i = 0; i < result.intersectionPointCount(); ++i) {
+        points.push_back(result.intersectionPoints()[static_cast<std::size_t>(i)]);
+    }
+}
+
+struct Flags {
+    bool uv;
+    bool normal;
+    bool tangent;
+};
+
+// Writes one triangle's corners at vertex i onward.
+void WriteTriangle(const Triangle& tri, Flags flags, std::uint32_t i, HullMesh& out) {
+    out.positions[i] = tri.positionA();
+    out.positions[i + 1] = tri.positionB();
+    out.positions[i + 2] = tri.positionC();
+    if (flags.uv) {
+        out.uvs[i] = tri.uvA();
+        out.uvs[i + 1] = tri.uvB();
+        out.uvs[i + 2] = tri.uvC();
+    }
+    if (flags.normal) {
+        out.normals[i] = tri.normalA();
+        out.normals[i + 1] = tri.normalB();
+        out.normals[i + 2] = tri.normalC();
+    }
+    if (flags.tangent) {
+        out.tangents[i] = tri.tangentA();
+        out.tangents[i + 1] = tri.tangentB();
+        out.tangents[i + 2] = tri.tangentC();
+    }
+}
+
+// Every entry is overwritten afterwards, so arrays that keep their size from the last cut are not
+// cleared first: resizing from an empty array would fill it with zeros only to overwrite them.
+void SizeArrays(std::size_t n, Flags flags, HullMesh& out) {
+    out.positions.resize(n);
+    if (flags.uv) {
+        out.uvs.resize(n);
+    } else {
+        out.uvs.clear();
+    }
+    if (flags.normal) {
+        out.normals.resize(n);
+    } else {
+        out.normals.clear();
+    }
+    if (flags.tangent) {
+        out.tangents.resize(n);
+    } else {
+        out.tangents.clear();
+    }
+    out.capTriangleCount = 0;
+}
+
+// The cap faces away from the hull: as triangulated (against the plane normal) on the upper hull,
+// with its normals negated; with two corners swapped on the lower one. Its indices go to the end of
+// the submesh `target`.
+void WriteCap(std::span<const Triangle> crossSection, std::size_t target, bool isUpper, Flags flags,
+              std::uint32_t i, HullMesh& out) {
+    std::vector<std::uint32_t>& capIdx = out.submeshes[target];
+    const std::size_t start = capIdx.size();
+    capIdx.resize(start + 3 * crossSection.size());
+    const float normalSign = isUpper ? -1.0f : 1.0f;
+    for (std::size_t j = 0; j < crossSection.size(); ++j) {
+        WriteTriangle(crossSection[j], flags, i, out);
+        if (flags.normal) {
+            out.normals[i] *= normalSign;
+            out.normals[i + 1] *= normalSign;
+            out.normals[i + 2] *= normalSign;
+        }
+        std::uint32_t* idx = &capIdx[start + 3 * j];
+        idx[0] = i;
+        idx[1] = isUpper ? i + 1 : i + 2;
+        idx[2] = isUpper ? i + 2 : i + 1;
+        i += 3;
+    }
+    out.capTriangleCount = static_cast<std::uint32_t>(crossSection.size());
+}
+
+SliceResult IndexError(std::size_t submesh, std::size_t position, std::uint32_t value, std::size_t vertexCount) {
+    SliceResult error;
+    error.status = SliceResult::Status::IndexOutOfRange;
+    error.submesh = static_cast<std::uint32_t>(submesh);
+    error.position = position;
+    error.value = value;
+    error.vertexCount = vertexCount;
+    return error;
+}
+
+SliceResult IncompleteError(std::size_t submesh, std::size_t count) {
+    SliceResult error;
+    error.status = SliceResult::Status::IncompleteTriangle;
+    error.submesh = static_cast<std::uint32_t>(submesh);
+    error.value = count;
+    return error;
+}
+
+Triangle SourceTriangle(const MeshView& mesh, Flags flags, std::uint32_t i0, std::uint32_t i1, std::uint32_t i2) {
+    Triangle tri(mesh.positions[i0], mesh.positions[i1], mesh.positions[i2]);
+    if (flags.uv) {
+        tri.SetUV(mesh.uvs[i0], mesh.uvs[i1], mesh.uvs[i2]);
+    }
+    if (flags.normal) {
+        tri.SetNormal(mesh.normals[i0], mesh.normals[i1], mesh.normals[i2]);
+    }
+    if (flags.tangent) {
+        tri.SetTangent(mesh.tangents[i0], mesh.tangents[i1], mesh.tangents[i2]);
+    }
+    return tri;
+}
+
+// The side a triangle that is not split goes to: its last corner off the plane decides, and a
+// triangle in the plane counts as upper.
+bool WholeGoesUp(SideOfPlane sa, SideOfPlane sb, SideOfPlane sc) {
+    SideOfPlane side = sc;
+    if (side == SideOfPlane::ON) {
+        side = sb;
+    }
+    if (side == SideOfPlane::ON) {
+        side = sa;
+    }
+    return side != SideOfPlane::DOWN;
+}
+
+// Sorts every triangle of the mesh to its side: whole ones by reference, split ones as pieces.
+SliceResult SortTriangles(const MeshView& mesh, const Plane& pl, SliceWorkspace& ws, bool& anyValid,
+                          bool& firstHasTriangles) {
+    ws.points.clear();
+    ws.pieces.clear();
+    ws.upperEntries.clear();
+    ws.lowerEntries.clear();
+    ws.upperEnds.clear();
+    ws.lowerEnds.clear();
+    const Flags flags{mesh.HasUV(), mesh.HasNormal(), mesh.HasTangent()};
+    const std::size_t vertexCount = mesh.positions.size();
+
+    // Each vertex is shared by several triangles: classify it once.
+    ws.vertexSides.resize(vertexCount);
+    for (std::size_t v = 0; v < vertexCount; ++v) {
+        ws.vertexSides[v] = static_cast<std::uint8_t>(pl.SideOf(mesh.positions[v]));
+    }
+
+    anyValid = false;
+    firstHasTriangles = false;
+    for (std::size_t s = 0; s < mesh.submeshes.size(); ++s) {
+        const std::span<const std::uint32_t> indices = mesh.submeshes[s];
+        if (indices.size() % 3 != 0) {
+            return IncompleteError(s, indices.size());
+        }
+        if (indices.size() >= SliceWorkspace::kPiece) {
+            SliceResult error = IncompleteError(s, indices.size());
+            error.status = SliceResult::Status::TooManyIndices;
+            return error;
+        }
+        const std::size_t upperStart = ws.upperEntries.size();
+        const std::size_t lowerStart = ws.lowerEntries.size();
+        for (std::size_t j = 0; j < indices.size(); j += 3) {
+            const std::uint32_t i0 = indices[j];
+            const std::uint32_t i1 = indices[j + 1];
+            const std::uint32_t i2 = indices[j + 2];
+            if (i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) {
+                const std::size_t at = i0 >= vertexCount ? j : (i1 >= vertexCount ? j + 1 : j + 2);
+                return IndexError(s, at, indices[at], vertexCount);
+            }
+            const auto sa = static_cast<SideOfPlane>(ws.vertexSides[i0]);
+            const auto sb = static_cast<SideOfPlane>(ws.vertexSides[i1]);
+            const auto sc = static_cast<SideOfPlane>(ws.vertexSides[i2]);
+            if (!(sa == sb && sb == sc)) {
+                const Triangle tri = SourceTriangle(mesh, flags, i0, i1, i2);
+                if (tri.Split(pl, ws.result)) {
+                    const IntersectionResult& r = ws.result;
+                    for (std::int32_t k = 0; k < r.upperHullCount(); ++k) {
+                        ws.upperEntries.push_back(SliceWorkspace::kPiece | static_cast<std::uint32_t>(ws.pieces.size()));
+                        ws.pieces.push_back(r.upperHull()[static_cast<std::size_t>(k)]);
+                    }
+                    for (std::int32_t k = 0; k < r.lowerHullCount(); ++k) {
+                        ws.lowerEntries.push_back(SliceWorkspace::kPiece | static_cast<std::uint32_t>(ws.pieces.size()));
+                        ws.pieces.push_back(r.lowerHull()[static_cast<std::size_t>(k)]);
+                    }
+                    for (std::int32_t k = 0; k < r.intersectionPointCount(); ++k) {
+                        ws.points.push_back(r.intersectionPoints()[static_cast<std::size_t>(k)]);
+                    }
+                    continue;
+                }
+            }
+            (WholeGoesUp(sa, sb, sc) ? ws.upperEntries : ws.lowerEntries).push_back(static_cast<std::uint32_t>(j));
+        }
+        ws.upperEnds.push_back(ws.upperEntries.size());
+        ws.lowerEnds.push_back(ws.lowerEntries.size());
+        const bool hasUpper = ws.upperEntries.size() > upperStart;
+        const bool hasLower = ws.lowerEntries.size() > lowerStart;
+        anyValid = anyValid || (hasUpper && hasLower);
+        if (s == 0) {
+            firstHasTriangles = hasUpper || hasLower;
+        }
+    }
+    SliceResult outcome;
+    outcome.status = anyValid ? SliceResult::Status::Cut : SliceResult::Status::NotCut;
+    return outcome;
+}
+
+// One hull from the sorted entries, in submesh order, then the cap.
+bool WriteHull(const MeshView& mesh, const SliceWorkspace& ws, Flags flags, std::span<const Triangle> crossSection,
+               std::uint32_t crossIndex, bool isUpper, HullMesh& out) {
+    const std::vector<std::uint32_t>& entries = isUpper ? ws.upperEntries : ws.lowerEntries;
+    const std::vector<std::size_t>& ends = isUpper ? ws.upperEnds : ws.lowerEnds;
+    if (entries.empty()) {
+        out.Clear();
+        return false;
+    }
+    const std::size_t submeshCount = mesh.submeshes.size();
+    const bool capAppended = !crossSection.empty() && crossIndex >= submeshCount;
+    SizeArrays((entries.size() + crossSection.size()) * 3, flags, out);
+    out.submeshes.resize(submeshCount + (capAppended ? 1 : 0));
+
+    // Raw pointers: the compiler cannot tell that the output arrays do not alias the source ones,
+    // and would reload every base pointer after each store.
+    glm::vec3* const positions = out.positions.data();
+    glm::vec2* const uvs = out.uvs.data();
+    glm::vec3* const normals = out.normals.data();
+    glm::vec4* const tangents = out.tangents.data();
+    const glm::vec3* const sourcePositions = mesh.positions.data();
+    const glm::vec2* const sourceUvs = mesh.uvs.data();
+    const glm::vec3* const sourceNormals = mesh.normals.data();
+    const glm::vec4* const sourceTangents = mesh.tangents.data();
+
+    std::uint32_t i = 0;
+    std::size_t begin = 0;
+    for (std::size_t s = 0; s < submeshCount; ++s) {
+        const std::uint32_t* const source = mesh.submeshes[s].data();
+        std::vector<std::uint32_t>& idx = out.submeshes[s];
+        idx.resize((ends[s] - begin) * 3);
+        std::uint32_t* written = idx.data();
+        for (std::size_t e = begin; e < ends[s]; ++e) {
+            const std::uint32_t entry = entries[e];
+            if ((entry & SliceWorkspace::kPiece) != 0) {
+                WriteTriangle(ws.pieces[entry & ~SliceWorkspace::kPiece], flags, i, out);
+            } else {
+                const std::uint32_t i0 = source[entry];
+                const std::uint32_t i1 = source[entry + 1];
+                const std::uint32_t i2 = source[entry + 2];
+                positions[i] = sourcePositions[i0];
+                positions[i + 1] = sourcePositions[i1];
+                positions[i + 2] = sourcePositions[i2];
+                if (flags.uv) {
+                    uvs[i] = sourceUvs[i0];
+                    uvs[i + 1] = sourceUvs[i1];
+                    uvs[i + 2] = sourceUvs[i2];
+                }
+                if (flags.normal) {
+                    normals[i] = sourceNormals[i0];
+                    normals[i + 1] = sourceNormals[i1];
+                    normals[i + 2] = sourceNormals[i2];
+                }
+                if (flags.tangent) {
+                    tangents[i] = sourceTangents[i0];
+                    tangents[i + 1] = sourceTangents[i1];
+                    tangents[i + 2] = sourceTangents[i2];
+                }
+            }
+            written[0] = i;
+            written[1] = i + 1;
+            written[2] = i + 2;
+            written += 3;
+            i += 3;
+        }
+        begin = ends[s];
+    }
+    if (capAppended) {
+        out.submeshes[submeshCount].clear();
+    }
+    if (!crossSection.empty()) {
+        WriteCap(crossSection, capAppended ? submeshCount : crossIndex, isUpper, flags, i, out);
+    }
+    return true;
+}
+
+}  // namespace
+
+SliceResult Slicer::SliceSubmeshes(const MeshView& mesh, const Plane& pl, std::vector<SlicedSubmesh>& submeshes,
+                                   std::vector<glm::vec3>& points, IntersectionResult& result) {
+    points.clear();
+    submeshes.resize(mesh.submeshes.size());
+    const Flags flags{mesh.HasUV(), mesh.HasNormal(), mesh.HasTangent()};
+    const std::size_t vertexCount = mesh.positions.size();
+    bool anyValid = false;
+
+    for (std::size_t s = 0; s < mesh.submeshes.size(); ++s) {
+        const std::span<const std::uint32_t> indices = mesh.submeshes[s];
+        SlicedSubmesh& submesh = submeshes[s];
+        submesh.Clear();
+        if (indices.size() % 3 != 0) {
+            return IncompleteError(s, indices.size());
+        }
+        for (std::size_t j = 0; j < indices.size(); j += 3) {
+            const std::uint32_t i0 = indices[j];
+            const std::uint32_t i1 = indices[j + 1];
+            const std::uint32_t i2 = indices[j + 2];
+            if (i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) {
+                const std::size_t at = i0 >= vertexCount ? j : (i1 >= vertexCount ? j + 1 : j + 2);
+                return IndexError(s, at, indices[at], vertexCount);
+            }
+            const Triangle tri = SourceTriangle(mesh, flags, i0, i1, i2);
+            const SideOfPlane sa = pl.SideOf(tri.positionA());
+            const SideOfPlane sb = pl.SideOf(tri.positionB());
+            const SideOfPlane sc = pl.SideOf(tri.positionC());
+            // Most triangles lie wholly on one side; only the others need the split.
+            if (!(sa == sb && sb == sc) && tri.Split(pl, result)) {
+                AddSplit(result, submesh, points);
+            } else {
+                (WholeGoesUp(sa, sb, sc) ? submesh.upperHull : submesh.lowerHull).push_back(tri);
+            }
+        }
+        anyValid = anyValid || submesh.isValid();
+    }
+
+    SliceResult outcome;
+    outcome.status = anyValid ? SliceResult::Status::Cut : SliceResult::Status::NotCut;
+    return outcome;
+}
+
+bool Slicer::CreateHull(std::span<const SlicedSubmesh> meshes, std::size_t total,
+                        std::span<const Triangle> crossSection, std::uint32_t crossIndex, bool isUpper,
+                        HullMesh& out) {
+    out.Clear();
+    if (total < 1 || meshes.empty()) {
+        return false;
+    }
+    const std::size_t capCount = crossSection.size();
+    // Only the first submesh decides which attributes the hull carries.
+    const bool hasUV = meshes[0].hasUV();
+    const bool hasNormal = meshes[0].hasNormal();
+    const bool hasTangent = meshes[0].hasTangent();
+
+    const Flags flags{hasUV, hasNormal, hasTangent};
+    SizeArrays((total + capCount) * 3, flags, out);
+    // Sized once to the final count, so that a steady stream of cuts keeps every index array.
+    const bool capAppended = capCount >= 1 && crossIndex >= meshes.size();
+    out.submeshes.resize(meshes.size() + (capAppended ? 1 : 0));
+
+    std::uint32_t i = 0;
+    for (std::size_t s = 0; s < meshes.size(); ++s) {
+        const std::vector<Triangle>& side = isUpper ? meshes[s].upperHull : meshes[s].lowerHull;
+        std::vector<std::uint32_t>& idx = out.submeshes[s];
+        idx.resize(side.size() * 3);
+        for (std::size_t j = 0; j < side.size(); ++j) {
+            WriteTriangle(side[j], flags, i, out);
+            idx[3 * j] = i;
+            idx[3 * j + 1] = i + 1;
+            idx[3 * j + 2] = i + 2;
+            i += 3;
+        }
+    }
+
+    if (capCount >= 1) {
+        // The cap faces away from the hull: as triangulated (against the plane normal) on the upper
+        // hull, with two corners swapped on the lower one.
+        WriteCap(crossSection, capAppended ? out.submeshes.size() - 1 : crossIndex, isUpper, flags, i, out);
+    }
+    return true;
+}
+
+void Slicer::CreateFrom(std::span<const SlicedSubmesh> meshes, std::span<const Triangle> cross,
+                        std::uint32_t crossIndex, SlicedHull& out) {
+    std::size_t upperTotal = 0;
+    std::size_t lowerTotal = 0;
+    for (const SlicedSubmesh& submesh : meshes) {
+        upperTotal += submesh.upperHull.size();
+        lowerTotal += submesh.lowerHull.size();
+    }
+    const bool upper = CreateHull(meshes, upperTotal, cross, crossIndex, true, out.upperStorage());
+    const bool lower = CreateHull(meshes, lowerTotal, cross, crossIndex, false, out.lowerStorage());
+    out.SetPresent(upper, lower);
+}
+
+SliceResult Slicer::Slice(const MeshView& mesh, const Plane& pl, const TextureRegion& region,
+                          std::uint32_t crossIndex, SlicedHull& out, SliceWorkspace& ws) {
+    out.SetPresent(false, false);
+    bool anyValid = false;
+    bool firstHasTriangles = false;
+    const SliceResult outcome = SortTriangles(mesh, pl, ws, anyValid, firstHasTriangles);
+    if (!outcome.isCut()) {
+        out.Clear();
+        return outcome;
+    }
+    const bool capped = Triangulator::MonotoneChain(ws.points, pl.normal(), ws.cap, region, ws.triangulator);
+    const std::span<const Triangle> cap = capped ? std::span<const Triangle>(ws.cap) : std::span<const Triangle>();
+    // Only the first submesh decides which attributes the hulls carry: none when it is empty.
+    const Flags flags{firstHasTriangles && mesh.HasUV(), firstHasTriangles && mesh.HasNormal(),
+                      firstHasTriangles && mesh.HasTangent()};
+    const bool upper = WriteHull(mesh, ws, flags, cap, crossIndex, true, out.upperStorage());
+    const bool lower = WriteHull(mesh, ws, flags, cap, crossIndex, false, out.lowerStorage());
+    out.SetPresent(upper, lower);
+    return outcome;
+}
+
+std::optional<SlicedHull> Slicer::Slice(const MeshView& sharedMesh, const Plane& pl, const TextureRegion& region,
+                                        std::uint32_t crossIndex) {
+    SliceWorkspace ws;
+    SlicedHull hull;
+    if (!Slice(sharedMesh, pl, region, crossIndex, hull, ws).isCut()) {
+        return std::nullopt;
+    }
+    return hull;
+}
+
+Plane Slicer::LocalPlane(const glm::mat4& worldToLocal, glm::vec3 position, glm::vec3 direction) {
+    // Normals go through the inverse transpose so that they stay perpendicular under non-uniform scale.
+    const glm::mat3 normalMatrix = glm::inverse(glm::transpose(glm::mat3(worldToLocal)));
+    const glm::vec3 localNormal = detail::NormalizedOrZero(normalMatrix * direction);
+    const glm::vec3 localPoint = glm::vec3(worldToLocal * glm::vec4(position, 1.0f));
+    return Plane(localPoint, localNormal);
+}
+
+}  // namespace Kerfline
