@@ -2,6 +2,7 @@
 #include "StoreCommand.h"
 
 #include "engine/EngineTypes.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -95,6 +97,8 @@ int main(int argc, char** argv) {
     auto headless = std::make_unique<engine::HeadlessPlatform>();
     headless->SetScript(std::move(script));
     platform = std::move(headless);
+    // Only a real window plays sound: a headless run steps faster than real time and stays silent.
+    if (std::string_view(platform->Name()) != "headless") engine::AudioSystem::Get().OpenDefaultDevice();
     if (record) {
         runtime.input().SetRecorder([&record](std::int64_t frame, const engine::PointerEvent& e) {
             *record << engine::PointerScript::FormatLine(frame, e) << '\n';

@@ -104,8 +104,11 @@ TEST(StoreKilled, KeepsEveryWriteThatReturnedAndStaysSound) {
         std::map<std::string, StoreValue> actual = Contents(*store);
         // The write under way at the kill may or may not have been committed.
         const int inFlight = lastAck + 1;
-        if (inFlight < kWrites && actual[KeyOf(inFlight)] == ValueOf(round, inFlight))
-            expected[KeyOf(inFlight)] = ValueOf(round, inFlight);
+        if (inFlight < kWrites) {
+            const auto inFile = actual.find(KeyOf(inFlight));
+            if (inFile != actual.end() && inFile->second == ValueOf(round, inFlight))
+                expected[KeyOf(inFlight)] = ValueOf(round, inFlight);
+        }
         ASSERT_EQ(actual, expected);
     }
 }
