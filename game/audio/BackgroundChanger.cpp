@@ -11,7 +11,7 @@ void BackgroundChanger::Start() {
         return;
     }
     GetRandomBG = engine::Random::Range(0, static_cast<int>(BG.size()));
-    engine::Image* panel = BgPanel.get();
+    engine::Image* panel = BgPanel.Get();
     if (!panel) {
         engine::Log::Error("BackgroundChanger on '{}': BgPanel is not set", name());
         return;

@@ -10,14 +10,14 @@ namespace lather {
 namespace {
 
 void VibrateOnce() {
-    if (VibrationManager* vibration = VibrationManager::instance.get()) vibration->Vibrate();
+    if (VibrationManager* vibration = VibrationManager::instance.Get()) vibration->Vibrate();
     else engine::Log::Error("No VibrationManager in the game: the link opens without a pulse");
 }
 
 template <typename AddressOf>
 void Open(const char* what, AddressOf addressOf) {
     VibrateOnce();
-    GameLinks* links = GameLinks::Instance.get();
+    GameLinks* links = GameLinks::Instance.Get();
     if (!links) {
         engine::Log::Error("No GameLinks in the game: cannot open the {}", what);
         return;
@@ -30,7 +30,7 @@ void Open(const char* what, AddressOf addressOf) {
 void GameLinks::Awake() {
     if (!Instance) {
         Instance = this;
-    } else if (Instance.get() != this) {
+    } else if (Instance.Get() != this) {
         engine::Destroy(&gameObject());
     }
     engine::DontDestroyOnLoad(&gameObject());

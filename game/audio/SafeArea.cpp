@@ -21,7 +21,7 @@ void SafeArea::Refresh() {
 engine::Rect SafeArea::GetSafeArea() const { return engine::Screen::safeArea(); }
 
 void SafeArea::ApplySafeArea(const engine::Rect& r) {
-    engine::RectTransform* panel = Panel.get();
+    engine::RectTransform* panel = Panel.Get();
     if (!panel) {
         engine::Log::Error("SafeArea on '{}': the object has no RectTransform", name());
         return;

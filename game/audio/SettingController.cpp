@@ -14,7 +14,7 @@ constexpr float kOnDecibels = 0.0f;
 constexpr float kOffDecibels = engine::kSilentDecibels;
 
 void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* o = object.get()) o->SetActive(shown);
+    if (engine::GameObject* o = object.Get()) o->SetActive(shown);
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ void SettingController::Awake() {
 void SettingController::Start() { StartCheck(); }
 
 void SettingController::StartCheck() {
-    if (SoundManager* sound = SoundManager::instance.get()) {
+    if (SoundManager* sound = SoundManager::instance.Get()) {
         audioMixer = sound->audioMixer;
     } else {
         engine::Log::Error("SettingController on '{}': there is no SoundManager to take the mixer from", name());
@@ -51,12 +51,12 @@ void SettingController::SetParameter(const char* parameter, float decibels) {
 }
 
 void SettingController::Vibrate() {
-    if (VibrationManager* vibration = VibrationManager::instance.get()) vibration->Vibrate();
+    if (VibrationManager* vibration = VibrationManager::instance.Get()) vibration->Vibrate();
     else engine::Log::Error("SettingController on '{}': there is no VibrationManager", name());
 }
 
 void SettingController::SetIsVibrate(bool value) {
-    if (VibrationManager* vibration = VibrationManager::instance.get()) vibration->OnOffVibration(value);
+    if (VibrationManager* vibration = VibrationManager::instance.Get()) vibration->OnOffVibration(value);
 }
 
 void SettingController::SoundOn() {

@@ -10,14 +10,14 @@ namespace lather {
 void SoundManager::Awake() {
     if (!instance) {
         instance = this;
-    } else if (instance.get() != this) {
+    } else if (instance.Get() != this) {
         engine::Destroy(&gameObject());
     }
     engine::DontDestroyOnLoad(&gameObject());
 }
 
 engine::AudioSource* SoundManager::Channel(const engine::Ref<engine::AudioSource>& source, const char* field) const {
-    engine::AudioSource* channel = source.get();
+    engine::AudioSource* channel = source.Get();
     if (!channel) engine::Log::Error("SoundManager on '{}': {} is not set", name(), field);
     return channel;
 }
@@ -194,7 +194,7 @@ void SoundManager::PlayThrowAway(const engine::AudioClipPtr& clip, bool randomPi
 
 engine::Routine SoundManager::DestroyAfter(engine::Ref<engine::GameObject> player, float seconds) {
     co_await engine::WaitSeconds{seconds};
-    if (player) engine::Destroy(player.get());
+    if (player) engine::Destroy(player.Get());
 }
 
 engine::AudioClipPtr SoundManager::ClipNamed(const std::string& clipName) const {

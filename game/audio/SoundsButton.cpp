@@ -35,7 +35,7 @@ void SoundsButton::SwitchSoundState() {
 void SoundsButton::SaveState() { Write(keys::kSounds, state ? kSwitchOn : kSwitchOff); }
 
 void SoundsButton::SetSounds(float volume) {
-    engine::Transform* parent = soundsParent.get();
+    engine::Transform* parent = soundsParent.Get();
     if (!parent) {
         engine::Log::Error("SoundsButton on '{}': soundsParent is not set", name());
         return;
@@ -52,7 +52,7 @@ void SoundsButton::SetSounds(float volume) {
 }
 
 void SoundsButton::ShowSprite(const engine::SpritePtr& sprite) {
-    if (engine::Image* picture = image.get()) picture->sprite = sprite;
+    if (engine::Image* picture = image.Get()) picture->sprite = sprite;
     else engine::Log::Error("SoundsButton on '{}': image is not set", name());
 }
 

@@ -11,7 +11,7 @@ void SoundsManager::PlaySoapSound() {
         return;
     }
     const int index = engine::Random::Range(0, static_cast<int>(soapSounds.size()));
-    engine::AudioSource* source = soapSounds[index].get();
+    engine::AudioSource* source = soapSounds[index].Get();
     if (!source) {
         engine::Log::Error("SoundsManager on '{}': soapSounds[{}] is not set", name(), index);
         return;

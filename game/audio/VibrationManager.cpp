@@ -9,7 +9,7 @@ namespace lather {
 void VibrationManager::Awake() {
     if (!instance) {
         instance = this;
-    } else if (instance.get() != this) {
+    } else if (instance.Get() != this) {
         engine::Destroy(&gameObject());
     }
     engine::DontDestroyOnLoad(&gameObject());

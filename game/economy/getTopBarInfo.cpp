@@ -22,20 +22,20 @@ void getTopBarInfo::Start() {
         Write(keys::kLevel, 1);
         levelNum = Read(keys::kLevel);
     }
-    if (engine::Text* coins = Coins.get()) coins->text = std::to_string(coinsNum);
+    if (engine::Text* coins = Coins.Get()) coins->text = std::to_string(coinsNum);
     else engine::Log::Error("getTopBarInfo on '{}': Coins is not set", name());
-    if (engine::Text* levelText = level.get()) levelText->text = "Level " + std::to_string(levelNum);
+    if (engine::Text* levelText = level.Get()) levelText->text = "Level " + std::to_string(levelNum);
     else engine::Log::Error("getTopBarInfo on '{}': level is not set", name());
     SettingsControllerActiveCheck();
 }
 
 void getTopBarInfo::SettingsControllerActiveCheck() {
-    if (SettingController* settings = SettingController::Instance.get()) settings->StartCheck();
+    if (SettingController* settings = SettingController::Instance.Get()) settings->StartCheck();
     else engine::Log::Error("getTopBarInfo on '{}': there is no SettingController to apply the settings", name());
 }
 
 void getTopBarInfo::PlaySettingButtonSound() {
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySingle(sound->SelectionSound);
+    if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySingle(sound->SelectionSound);
     else engine::Log::Error("getTopBarInfo on '{}': there is no SoundManager", name());
 }
 

@@ -7,7 +7,7 @@
 namespace lather {
 
 void LoadingCanvas::StartLoading() {
-    engine::GameObject* bar = fillbar.get();
+    engine::GameObject* bar = fillbar.Get();
     engine::Image* image = bar ? bar->GetComponent<engine::Image>() : nullptr;
     if (!image) {
         engine::Log::Error("LoadingCanvas on '{}': fillbar is not set or has no Image", name());
@@ -18,13 +18,13 @@ void LoadingCanvas::StartLoading() {
     engine::DOValue(loadValue, 1.0f, kFillSeconds, [this](float v) { loadValue = v; }, this)
         .SetEase(engine::Ease::Linear)
         .OnUpdate([this, imageRef] {
-            if (engine::Image* i = imageRef.get()) i->fillAmount = loadValue;
+            if (engine::Image* i = imageRef.Get()) i->fillAmount = loadValue;
         })
         .OnComplete([this, imageRef] {
-            if (engine::Image* i = imageRef.get()) i->fillAmount = 0;
-            if (engine::GameObject* reward = DailyReward.get()) reward->SetActive(true);
-            if (engine::GameObject* animation = MainMenuAnimation.get()) animation->SetActive(true);
-            if (engine::GameObject* panel = loadingpanel.get()) panel->SetActive(false);
+            if (engine::Image* i = imageRef.Get()) i->fillAmount = 0;
+            if (engine::GameObject* reward = DailyReward.Get()) reward->SetActive(true);
+            if (engine::GameObject* animation = MainMenuAnimation.Get()) animation->SetActive(true);
+            if (engine::GameObject* panel = loadingpanel.Get()) panel->SetActive(false);
         });
 }
 

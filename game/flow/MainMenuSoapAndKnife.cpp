@@ -18,7 +18,7 @@ bool MainMenuSoapAndKnife::SpawnOne(const std::vector<engine::Ref<engine::GameOb
         return false;
     }
     const int index = engine::Random::Range(0, static_cast<int>(templates.size()));
-    const engine::GameObject* chosen = templates[index].get();
+    const engine::GameObject* chosen = templates[index].Get();
     if (!chosen) {
         engine::Log::Error("MainMenuSoapAndKnife on '{}': {}[{}] is not set", name(), listName, index);
         return false;
@@ -27,7 +27,7 @@ bool MainMenuSoapAndKnife::SpawnOne(const std::vector<engine::Ref<engine::GameOb
         engine::Log::Error("MainMenuSoapAndKnife on '{}': the parent for {} is not set", name(), listName);
         return false;
     }
-    engine::Instantiate(*chosen, parent.get(), false);
+    engine::Instantiate(*chosen, parent.Get(), false);
     return true;
 }
 

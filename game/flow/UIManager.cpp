@@ -12,22 +12,27 @@ namespace lather {
 void UIManager::Awake() {
     if (!instance) {
         instance = this;
-    } else if (instance.get() != this) {
+    } else if (instance.Get() != this) {
         engine::Destroy(&gameObject());
     }
 }
 
-void UIManager::PlayButtonPressed() { StartCoroutine(Play()); }
+namespace {
 
-engine::Routine UIManager::Play() {
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySeparate(sound->PlayButton, false);
+// Not tied to the menu object: like a task, each press's load comes even after the menu is gone.
+engine::Routine PlayAndLoad() {
+    if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySeparate(sound->PlayButton, false);
     else engine::Log::Error("UIManager: there is no SoundManager to play the button sound");
-    co_await engine::Delay{std::chrono::milliseconds(kPlayDelayMilliseconds)};
-    engine::SceneManager::LoadScene(kPlayScene);
+    co_await engine::Delay{std::chrono::milliseconds(UIManager::kPlayDelayMilliseconds)};
+    engine::SceneManager::LoadScene(UIManager::kPlayScene);
 }
 
+}  // namespace
+
+void UIManager::PlayButtonPressed() { engine::Runtime::Current().StartRoutine(PlayAndLoad(), nullptr); }
+
 void UIManager::CloseButtonClicked() {
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySeparate(sound->CloseButton, false);
+    if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySeparate(sound->CloseButton, false);
     else engine::Log::Error("UIManager: there is no SoundManager to play the close sound");
 }
 

@@ -2,7 +2,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace lather {
@@ -22,9 +21,6 @@ public:
     void CloseButtonClicked();
 
     static void Describe(engine::TypeInfo<UIManager>& type);
-
-private:
-    engine::Routine Play();
 };
 
 }  // namespace lather

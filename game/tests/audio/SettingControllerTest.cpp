@@ -149,7 +149,7 @@ TEST_F(SettingsTest, OnlyTheFirstPanelIsTheInstance) {
     SettingController* first = MakePanel();
     SettingController* second = MakePanel();
     h.Step();
-    EXPECT_EQ(SettingController::Instance.get(), first);
+    EXPECT_EQ(SettingController::Instance.Get(), first);
     EXPECT_FALSE(second->isDestroyed());
 }
 

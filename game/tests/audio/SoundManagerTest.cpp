@@ -153,7 +153,7 @@ TEST_F(SoundManagerTest, ASecondManagerRemovesItselfAndTheFirstSurvivesSceneLoad
     h.runtime().LoadScene("Next");
     h.Step(2);
     ASSERT_TRUE(SoundManager::instance);
-    EXPECT_EQ(SoundManager::instance.get(), sound);
+    EXPECT_EQ(SoundManager::instance.Get(), sound);
     EXPECT_EQ(engine::FindObjectsOfType<SoundManager>().size(), 1u);
     EXPECT_TRUE(separate().isPlaying());
 }
