@@ -167,6 +167,16 @@ TEST_F(AudioSourceTest, NoClipPlaysNothingQuietly) {
     EXPECT_EQ(h.log().Count(LogLevel::Warning), 0);
 }
 
+TEST_F(AudioSourceTest, MissingClipFileIsOneErrorAndTheGameGoesOnSilent) {
+    source->clip = AudioClip::Load("content/sounds/NoSuchSound.wav");
+    source->loop = true;
+    source->Play();
+    h.Step(30);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(h.log().Count(LogLevel::Error), 1);
+    EXPECT_EQ(h.log().Count(LogLevel::Error, "content/sounds/NoSuchSound.wav"), 1);
+}
+
 TEST_F(AudioSourceTest, GivingAPlayingSourceAnotherClipStopsIt) {
     source->clip = ClipOf(1.0f, "music1");
     source->loop = true;

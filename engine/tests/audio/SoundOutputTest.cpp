@@ -138,6 +138,29 @@ TEST_F(SoundOutputTest, DestroyedSourceFallsSilent) {
     EXPECT_LT(RenderLevel(0.1f), 1e-4f);
 }
 
+TEST(SoundDevice, LoopStartedBeforeTheOutputOpensIsHeardOnceItDoes) {
+    // A music source that starts with its scene, before the sound device is up.
+    testkit::Harness h(0.01f);
+    auto* music = CreateObject("Music")->AddComponent<AudioSource>();
+    music->clip = Tone(0.5f);
+    music->loop = true;
+    music->Play();
+    h.Step(10);
+
+    std::string error;
+    auto loopback = OpenALBackend::OpenLoopback(kRate, error);
+    ASSERT_TRUE(loopback) << error;
+    OpenALBackend* output = loopback.get();
+    AudioSystem::Get().SetBackend(std::move(loopback));
+    h.Step(1);
+    std::vector<float> mix(4800 * 2);
+    ASSERT_TRUE(output->Render(mix.data(), 4800));
+    float peak = 0;
+    for (float v : mix) peak = std::max(peak, std::abs(v));
+    EXPECT_GT(peak, 0.2f);
+    EXPECT_TRUE(music->isPlaying());
+}
+
 TEST(SoundDevice, MissingDeviceFallsBackToSilenceWithOneWarning) {
     testkit::Harness h(0.01f);
     AudioSystem& audio = AudioSystem::Get();
