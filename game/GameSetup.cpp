@@ -15,6 +15,7 @@
 #include "game/economy/getTopBarInfo.h"
 #include "game/flow/LoadingCanvas.h"
 #include "game/flow/MainMenuSoapAndKnife.h"
+#include "game/flow/StartupSceneSwitch.h"
 #include "game/flow/UIManager.h"
 #include "game/demo/UIDemo.h"
 
@@ -39,6 +40,7 @@ void RegisterGameTypes() {
     r.Register<UIManager>("UIManager");
     r.Register<LoadingCanvas>("LoadingCanvas");
     r.Register<MainMenuSoapAndKnife>("MainMenuSoapAndKnife");
+    r.Register<StartupSceneSwitch>("StartupSceneSwitch");
 }
 
 void InstallGame(engine::Runtime& runtime) {
