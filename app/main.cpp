@@ -1,8 +1,10 @@
+#include "ContentCommand.h"
 #include "Options.h"
 #include "StoreCommand.h"
 
 #include "engine/EngineTypes.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/GameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -12,9 +14,11 @@
 #include "engine/store/Store.h"
 #include "game/GameSetup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string_view>
@@ -59,6 +63,17 @@ int main(int argc, char** argv) {
         }
         return lather::RunStoreCommand(words);
     }
+    if (!options.command.empty() && options.command[0] == "content") {
+        engine::RegisterEngineTypes();
+        lather::RegisterGameTypes();
+        std::vector<std::string> words(options.command.begin() + 1, options.command.end());
+        // The scenes the game builds in code: with an empty build list, only they are known.
+        engine::Runtime game;
+        lather::InstallGame(game);
+        game.SetBuildList({});
+        return lather::RunContentCommand(words, lather::DefaultContentPaths(), std::cout, std::cerr,
+                                         [&game](const std::string& scene) { return game.HasScene(scene); });
+    }
     if (!options.command.empty()) {
         return Fail(2, "unknown command '" + options.command[0] + "' (see lather --help)");
     }
@@ -89,6 +104,24 @@ int main(int argc, char** argv) {
     engine::RegisterEngineTypes();
     lather::RegisterGameTypes();
     lather::InstallGame(runtime);
+    // Scenes written as content files load through the content library; its build list is the game's.
+    const lather::ContentPaths contentPaths = lather::DefaultContentPaths();
+    engine::ContentLibrary& content = runtime.Service<engine::ContentLibrary>();
+    content.Configure(contentPaths.content, {contentPaths.generated});
+    if (std::filesystem::exists(contentPaths.content / "build.json")) {
+        const std::vector<std::string> codeScenes = runtime.BuildList();
+        if (!content.Install(runtime)) {
+            return Fail(1, "the content's build list " + (contentPaths.content / "build.json").string() + " is broken");
+        }
+        // Scenes the game lists but build.json does not still load, after the listed ones.
+        std::vector<std::string> scenes = runtime.BuildList();
+        for (const std::string& scene : codeScenes) {
+            if (std::find(scenes.begin(), scenes.end(), scene) != scenes.end()) continue;
+            engine::Log::Warning("The scene '{}' is not in content/build.json: it gets build index {}", scene, scenes.size());
+            scenes.push_back(scene);
+        }
+        runtime.SetBuildList(scenes);
+    }
 
     std::unique_ptr<engine::Platform> platform;
     if (!options.headless) {

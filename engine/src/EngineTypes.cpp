@@ -1,8 +1,13 @@
 #include "engine/EngineTypes.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/TweenAnimation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -23,13 +28,18 @@ void RegisterEngineTypes() {
     r.Register<MeshFilter>("MeshFilter");
     r.Register<MeshRenderer>("MeshRenderer");
     r.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
-    r.Register<AudioSource>("AudioSource");
+    r.Register<Animator>("Animator");
+    r.Register<TweenAnimation>("TweenAnimation");
     r.Register<Canvas>("Canvas");
     r.Register<RectTransform>("RectTransform");
     r.Register<Image>("Image");
     r.Register<Text>("Text");
     r.Register<Button>("Button");
     r.Register<UIGradient>("UIGradient");
+    r.Register<AudioSource>("AudioSource");
+    r.Register<Rigidbody>("Rigidbody");
+    r.Register<BoxCollider>("BoxCollider");
+    r.Register<MeshCollider>("MeshCollider");
 }
 
 }  // namespace engine

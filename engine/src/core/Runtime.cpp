@@ -132,11 +132,16 @@ GameObject* Runtime::Instantiate(const GameObject& original, Transform* parent, 
     std::vector<GameObject*> created;
     // First the objects, so that references between them can be redirected to the copies.
     GameObject* root = CloneTree(original, nullptr, created);
+    // The sources in the order CloneTree made the copies: depth first, parents before children.
     std::vector<const GameObject*> sources;
-    sources.push_back(&original);
-    for (std::size_t i = 0; i < sources.size(); ++i) {
-        for (Transform* child : sources[i]->transform().children()) {
-            if (!child->gameObject().isDestroyed()) sources.push_back(&child->gameObject());
+    std::vector<const GameObject*> toVisit{&original};
+    while (!toVisit.empty()) {
+        const GameObject* next = toVisit.back();
+        toVisit.pop_back();
+        sources.push_back(next);
+        const auto& children = next->transform().children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            if (!(*it)->gameObject().isDestroyed()) toVisit.push_back(&(*it)->gameObject());
         }
     }
     for (std::size_t i = 0; i < created.size(); ++i) {
@@ -353,7 +358,7 @@ void Runtime::LoadScene(int buildIndex) {
 }
 
 void Runtime::UnloadScene() {
-    for (auto& system : systems_) system->OnSceneUnload();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneUnload();
     for (auto& o : objects_) {
         if (!o->transform().parent() && !o->persistent_) MarkDestroyed(*o);
     }
@@ -402,6 +407,14 @@ void Runtime::RunPendingSceneLoad() {
 
 void Runtime::AddSystem(std::unique_ptr<System> system) { systems_.push_back(std::move(system)); }
 
+namespace {
+// Systems may be added while others run (a collision handler starting the first tween, say), so they
+// are walked by index.
+void RunPhase(const std::vector<std::unique_ptr<System>>& systems, FramePhase phase, float deltaTime) {
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnFrame(phase, deltaTime);
+}
+}  // namespace
+
 void Runtime::Frame(float deltaTime) {
     inFrame_ = true;
     clock_.unscaledDeltaTime = deltaTime;
@@ -411,26 +424,26 @@ void Runtime::Frame(float deltaTime) {
     clock_.frameCount += 1;
 
     input_->BeginFrame(clock_.frameCount);
-    for (auto& s : systems_) s->OnFrame(FramePhase::Input, clock_.deltaTime);
+    RunPhase(systems_, FramePhase::Input, clock_.deltaTime);
 
     clock_.fixedAccumulator += clock_.deltaTime;
     while (clock_.fixedAccumulator >= Clock::kFixedStep - 1e-7) {
         clock_.fixedAccumulator -= Clock::kFixedStep;
-        for (auto& s : systems_) s->OnFixedStep(Clock::kFixedStep);
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(Clock::kFixedStep);
     }
 
     RunStarts();
     RunUpdates(false);
     RunRoutines();
-    for (auto& s : systems_) s->OnFrame(FramePhase::Routines, clock_.deltaTime);
-    for (auto& s : systems_) s->OnFrame(FramePhase::Animation, clock_.deltaTime);
-    for (auto& s : systems_) s->OnFrame(FramePhase::Tweens, clock_.deltaTime);
+    RunPhase(systems_, FramePhase::Routines, clock_.deltaTime);
+    RunPhase(systems_, FramePhase::Animation, clock_.deltaTime);
+    RunPhase(systems_, FramePhase::Tweens, clock_.deltaTime);
     RunUpdates(true);
-    for (auto& s : systems_) s->OnFrame(FramePhase::PreRender, clock_.deltaTime);
-    for (auto& s : systems_) s->OnFrame(FramePhase::Render, clock_.deltaTime);
+    RunPhase(systems_, FramePhase::PreRender, clock_.deltaTime);
+    RunPhase(systems_, FramePhase::Render, clock_.deltaTime);
 
     FlushDestroyed();
-    for (auto& s : systems_) s->OnFrame(FramePhase::EndOfFrame, clock_.deltaTime);
+    RunPhase(systems_, FramePhase::EndOfFrame, clock_.deltaTime);
     RunPendingSceneLoad();
     inFrame_ = false;
 }

@@ -1,0 +1,395 @@
+#include "ContentFixture.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/AssetFields.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <stb_image_write.h>
+
+#include <cstring>
+
+using namespace engine;
+using engine::test::ContentTest;
+
+namespace {
+
+std::string Base64(const std::vector<unsigned char>& bytes) {
+    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const unsigned v = (bytes[i] << 16) | ((i + 1 < bytes.size() ? bytes[i + 1] : 0) << 8) |
+                           (i + 2 < bytes.size() ? bytes[i + 2] : 0);
+        out += table[(v >> 18) & 63];
+        out += table[(v >> 12) & 63];
+        out += i + 1 < bytes.size() ? table[(v >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? table[v & 63] : '=';
+    }
+    return out;
+}
+
+// Builds a glTF file with one buffer; each Add* call appends a view and an accessor.
+class GltfBuilder {
+public:
+    int AddFloats(const std::vector<float>& values, const char* type) {
+        const int count = static_cast<int>(values.size()) / (std::string(type) == "VEC2" ? 2 : std::string(type) == "VEC4" ? 4 : 3);
+        return Add(values.data(), values.size() * 4, 5126, count, type);
+    }
+    int AddIndices16(const std::vector<std::uint16_t>& values) {
+        return Add(values.data(), values.size() * 2, 5123, static_cast<int>(values.size()), "SCALAR");
+    }
+    int AddIndices32(const std::vector<std::uint32_t>& values) {
+        return Add(values.data(), values.size() * 4, 5125, static_cast<int>(values.size()), "SCALAR");
+    }
+    nlohmann::json& accessors() { return accessors_; }
+    std::string Finish(const nlohmann::json& meshes) const {
+        nlohmann::json doc = {{"asset", {{"version", "2.0"}}},
+                              {"meshes", meshes},
+                              {"accessors", accessors_},
+                              {"bufferViews", views_},
+                              {"buffers", {{{"byteLength", bytes_.size()},
+                                            {"uri", "data:application/octet-stream;base64," + Base64(bytes_)}}}}};
+        return doc.dump();
+    }
+
+private:
+    int Add(const void* data, std::size_t size, int componentType, int count, const char* type) {
+        while (bytes_.size() % 4) bytes_.push_back(0);
+        views_.push_back({{"buffer", 0}, {"byteOffset", bytes_.size()}, {"byteLength", size}});
+        const auto* p = static_cast<const unsigned char*>(data);
+        bytes_.insert(bytes_.end(), p, p + size);
+        accessors_.push_back({{"bufferView", views_.size() - 1}, {"componentType", componentType}, {"count", count}, {"type", type}});
+        return static_cast<int>(accessors_.size()) - 1;
+    }
+    std::vector<unsigned char> bytes_;
+    nlohmann::json views_ = nlohmann::json::array();
+    nlohmann::json accessors_ = nlohmann::json::array();
+};
+
+// A quad of two sub-meshes sharing four vertices, with two morph targets ("Fill1", "Fill2").
+std::string QuadWithTwoMorphTargets() {
+    GltfBuilder b;
+    const int pos = b.AddFloats({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, "VEC3");
+    const int nrm = b.AddFloats({0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1}, "VEC3");
+    const int uv = b.AddFloats({0, 1, 1, 1, 1, 0, 0, 0}, "VEC2");
+    const int first = b.AddIndices16({0, 2, 1});
+    const int second = b.AddIndices32({0, 3, 2});
+    const int fill1 = b.AddFloats({0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}, "VEC3");
+    const int fill2 = b.AddFloats({0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 2, 0}, "VEC3");
+    const int fill2Normals = b.AddFloats({0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1}, "VEC3");
+    nlohmann::json targets = {{{"POSITION", fill1}}, {{"POSITION", fill2}, {"NORMAL", fill2Normals}}};
+    nlohmann::json attributes = {{"POSITION", pos}, {"NORMAL", nrm}, {"TEXCOORD_0", uv}};
+    nlohmann::json mesh = {{"name", "Liquid"},
+                           {"primitives", {{{"attributes", attributes}, {"indices", first}, {"targets", targets}},
+                                           {{"attributes", attributes}, {"indices", second}, {"targets", targets}}}},
+                           {"extras", {{"targetNames", {"Fill1", "Fill2"}}}}};
+    return b.Finish(nlohmann::json::array({mesh}));
+}
+
+std::vector<unsigned char> Png2x2() {
+    const unsigned char pixels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+    std::vector<unsigned char> out;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* v = static_cast<std::vector<unsigned char>*>(context);
+            v->insert(v->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+        },
+        &out, 2, 2, 4, pixels, 8);
+    return out;
+}
+
+// 16-bit PCM, mono: `samples` samples at `rate`.
+std::vector<unsigned char> Wav(int rate, int samples) {
+    std::vector<unsigned char> w;
+    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<unsigned char>(v >> (8 * i))); };
+    auto u16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) w.push_back(static_cast<unsigned char>(v >> (8 * i))); };
+    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<unsigned char>(t[i])); };
+    const std::uint32_t data = static_cast<std::uint32_t>(samples) * 2;
+    tag("RIFF"); u32(36 + data); tag("WAVE");
+    tag("fmt "); u32(16); u16(1); u16(1); u32(static_cast<std::uint32_t>(rate)); u32(static_cast<std::uint32_t>(rate) * 2); u16(2); u16(16);
+    tag("data"); u32(data);
+    for (int i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>(i % 2 ? 16384 : 0));
+    return w;
+}
+
+}  // namespace
+
+TEST_F(ContentTest, GltfWithTwoMorphTargetsLoadsBothAsBlendShapes) {
+    Write("meshes/liquid.gltf", QuadWithTwoMorphTargets());
+    std::string error;
+    MeshPtr mesh = library().assets().Load<Mesh>("meshes/liquid.gltf", error);
+    ASSERT_TRUE(mesh) << error;
+    EXPECT_EQ(mesh->name, "Liquid");
+    EXPECT_EQ(mesh->vertexCount(), 4) << "sub-meshes over the same accessors share their vertices";
+    ASSERT_EQ(mesh->subMeshCount(), 2);
+    EXPECT_EQ(mesh->GetTriangles(0), (std::vector<std::uint32_t>{0, 2, 1}));
+    EXPECT_EQ(mesh->GetTriangles(1), (std::vector<std::uint32_t>{0, 3, 2}));
+    ASSERT_EQ(mesh->normals.size(), 4u);
+    EXPECT_EQ(mesh->normals[2], Vector3(0, 0, -1));
+    // glTF's v runs down the picture; the engine's runs up.
+    ASSERT_EQ(mesh->uv.size(), 4u);
+    EXPECT_EQ(mesh->uv[0], Vector2(0, 0));
+    EXPECT_EQ(mesh->uv[2], Vector2(1, 1));
+    EXPECT_TRUE(mesh->tangents.empty());
+
+    ASSERT_EQ(mesh->blendShapes.size(), 2u);
+    EXPECT_EQ(mesh->GetBlendShapeIndex("Fill1"), 0);
+    EXPECT_EQ(mesh->GetBlendShapeIndex("Fill2"), 1);
+    const BlendShape& fill1 = mesh->blendShapes[0];
+    const BlendShape& fill2 = mesh->blendShapes[1];
+    ASSERT_EQ(fill1.deltaPositions.size(), 4u);
+    EXPECT_EQ(fill1.deltaPositions[0], Vector3(0, 1, 0));
+    EXPECT_EQ(fill1.deltaPositions[3], Vector3(0));
+    EXPECT_TRUE(fill1.deltaNormals.empty());
+    EXPECT_EQ(fill2.deltaPositions[2], Vector3(0, 2, 0));
+    ASSERT_EQ(fill2.deltaNormals.size(), 4u);
+    EXPECT_EQ(fill2.deltaNormals[3], Vector3(0, 0, 1));
+    EXPECT_EQ(mesh->bounds().max(), Vector3(1, 1, 0));
+    EXPECT_EQ(library().assets().Load<Mesh>("meshes/liquid.gltf", error), mesh) << "loaded once, shared";
+}
+
+TEST_F(ContentTest, GltfMeshChoiceAndBrokenFiles) {
+    GltfBuilder b;
+    const int pos = b.AddFloats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3");
+    const int good = b.AddIndices16({0, 1, 2});
+    const int past = b.AddIndices16({0, 1, 3});
+    const int two = b.AddIndices16({0, 1});
+    auto mesh = [&](const char* name, int indices) {
+        return nlohmann::json{{"name", name}, {"primitives", {{{"attributes", {{"POSITION", pos}}}, {"indices", indices}}}}};
+    };
+    Write("meshes/many.gltf", b.Finish({mesh("Blade", good), mesh("Handle", good), mesh("Past", past), mesh("Two", two)}));
+    Write("meshes/notjson.gltf", "{\"asset\": ");
+    Write("meshes/mesh.txt", "hello");
+
+    struct Case {
+        const char* path;
+        const char* error;  // empty: loads
+    };
+    const Case cases[] = {
+        {"meshes/many.gltf#Handle", ""},
+        {"meshes/many.gltf#1", ""},
+        {"meshes/many.gltf", "asset 'meshes/many.gltf': the glTF file has 4 meshes: name one after '#'"},
+        {"meshes/many.gltf#Hilt", "asset 'meshes/many.gltf#Hilt': the glTF file has no mesh 'Hilt'"},
+        {"meshes/many.gltf#Past", "asset 'meshes/many.gltf#Past': a primitive has an index past its vertices"},
+        {"meshes/many.gltf#Two", "asset 'meshes/many.gltf#Two': a primitive's index count is not a multiple of three"},
+        {"meshes/notjson.gltf", "asset 'meshes/notjson.gltf': malformed glTF"},
+        {"meshes/mesh.txt", "asset 'meshes/mesh.txt': is not a mesh (expected a file ending in .gltf or .glb)"},
+        {"meshes/gone.gltf", "missing asset 'meshes/gone.gltf'"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        MeshPtr loaded = library().assets().Load<Mesh>(c.path, error);
+        if (*c.error == '\0') {
+            ASSERT_TRUE(loaded) << c.path << ": " << error;
+            EXPECT_EQ(loaded->name, "Handle");
+            EXPECT_EQ(loaded->vertexCount(), 3);
+        } else {
+            EXPECT_FALSE(loaded) << c.path;
+            EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.path << ": " << error;
+        }
+    }
+}
+
+TEST_F(ContentTest, PicturesSpritesAndMaterialsShareTheTexturesTheyUse) {
+    WriteBytes("textures/swirl.png", Png2x2());
+    Write("materials/soap.material.json",
+          R"({"shader": "Soap", "_Color": "#80ff0040", "_MainTex": "textures/swirl.png", "floats": {"_Glossiness": 0.25}})");
+    Write("sprites/corner.sprite.json", R"({"texture": "textures/swirl.png", "rect": [1, 0, 1, 2], "border": [0, 1, 0, 1]})");
+    AssetDatabase& assets = library().assets();
+    std::string error;
+    TexturePtr texture = assets.Load<Texture>("textures/swirl.png", error);
+    ASSERT_TRUE(texture) << error;
+    EXPECT_EQ(texture->width, 2);
+    EXPECT_EQ(texture->height, 2);
+    EXPECT_EQ(texture->pixels[4 + 1], 255);  // the second pixel is green
+    EXPECT_EQ(texture->pixels[15], 128);
+
+    MaterialPtr material = assets.Load<Material>("materials/soap.material.json", error);
+    ASSERT_TRUE(material) << error;
+    EXPECT_EQ(material->shader, "Soap");
+    EXPECT_NEAR(material->color().r, 128.0f / 255.0f, 1e-6f);
+    EXPECT_NEAR(material->color().a, 64.0f / 255.0f, 1e-6f);
+    EXPECT_EQ(material->mainTexture(), texture);
+    EXPECT_FLOAT_EQ(material->GetFloat("_Glossiness"), 0.25f);
+
+    // As the generator writes them: any "_" key is a shader property of the kind its value is.
+    Write("materials/soap_round_Outer.json", R"({"name": "Outer", "shader": "Standard", "transparent": true,
+        "_Color": [1, 1, 1, 0.5], "_Glossiness": 0.4, "_Metallic": 0, "_EmissionColor": "#000000",
+        "_DetailTex": "textures/swirl.png"})");
+    MaterialPtr generated = assets.Load<Material>("materials/soap_round_Outer.json", error);
+    ASSERT_TRUE(generated) << error;
+    EXPECT_EQ(generated->name, "Outer");
+    EXPECT_TRUE(generated->transparent);
+    EXPECT_EQ(generated->renderQueue, 3000);
+    EXPECT_FLOAT_EQ(generated->GetFloat("_Glossiness"), 0.4f);
+    EXPECT_TRUE(generated->HasColor("_EmissionColor"));
+    EXPECT_EQ(generated->GetTexture("_DetailTex"), texture);
+
+    SpritePtr whole = assets.Load<Sprite>("textures/swirl.png", error);
+    ASSERT_TRUE(whole) << error;
+    EXPECT_EQ(whole->texture, texture);
+    EXPECT_EQ(whole->rect, (Rect{0, 0, 2, 2}));
+    SpritePtr corner = assets.Load<Sprite>("sprites/corner.sprite.json", error);
+    ASSERT_TRUE(corner) << error;
+    EXPECT_EQ(corner->texture, texture);
+    EXPECT_EQ(corner->rect, (Rect{1, 0, 1, 2}));
+    EXPECT_EQ(corner->border, Vector4(0, 1, 0, 1));
+}
+
+TEST_F(ContentTest, BrokenPicturesMaterialsAndSpritesSayWhatIsWrong) {
+    WriteBytes("textures/swirl.png", Png2x2());
+    Write("textures/broken.png", "not a picture");
+    Write("materials/a.material.json", R"({"_Color": [1, 2]})");
+    Write("materials/b.material.json", R"({"_MainTex": "textures/broken.png"})");
+    Write("materials/c.material.json", R"({"colour": [1, 1, 1, 1]})");
+    Write("sprites/a.sprite.json", R"({"texture": "textures/swirl.png", "rect": [1, 1, 2, 2]})");
+    struct Case {
+        bool sprite;
+        const char* path;
+        const char* error;
+    };
+    const Case cases[] = {
+        {false, "materials/a.material.json", "asset 'materials/a.material.json': '_Color' must be [r, g, b, a] or \"#rrggbb\""},
+        {false, "materials/b.material.json", "asset 'materials/b.material.json': '_MainTex': asset 'textures/broken.png': malformed picture"},
+        {false, "materials/c.material.json", "asset 'materials/c.material.json': a material has no setting 'colour' (shader properties start with '_')"},
+        {true, "sprites/a.sprite.json", "asset 'sprites/a.sprite.json': 'rect' reaches outside the 2 x 2 picture"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const bool loaded = c.sprite ? library().assets().Load<Sprite>(c.path, error) != nullptr
+                                     : library().assets().Load<Material>(c.path, error) != nullptr;
+        EXPECT_FALSE(loaded) << c.path;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+}
+
+TEST_F(ContentTest, SoundsAndFontsLoadFromTheirFiles) {
+    WriteBytes("sounds/click.wav", Wav(8000, 800));
+    Write("sounds/broken.wav", "RIFF but not really");
+    WriteBytes("fonts/Round.ttf", {0, 1, 0, 0, 0, 0, 0, 0});
+    Write("fonts/Fake.ttf", "text");
+    AssetDatabase& assets = library().assets();
+    std::string error;
+    SoundDataPtr click = assets.Load<SoundData>("sounds/click.wav", error);
+    ASSERT_TRUE(click) << error;
+    EXPECT_EQ(click->sampleRate, 8000);
+    EXPECT_EQ(click->channels, 1);
+    EXPECT_EQ(click->samples.size(), 800u);
+    EXPECT_NEAR(click->samples[1], 0.5f, 1e-4f);
+    EXPECT_NEAR(click->length(), 0.1f, 1e-6f);
+    EXPECT_FALSE(assets.Load<SoundData>("sounds/broken.wav", error));
+    EXPECT_EQ(error.rfind("asset 'sounds/broken.wav': malformed sound", 0), 0u) << error;
+
+    FontAssetPtr font = assets.Load<FontAsset>("fonts/Round.ttf", error);
+    ASSERT_TRUE(font) << error;
+    EXPECT_EQ(font->file, dir() / "fonts/Round.ttf");
+    EXPECT_FALSE(assets.Load<FontAsset>("fonts/Fake.ttf", error));
+    EXPECT_EQ(error, "asset 'fonts/Fake.ttf': malformed font: not a TrueType or OpenType file");
+}
+
+TEST_F(ContentTest, AssetsAreSearchedInTheContentFolderFirstThenTheGeneratedOnes) {
+    engine::test::TempDir generated;
+    std::filesystem::create_directories(generated.path() / "meshes");
+    GltfBuilder b;
+    const int pos = b.AddFloats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3");
+    const std::string tri = b.Finish({{{"name", "Generated"}, {"primitives", {{{"attributes", {{"POSITION", pos}}}}}}}});
+    std::ofstream(generated.path() / "meshes/soap.gltf") << tri;
+    std::ofstream(generated.path() / "meshes/both.gltf") << tri;
+    Write("meshes/both.gltf", nlohmann::json::parse(tri).dump());
+    library().Configure(dir(), {generated.path()});
+    EXPECT_EQ(library().assets().Resolve("meshes/soap.gltf"), generated.path() / "meshes/soap.gltf");
+    EXPECT_EQ(library().assets().Resolve("meshes/both.gltf"), dir() / "meshes/both.gltf");
+    EXPECT_EQ(library().assets().Resolve("../meshes/soap.gltf"), std::filesystem::path());
+    EXPECT_TRUE(library().assets().Load<Mesh>("meshes/soap.gltf"));
+}
+
+namespace {
+// A module's own kind of asset, made from a sound.
+struct Jingle {
+    float seconds = 0;
+};
+class JinglePlayer : public Component {
+public:
+    std::shared_ptr<Jingle> jingle;
+    static void Describe(TypeInfo<JinglePlayer>& t) { t.field("jingle", &JinglePlayer::jingle); }
+};
+}  // namespace
+
+TEST_F(ContentTest, OtherModulesAddTheirOwnKindsOfAsset) {
+    RegisterAssetType<Jingle>("a jingle", [](const std::string& path, const std::filesystem::path&, AssetDatabase& assets,
+                                             std::string& error) -> std::shared_ptr<Jingle> {
+        SoundDataPtr sound = assets.Load<SoundData>(path, error);
+        return sound ? std::make_shared<Jingle>(Jingle{sound->length()}) : nullptr;
+    });
+    TypeRegistry::Get().Register<JinglePlayer>("JinglePlayer");
+    WriteBytes("sounds/win.wav", Wav(8000, 4000));
+    Write("scenes/Win.json", R"({"objects": [{"name": "Player", "components": [{"type": "JinglePlayer", "jingle": "sounds/win.wav"}]},
+                                          {"name": "Other", "components": [{"type": "JinglePlayer", "jingle": "sounds/lose.wav"}]}]})");
+    ContentLibrary fresh;  // made after the registration, so it knows jingles
+    fresh.SetLogProblems(false);
+    fresh.Configure(dir());
+    EXPECT_FALSE(fresh.LoadSceneTemplate("Win"));
+    ASSERT_EQ(fresh.problems().size(), 1u);
+    EXPECT_EQ(fresh.problems()[0].Text(), "scenes/Win.json: Other: JinglePlayer.jingle: missing asset 'sounds/lose.wav'");
+    std::string error;
+    auto jingle = fresh.assets().Load<Jingle>("sounds/win.wav", error);
+    ASSERT_TRUE(jingle) << error;
+    EXPECT_FLOAT_EQ(jingle->seconds, 0.5f);
+}
+
+TEST_F(ContentTest, AudioSourcesTakeTheirClipAndMixerGroupFromContent) {
+    WriteBytes("sounds/pop.wav", Wav(8000, 800));
+    Write("audio/Game.mixer.json", R"({"name": "Game", "groups": [{"name": "Music", "exposed": "Music"},
+                                                                  {"name": "Effects", "exposed": "Sound"}]})");
+    Write("scenes/Sound.json", R"({"objects": [{"name": "Speaker", "components": [
+        {"type": "AudioSource", "clip": "sounds/pop.wav", "loop": true, "volume": 0.5,
+         "outputAudioMixerGroup": "audio/Game.mixer.json#Music"},
+        {"type": "AudioSource", "clip": "sounds/pop.wav", "outputAudioMixerGroup": "audio/Game.mixer.json#Effects"}]}]})");
+    Install({"Sound"});
+    ASSERT_TRUE(runtime().LoadSceneNow("Sound")) << ProblemTexts();
+    const auto sources = Find("Speaker")->GetComponents<AudioSource>();
+    ASSERT_EQ(sources.size(), 2u);
+    ASSERT_TRUE(sources[0]->clip);
+    EXPECT_EQ(sources[0]->clip, sources[1]->clip);
+    EXPECT_EQ(sources[0]->clip->frequency(), 8000);
+    EXPECT_TRUE(sources[0]->loop);
+    ASSERT_TRUE(sources[0]->outputAudioMixerGroup && sources[1]->outputAudioMixerGroup);
+    EXPECT_EQ(sources[0]->outputAudioMixerGroup->name(), "Music");
+    // Both groups belong to the one mixer the file describes.
+    EXPECT_EQ(sources[0]->outputAudioMixerGroup->parent(), sources[1]->outputAudioMixerGroup->parent());
+
+    std::string error;
+    EXPECT_FALSE(library().assets().Load<AudioMixerGroup>("audio/Game.mixer.json#Drums", error));
+    EXPECT_EQ(error, "asset 'audio/Game.mixer.json#Drums': the mixer has no group 'Drums'");
+}
+
+TEST_F(ContentTest, GltfFilesThatLieAboutTheirDataAreRefusedNotTrusted) {
+    struct Case {
+        const char* what;
+        nlohmann::json accessor;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"count past the buffer", {{"bufferView", 0}, {"componentType", 5126}, {"count", 1000000}, {"type", "VEC3"}},
+         "an accessor reads past the end of its buffer"},
+        {"huge count", {{"bufferView", 0}, {"componentType", 5126}, {"count", 4611686018427387904ull}, {"type", "VEC3"}},
+         "an accessor reads past the end of its buffer"},
+        {"offset past the view", {{"bufferView", 0}, {"byteOffset", 400}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}},
+         "an accessor reads past the end of its buffer"},
+        {"no data and a huge count", {{"componentType", 5126}, {"count", 100000000}, {"type", "VEC3"}},
+         "an accessor without data claims 100000000 elements"},
+        {"missing view", {{"bufferView", 9}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}},
+         "a buffer view index is out of range"},
+    };
+    for (const Case& c : cases) {
+        GltfBuilder b;
+        b.AddFloats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3");
+        b.accessors()[0] = c.accessor;
+        Write("meshes/lie.gltf", b.Finish({{{"primitives", {{{"attributes", {{"POSITION", 0}}}}}}}}));
+        ContentLibrary fresh;
+        fresh.Configure(dir());
+        std::string error;
+        EXPECT_FALSE(fresh.assets().Load<Mesh>("meshes/lie.gltf", error)) << c.what;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+    }
+}

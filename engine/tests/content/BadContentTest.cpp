@@ -1,0 +1,193 @@
+#include "ContentFixture.h"
+
+using namespace engine;
+using engine::test::ContentTest;
+
+namespace {
+
+struct BadCase {
+    const char* what;
+    const char* scene;     // the scene file's text
+    const char* expected;  // the problem's whole text, or the start of it
+};
+
+// Every kind of bad content, each in a scene of its own.
+const BadCase kBadCases[] = {
+    {"unknown component type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+     "scenes/Case.json: A: components[0]: unknown component type 'Nope'"},
+    {"component without a type", R"({"objects": [{"name": "A", "components": [{"count": 1}]}]})",
+     "scenes/Case.json: A: components[0]: a component needs its type name in \"type\""},
+    {"Transform as a component", R"({"objects": [{"name": "A", "components": [{"type": "Transform"}]}]})",
+     "scenes/Case.json: A: components[0]: every object has its Transform"},
+    {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "cont": 1}]}]})",
+     "scenes/Case.json: A: Probe.cont: Probe has no field 'cont'"},
+    {"text for a number", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": "fast"}]}]})",
+     "scenes/Case.json: A: Probe.speed: expected a number, got the text \"fast\""},
+    {"fraction for a whole number", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 1.5}]}]})",
+     "scenes/Case.json: A: Probe.count: expected a whole number, got the number 1.5"},
+    {"short vector", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "offset": [1, 2]}]}]})",
+     "scenes/Case.json: A: Probe.offset: expected [x, y, z], got a list of 2"},
+    {"bad list element", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "names": ["a", 3]}]}]})",
+     "scenes/Case.json: A: Probe.names[1]: expected a text, got the number 3"},
+    {"bad colour", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "tint": "#12"}]}]})",
+     "scenes/Case.json: A: Probe.tint: expected [x, y, z, w] or a colour"},
+    {"reference to nothing", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": "A/Ghost"}]}]})",
+     "scenes/Case.json: A: Probe.other: the reference 'A/Ghost' resolves to nothing in this file"},
+    {"ambiguous reference",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": "B/C"}]},
+                     {"name": "B", "children": [{"name": "C"}]}, {"name": "B", "children": [{"name": "C"}]}]})",
+     "scenes/Case.json: A: Probe.other: the reference 'B/C' is ambiguous: 2 objects have that path"},
+    {"reference to an object without the component",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "peer": "B"}]}, {"name": "B"}]})",
+     "scenes/Case.json: A: Probe.peer: the reference 'B': 'B' has no component of the type this field holds"},
+    {"null inside a list of references", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "items": [null]}]}]})",
+     "scenes/Case.json: A: Probe.items[0]: a list of references cannot hold null"},
+    {"missing template", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "prefab": {"template": "templates/None.json"}}]}]})",
+     "scenes/Case.json: A: Probe.prefab: missing template 'templates/None.json'"},
+    {"missing nested template", R"({"objects": [{"template": "templates/None.json", "name": "T"}]})",
+     "scenes/Case.json: T: template: missing template 'templates/None.json'"},
+    {"missing asset", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "mesh": "meshes/none.gltf"}]}]})",
+     "scenes/Case.json: A: Probe.mesh: missing asset 'meshes/none.gltf'"},
+    {"asset of the wrong kind", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "mesh": "build.json"}]}]})",
+     "scenes/Case.json: A: Probe.mesh: asset 'build.json': is not a mesh"},
+    {"asset path leaving the content", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "mesh": "../x.gltf"}]}]})",
+     "scenes/Case.json: A: Probe.mesh: missing asset '../x.gltf'"},
+    {"binding to a missing method",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onClick": [{"target": "A", "method": "Jump"}]}]}]})",
+     "scenes/Case.json: A: Probe.onClick[0]: the reference 'A': 'A' has no component with a callable method 'Jump'"},
+    {"binding with the wrong argument",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onClick": [{"target": "A", "method": "Give", "argument": "x"}]}]}]})",
+     "scenes/Case.json: A: Probe.onClick[0]: the reference 'A': Probe.Give takes a whole number, the binding gives a text"},
+    {"binding to a component the target lacks",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onClick": [{"target": "B", "component": "Probe", "method": "Ping"}]}]}, {"name": "B"}]})",
+     "scenes/Case.json: A: Probe.onClick[0]: the reference 'B': 'B' has no Probe"},
+    {"binding without a target",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onClick": [{"method": "Ping"}]}]}]})",
+     "scenes/Case.json: A: Probe.onClick[0]: a binding needs its target object in \"target\""},
+    {"unknown object setting", R"({"objects": [{"name": "A", "colour": 3}]})",
+     "scenes/Case.json: A: colour: an object has no setting 'colour'"},
+    {"bad transform", R"({"objects": [{"name": "A", "children": [{"name": "B", "transform": {"position": [0, "1", 0]}}]}]})",
+     "scenes/Case.json: A/B: transform.position: expected [x, y, z], got a list of 3"},
+    {"active as a text", R"({"objects": [{"name": "A", "active": "yes"}]})",
+     "scenes/Case.json: A: active: expected true or false, got the text \"yes\""},
+    {"malformed JSON", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", "scenes/Case.json: malformed JSON at line 2, column 16"},
+    {"not a scene", R"({"things": []})", "scenes/Case.json: objects: a scene file is {\"objects\": [object, ...]}"},
+};
+
+class BadContent : public ContentTest, public ::testing::WithParamInterface<BadCase> {};
+
+}  // namespace
+
+TEST_P(BadContent, StopsTheLoadWithOneClearErrorNamingFileObjectAndField) {
+    const BadCase& c = GetParam();
+    Write("scenes/Case.json", c.scene);
+    Install({"Case"});
+    LogCapture log;
+    EXPECT_FALSE(runtime().LoadSceneNow("Case"));
+    EXPECT_TRUE(runtime().Objects().empty()) << "a broken scene must create nothing";
+    ASSERT_EQ(library().problems().size(), 1u) << ProblemTexts();
+    EXPECT_EQ(library().problems()[0].Text().rfind(c.expected, 0), 0u) << ProblemTexts();
+    EXPECT_EQ(log.Count(LogLevel::Error, c.expected), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, BadContent, ::testing::ValuesIn(kBadCases),
+                         [](const ::testing::TestParamInfo<BadCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.what; *p; ++p) {
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                             }
+                             return name;
+                         });
+
+TEST_F(ContentTest, EveryProblemOfAFileIsListedNotOnlyTheFirst) {
+    Write("scenes/Case.json", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": "x", "speed": "y"}, {"type": "Nope"}]}]})");
+    Install({"Case"});
+    EXPECT_FALSE(runtime().LoadSceneNow("Case"));
+    EXPECT_EQ(library().problems().size(), 3u) << ProblemTexts();
+}
+
+TEST_F(ContentTest, ATemplateThatContainsItselfIsRefusedWithoutRecursingForEver) {
+    Write("templates/A.json", R"({"name": "A", "children": [{"template": "templates/B.json"}]})");
+    Write("templates/B.json", R"({"name": "B", "children": [{"template": "templates/A.json"}]})");
+    EXPECT_FALSE(library().LoadTemplate("templates/A.json"));
+    EXPECT_NE(ProblemTexts().find("contains itself (templates/B.json > templates/A.json > templates/B.json)"),
+              std::string::npos)
+        << ProblemTexts();
+}
+
+TEST_F(ContentTest, TemplatesMayReferToEachOtherAndToThemselves) {
+    Write("templates/A.json", R"({"name": "A", "components": [{"type": "Probe", "prefab": {"template": "templates/B.json"}}]})");
+    Write("templates/B.json", R"({"name": "B", "components": [{"type": "Probe", "prefab": {"template": "templates/A.json"}},
+                                                              {"type": "Probe", "prefab": {"template": "templates/B.json"}}]})");
+    GameObject* a = library().LoadTemplate("templates/A.json");
+    ASSERT_TRUE(a) << ProblemTexts();
+    GameObject* b = library().LoadTemplate("templates/B.json");
+    EXPECT_EQ(a->GetComponent<test::Probe>()->prefab.Get(), b);
+    EXPECT_EQ(b->GetComponents<test::Probe>()[0]->prefab.Get(), a);
+    EXPECT_EQ(b->GetComponents<test::Probe>()[1]->prefab.Get(), b);
+}
+
+TEST_F(ContentTest, BuildListProblems) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"scenes": []})", "build.json: scenes: the build list is empty"},
+        {R"({"scenes": ["A", "A"]})", "build.json: scenes[1]: the scene 'A' is listed twice"},
+        {R"({"scenes": ["A", 2]})", "build.json: scenes[1]: expected a scene name, got the number 2"},
+        {R"(["A"])", "build.json: scenes: expected {\"scenes\""},
+    };
+    for (const Case& c : cases) {
+        ContentLibrary fresh;
+        fresh.SetLogProblems(false);
+        fresh.Configure(dir());
+        Write("build.json", c.text);
+        std::vector<std::string> scenes;
+        EXPECT_FALSE(fresh.ReadBuildList(scenes)) << c.text;
+        ASSERT_FALSE(fresh.problems().empty()) << c.text;
+        EXPECT_EQ(fresh.problems()[0].Text().rfind(c.expected, 0), 0u) << fresh.problems()[0].Text();
+    }
+    std::filesystem::remove(dir() / "build.json");
+    EXPECT_FALSE(library().Install(runtime()));
+    EXPECT_EQ(ProblemTexts(), "build.json: missing file\n");
+}
+
+namespace {
+class Unique : public Component {
+public:
+    std::unique_ptr<int> owned;
+};
+}  // namespace
+
+TEST_F(ContentTest, AComponentTypeThatCannotBeCopiedIsRefused) {
+    TypeRegistry::Get().Register<Unique>("Unique");
+    Write("scenes/Case.json", R"({"objects": [{"name": "A", "components": [{"type": "Unique"}]}]})");
+    Install({"Case"});
+    EXPECT_FALSE(runtime().LoadSceneNow("Case"));
+    EXPECT_EQ(ProblemTexts(), "scenes/Case.json: A: components[0]: Unique cannot be copied, so it cannot be set in content\n");
+}
+
+TEST_F(ContentTest, BrokenAnimationClipsSayWhatIsWrong) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"curves": [{"property": 3, "keys": [[0, 1, 2, 3]]}]})", "curves[0].property must be position, rotation"},
+        {R"({"curves": [{"property": "position", "keys": [[0, 1]]}]})", "curves[0].keys[0] must be [time, x, y, z]"},
+        {R"({"curves": [{"property": "active", "keys": [[1, true], [0, false]]}]})", "curves[0].keys[1] is earlier than the key before it"},
+        {R"({"curves": [{"property": "blendShape", "keys": [[0, 1]]}]})", "curves[0] needs the blend shape's name or index"},
+        {R"({"curves": [{"property": "scale"}]})", "curves[0] needs at least one key"},
+        {R"({"events": [{"time": 1}]})", "events[0] needs the name of the method it calls"},
+        {R"({"events": [{"time": -1, "function": "A"}]})", "events[0] needs a time of 0 or more"},
+        {R"({"events": [{"time": 1, "function": "A", "argument": [1]}]})", "events[0].argument must be a number"},
+        {R"({"length": 0.5, "events": [{"time": 1, "function": "A"}]})", "'length' is shorter than the clip's last key or event"},
+        {R"({"loop": "yes"})", "'loop' must be true or false"},
+        {R"({"lenght": 1})", "an animation clip has no setting 'lenght'"},
+    };
+    for (const auto& [text, expected] : cases) {
+        Write("animations/bad.anim.json", text);
+        ContentLibrary fresh;
+        fresh.Configure(dir());
+        std::string error;
+        EXPECT_FALSE(fresh.assets().Load<AnimationClip>("animations/bad.anim.json", error)) << text;
+        EXPECT_NE(error.find(expected), std::string::npos) << text << ": " << error;
+    }
+}
