@@ -17,6 +17,7 @@
 #include "game/flow/MainMenuSoapAndKnife.h"
 #include "game/flow/StartupSceneSwitch.h"
 #include "game/flow/UIManager.h"
+#include "game/demo/RenderDemo.h"
 #include "game/demo/UIDemo.h"
 
 namespace lather {
@@ -50,6 +51,7 @@ void InstallGame(engine::Runtime& runtime) {
         engine::GameObject* camera = engine::CreateObject("Main Camera");
         camera->SetTag("MainCamera");
     });
+    RegisterRenderDemo(runtime);
     RegisterUIDemo(runtime);
 }
 

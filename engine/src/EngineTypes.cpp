@@ -8,8 +8,11 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -25,11 +28,14 @@ void RegisterEngineTypes() {
     if (done) return;
     done = true;
     auto& r = TypeRegistry::Get();
+    r.Register<Camera>("Camera");
+    r.Register<Light>("Light");
     r.Register<MeshFilter>("MeshFilter");
     r.Register<MeshRenderer>("MeshRenderer");
     r.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     r.Register<Animator>("Animator");
     r.Register<TweenAnimation>("TweenAnimation");
+    r.Register<ParticleSystem>("ParticleSystem");
     r.Register<Canvas>("Canvas");
     r.Register<RectTransform>("RectTransform");
     r.Register<Image>("Image");

@@ -20,7 +20,9 @@ public:
     bool transparent = false;
     int renderQueue = 2000;
 
-    // "_Color" and "_MainTex" are the properties every shader reads.
+    // "_Color" and "_MainTex" are the properties every shader reads. "Standard" also reads
+    // "_Glossiness" (0 matte to 1 polished: a highlight from the light) and "_Cull" (0: both sides
+    // drawn); "Unlit" shows the colour and texture as they are.
     Color color() const { return GetColor("_Color"); }
     void SetColor(const Color& c) { SetColor("_Color", c); }
     TexturePtr mainTexture() const { return GetTexture("_MainTex"); }

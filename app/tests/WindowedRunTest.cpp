@@ -1,0 +1,67 @@
+// The lather program itself with a window, on a private X server.
+#include "engine/render/PngFile.h"
+#include "testkit/VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+ProgramRun Lather(const std::string& arguments, const std::string& environment = "") {
+    const std::string command = environment + " " + LATHER_EXECUTABLE + " " + arguments + " 2>&1";
+    ProgramRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(WindowedRunTest, TheRenderDemoRunsInAWindowAndLeavesItsScreenshot) {
+    testkit::VirtualDisplay display;
+    ASSERT_TRUE(display.ok()) << display.error();
+    const std::string shot = ::testing::TempDir() + "lather-render-demo.png";
+    std::remove(shot.c_str());
+    const ProgramRun run = Lather("--scene RenderDemo --frames 30 --window 360x640 --screenshot " + shot);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("running headless"), std::string::npos) << run.output;
+    std::string error;
+    engine::TexturePtr picture = engine::ReadPng(shot, &error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_EQ(picture->width, 360);
+    EXPECT_EQ(picture->height, 640);
+    // The demo's pale pink sky at the bottom corner, and plenty of other colours elsewhere.
+    const engine::Color corner = picture->GetPixel(2, 637);
+    EXPECT_NEAR(corner.r, 0.93f, 0.02f);
+    EXPECT_NEAR(corner.g, 0.86f, 0.02f);
+    EXPECT_NEAR(corner.b, 0.92f, 0.02f);
+    int differing = 0;
+    for (int y = 0; y < picture->height; y += 8) {
+        for (int x = 0; x < picture->width; x += 8) {
+            const engine::Color c = picture->GetPixel(x, y);
+            differing += glm::length(glm::vec3(c) - glm::vec3(corner)) > 0.1f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(differing, 200) << "the scene's objects should cover a good part of the picture";
+}
+
+TEST(WindowedRunTest, WithoutADisplayItSaysSoAndStops) {
+    const ProgramRun run = Lather("--scene RenderDemo --frames 5", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("lather: cannot open a window"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
+}
+
+}  // namespace
