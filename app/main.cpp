@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DesktopPlatform.h"
+#include "engine/platform/DeviceServices.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/Store.h"
@@ -144,7 +145,13 @@ int main(int argc, char** argv) {
         platform = std::move(desktop);
     }
     // Only a real window plays sound: a headless run steps faster than real time and stays silent.
-    if (std::string_view(platform->Name()) != "headless") engine::AudioSystem::Get().OpenDefaultDevice();
+    if (std::string_view(platform->Name()) != "headless") {
+        engine::AudioSystem::Get().OpenDefaultDevice();
+        // Haptic pulses and outside links go to the machine; headless runs keep the recording ones.
+        engine::DeviceServices& services = runtime.Service<engine::DeviceServices>();
+        services.SetHaptics(engine::MakeSdlHaptics());
+        services.SetLinkOpener(engine::MakeSdlLinkOpener());
+    }
     if (record) {
         runtime.input().SetRecorder([&record](std::int64_t frame, const engine::PointerEvent& e) {
             *record << engine::PointerScript::FormatLine(frame, e) << '\n';
