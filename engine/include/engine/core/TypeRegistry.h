@@ -60,6 +60,17 @@ public:
         return *this;
     }
 
+    // A field reached through an accessor, for storage that is not a direct member (a list inside
+    // a member object): t.fieldVia<std::vector<Binding>>("onClick", [](Button& b) -> auto& { ... }).
+    template <typename F, typename Access>
+    TypeInfo& fieldVia(const char* name, Access access) {
+        type_.fields.push_back({name, typeid(F), [access](Component& c) -> void* {
+                                    F& storage = access(static_cast<T&>(c));
+                                    return &storage;
+                                }});
+        return *this;
+    }
+
     template <typename R, typename C>
     TypeInfo& method(const char* name, R (C::*fn)()) {
         type_.methods.push_back({name, 0, [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); }});

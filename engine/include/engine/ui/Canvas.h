@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+// The root of an interface drawn over the 3D scene. Its rectangle is the screen, measured in canvas
+// units: the screen is scaled from `referenceResolution` (1080 x 1920) by the scale factor, matched
+// to the width (0), the height (1) or between them. Canvases draw in `sortingOrder`, later on top.
+// A canvas places its own Transform (centre of the screen, scaled to pixels), so the world positions
+// of its elements are screen pixels.
+class Canvas : public Component {
+public:
+    Vector2 referenceResolution{1080, 1920};
+    float matchWidthOrHeight = 0.0f;
+    int sortingOrder = 0;
+
+    static void Describe(TypeInfo<Canvas>& t);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Pixels per canvas unit for a screen of this size.
+    float ScaleFactorFor(int screenWidth, int screenHeight) const;
+    // As of the last layout.
+    float scaleFactor() const { return scaleFactor_; }
+
+    // Run by the layout: sizes the canvas to the screen and places its Transform.
+    void LayoutToScreen(int screenWidth, int screenHeight);
+
+private:
+    float scaleFactor_ = 1.0f;
+};
+
+}  // namespace engine

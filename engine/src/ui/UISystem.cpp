@@ -1,0 +1,146 @@
+#include "engine/ui/UISystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/render/OverlayDrawList.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIGradient.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+template <typename T>
+void AddOnce(std::vector<Ref<T>>& list, T* item) {
+    for (const auto& r : list) {
+        if (r.Get() == item) return;
+    }
+    list.emplace_back(item);
+}
+
+template <typename T>
+void RemoveGone(std::vector<Ref<T>>& list, T* item) {
+    list.erase(std::remove_if(list.begin(), list.end(), [item](const Ref<T>& r) { return !r || r.Get() == item; }),
+               list.end());
+}
+
+}  // namespace
+
+UISystem& UISystem::Get() {
+    Runtime& runtime = Runtime::Current();
+    if (UISystem* system = runtime.GetSystem<UISystem>()) return *system;
+    auto owned = std::make_unique<UISystem>();
+    UISystem* raw = owned.get();
+    runtime.AddSystem(std::move(owned));
+    return *raw;
+}
+
+void UISystem::AddCanvas(Canvas* canvas) { AddOnce(canvases_, canvas); }
+void UISystem::RemoveCanvas(Canvas* canvas) { RemoveGone(canvases_, canvas); }
+void UISystem::AddButton(Button* button) { AddOnce(buttons_, button); }
+void UISystem::RemoveButton(Button* button) { RemoveGone(buttons_, button); }
+
+void UISystem::OnFrame(FramePhase phase, float) {
+    if (phase == FramePhase::Input) {
+        EventSystem::current().ProcessPointer(Runtime::Current().input());
+    } else if (phase == FramePhase::PreRender) {
+        OverlayDrawList& list = OverlayDrawList::Current();
+        list.Clear();
+        Draw(list);
+    }
+}
+
+void UISystem::OnSceneUnload() {
+    EventSystem::current().Reset();
+    graphics_.clear();
+}
+
+std::vector<Canvas*> UISystem::SortedCanvases() const {
+    std::vector<Canvas*> out;
+    for (const auto& r : canvases_) {
+        Canvas* c = r.Get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        // A canvas inside another canvas is laid out as part of the outer one.
+        Transform* p = c->transform().parent();
+        bool nested = false;
+        for (; p && !nested; p = p->parent()) nested = p->gameObject().GetComponent<Canvas>() != nullptr;
+        if (!nested) out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+void UISystem::Layout() {
+    graphics_.clear();
+    const Input& input = Runtime::Current().input();
+    for (Canvas* canvas : SortedCanvases()) {
+        canvas->LayoutToScreen(input.screenWidth, input.screenHeight);
+        auto* rt = canvas->gameObject().GetComponent<RectTransform>();
+        if (Graphic* g = canvas->gameObject().GetComponent<Graphic>(); g && g->isActiveAndEnabled()) {
+            graphics_.push_back({g, rt, canvas});
+        }
+        LayoutChildren(canvas->transform(), rt->rect(), rt->screenMatrix(), canvas);
+    }
+}
+
+void UISystem::LayoutChildren(Transform& parent, const Rect& parentRect, const Matrix4x4& parentMatrix,
+                              Canvas* canvas) {
+    for (Transform* child : parent.children()) {
+        GameObject& object = child->gameObject();
+        if (!object.activeInHierarchy() || object.isDestroyed()) continue;
+        RectTransform* rt = object.GetComponent<RectTransform>();
+        if (!rt) rt = object.AddComponent<RectTransform>();
+        rt->Layout(parentRect, parentMatrix);
+        for (Graphic* g : object.GetComponents<Graphic>()) {
+            if (g->isActiveAndEnabled()) graphics_.push_back({g, rt, canvas});
+        }
+        LayoutChildren(*child, rt->rect(), rt->screenMatrix(), canvas);
+    }
+}
+
+void UISystem::ApplyButtonTints() {
+    const EventSystem& events = EventSystem::current();
+    for (const auto& r : buttons_) {
+        Button* b = r.Get();
+        if (!b || !b->isActiveAndEnabled()) continue;
+        b->ApplyTint(events.pressedButton() == b && events.pointerOverPressedButton());
+    }
+}
+
+void UISystem::Draw(OverlayDrawList& list) {
+    ApplyButtonTints();
+    Layout();
+    std::vector<UIVertex> vertices;
+    for (const LaidOutGraphic& item : graphics_) {
+        vertices.clear();
+        const Matrix4x4& m = item.rect->screenMatrix();
+        // Pixels per local unit along the element's x axis (canvas scale times its own scale).
+        const float pixelScale = std::hypot(m[0][0], m[0][1]);
+        item.graphic->Populate(item.rect->rect(), {pixelScale}, vertices);
+        if (vertices.empty()) continue;
+        if (const UIGradient* gradient = item.graphic->gameObject().GetComponent<UIGradient>();
+            gradient && gradient->isActiveAndEnabled()) {
+            gradient->ModifyMesh(item.rect->rect(), vertices);
+        }
+        const Color tint = item.graphic->tint();
+        const TexturePtr texture = item.graphic->mainTexture();
+        for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {
+            OverlayVertex v[3];
+            for (int k = 0; k < 3; ++k) {
+                const UIVertex& u = vertices[i + k];
+                v[k] = {Vector2(m * Vector4(u.position, 0, 1)), u.uv, u.color * tint};
+            }
+            list.AddTriangle(texture, v[0], v[1], v[2]);
+        }
+    }
+}
+
+}  // namespace engine

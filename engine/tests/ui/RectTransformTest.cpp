@@ -1,0 +1,163 @@
+#include "UITestScene.h"
+
+#include "engine/tween/Tween.h"
+
+using namespace engine;
+using namespace uitest;
+
+namespace {
+
+struct RectCase {
+    const char* why;
+    Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    Rect expectedOnScreen;  // pixels, on a 1080 x 1920 screen
+};
+
+class RectTransformTest : public UIFixture {};
+
+TEST_F(RectTransformTest, AnchorsPivotAndOffsetsPlaceTheRectangle) {
+    const RectCase cases[] = {
+        {"fixed size in the middle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {440, 910, 200, 100}},
+        {"pivot at the bottom-left moves the rectangle up and right of the anchor",
+         {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {200, 100}, {540, 960, 200, 100}},
+        {"top-right anchor with an offset inwards", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {300, 150}, {770, 1750, 300, 150}},
+        {"stretched over the whole parent", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 1080, 1920}},
+        {"stretched with margins (negative size beyond the anchors)", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0},
+         {-100, -200}, {50, 100, 980, 1720}},
+        {"a top strip: stretched in x, fixed height, pivot on its top edge", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0},
+         {0, 180}, {0, 1740, 1080, 180}},
+    };
+    for (const RectCase& c : cases) {
+        GameObject* o = CreateObject(c.why, &canvasObject->transform());
+        auto* rt = o->AddComponent<RectTransform>();
+        rt->anchorMin = c.anchorMin;
+        rt->anchorMax = c.anchorMax;
+        rt->pivot = c.pivot;
+        rt->anchoredPosition = c.anchoredPosition;
+        rt->sizeDelta = c.sizeDelta;
+        h.Step();
+        const auto corners = rt->ScreenCorners();
+        EXPECT_NEAR(corners[0].x, c.expectedOnScreen.x, 1e-3f) << c.why;
+        EXPECT_NEAR(corners[0].y, c.expectedOnScreen.y, 1e-3f) << c.why;
+        EXPECT_NEAR(corners[2].x, c.expectedOnScreen.x + c.expectedOnScreen.width, 1e-3f) << c.why;
+        EXPECT_NEAR(corners[2].y, c.expectedOnScreen.y + c.expectedOnScreen.height, 1e-3f) << c.why;
+    }
+}
+
+TEST_F(RectTransformTest, CanvasScalesFromTheReferenceResolution) {
+    struct ScaleCase {
+        int width, height;
+        float match;
+        float expected;
+    } cases[] = {
+        {1080, 1920, 0, 1.0f},
+        {720, 1280, 0, 2.0f / 3.0f},   // the desktop window: same shape, smaller
+        {720, 1280, 1, 2.0f / 3.0f},
+        {1080, 2400, 0, 1.0f},         // a taller phone matched to its width
+        {1080, 2400, 1, 1.25f},        // ... or to its height
+        {1080, 2400, 0.5f, std::sqrt(1.25f)},
+    };
+    for (const auto& c : cases) {
+        canvas->matchWidthOrHeight = c.match;
+        EXPECT_NEAR(canvas->ScaleFactorFor(c.width, c.height), c.expected, 1e-5f) << c.width << "x" << c.height;
+    }
+}
+
+TEST_F(RectTransformTest, ElementsKeepTheirCanvasPlaceOnASmallerWindow) {
+    h.SetScreen(720, 1280);
+    Image* image = ImageAt("Box", {540, 960}, {300, 300});
+    h.Step();
+    const auto corners = image->rectTransform().ScreenCorners();
+    EXPECT_NEAR(corners[0].x, 260, 1e-3f);
+    EXPECT_NEAR(corners[0].y, 540, 1e-3f);
+    EXPECT_NEAR(corners[2].x, 460, 1e-3f);
+    // World positions of interface objects are screen pixels, so world-space tweens work on them.
+    EXPECT_NEAR(image->transform().position().x, 360, 1e-3f);
+    EXPECT_NEAR(image->transform().position().y, 640, 1e-3f);
+}
+
+TEST_F(RectTransformTest, TheTransformAndTheAnchoredPositionStayInStep) {
+    GameObject* panel = Element("Panel", {540, 960}, {400, 400});
+    auto* rt = panel->GetComponent<RectTransform>();
+    h.Step();
+    // Local position: the pivot relative to the canvas centre.
+    EXPECT_EQ(panel->transform().localPosition(), Vector3(0, 0, 0));
+
+    rt->anchoredPosition = {640, 960};
+    h.Step();
+    EXPECT_EQ(panel->transform().localPosition(), Vector3(100, 0, 0));
+
+    // A local move (the top bar's move off-screen) shows in the anchored position.
+    panel->transform().SetLocalPosition({-5874, 0, 0});
+    h.Step();
+    EXPECT_EQ(rt->anchoredPosition, Vector2(540 - 5874, 960));
+    EXPECT_EQ(panel->transform().localPosition(), Vector3(-5874, 0, 0));
+
+    DOLocalMoveX(panel->transform(), 200, 1.0f);
+    h.StepSeconds(1.0f);
+    h.Step();
+    EXPECT_NEAR(rt->anchoredPosition.x, 740, 1e-3f);
+}
+
+TEST_F(RectTransformTest, AnchoredChildrenFollowTheirParentWhenItResizes) {
+    GameObject* panel = CreateObject("Panel", &canvasObject->transform());
+    auto* panelRect = panel->AddComponent<RectTransform>();
+    panelRect->StretchTo({0, 0}, {1, 1});
+    GameObject* bar = CreateObject("TopBar", &panel->transform());
+    auto* barRect = bar->AddComponent<RectTransform>();
+    barRect->anchorMin = {0, 1};
+    barRect->anchorMax = {1, 1};
+    barRect->pivot = {0.5f, 1};
+    barRect->sizeDelta = {0, 100};
+    h.Step();
+    EXPECT_NEAR(barRect->ScreenCorners()[2].y, 1920, 1e-3f);
+
+    panelRect->anchorMax = {1, 0.9f};  // the panel now stops below a notch
+    h.Step();
+    EXPECT_NEAR(barRect->ScreenCorners()[2].y, 1728, 1e-3f);
+    EXPECT_NEAR(barRect->ScreenCorners()[0].y, 1628, 1e-3f);
+}
+
+// A panel fitted to the screen's safe area covers exactly that area on screen.
+TEST_F(RectTransformTest, SafeAreaAnchorsCoverTheSafeArea) {
+    struct SafeCase {
+        Rect safeArea;
+        Vector2 min, max;
+    } cases[] = {
+        {{0, 0, 1080, 2400}, {0, 0}, {1, 1}},
+        {{0, 100, 1080, 2200}, {0, 0.0417f}, {1, 0.9583f}},
+    };
+    h.SetScreen(1080, 2400);
+    for (const auto& c : cases) {
+        h.runtime().input().safeArea = c.safeArea;
+        const AnchorPair anchors = AnchorsOfScreenRect(Screen::safeArea(), Screen::width(), Screen::height());
+        EXPECT_NEAR(anchors.min.x, c.min.x, 1e-4f);
+        EXPECT_NEAR(anchors.min.y, c.min.y, 1e-4f);
+        EXPECT_NEAR(anchors.max.x, c.max.x, 1e-4f);
+        EXPECT_NEAR(anchors.max.y, c.max.y, 1e-4f);
+
+        GameObject* panel = CreateObject("SafePanel", &canvasObject->transform());
+        auto* rt = panel->AddComponent<RectTransform>();
+        rt->StretchTo(anchors.min, anchors.max);
+        h.Step();
+        const auto corners = rt->ScreenCorners();
+        EXPECT_NEAR(corners[0].y, c.safeArea.y, 1e-2f);
+        EXPECT_NEAR(corners[2].y, c.safeArea.y + c.safeArea.height, 1e-2f);
+        EXPECT_NEAR(corners[2].x, c.safeArea.x + c.safeArea.width, 1e-2f);
+        Destroy(panel);
+    }
+}
+
+TEST_F(RectTransformTest, RotatedAndScaledElementsHitWhereTheyAreDrawn) {
+    Image* image = ImageAt("Needle", {540, 960}, {400, 40});
+    image->transform().SetLocalEulerAngles({0, 0, 90});
+    h.Step();
+    auto& rt = image->rectTransform();
+    EXPECT_TRUE(rt.ContainsScreenPoint({540, 1100}));  // along the turned length
+    EXPECT_FALSE(rt.ContainsScreenPoint({700, 960}));  // where it was before the turn
+    image->transform().SetLocalScale({0, 0, 1});
+    h.Step();
+    EXPECT_FALSE(rt.ContainsScreenPoint({540, 960}));
+}
+
+}  // namespace
