@@ -353,7 +353,7 @@ void Runtime::LoadScene(int buildIndex) {
 }
 
 void Runtime::UnloadScene() {
-    for (auto& system : systems_) system->OnSceneUnload();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneUnload();
     for (auto& o : objects_) {
         if (!o->transform().parent() && !o->persistent_) MarkDestroyed(*o);
     }
@@ -400,6 +400,8 @@ void Runtime::RunPendingSceneLoad() {
 
 // ---- frame -----------------------------------------------------------------------------------
 
+// Systems may be added while others run (a collision handler starting the first tween, say), so the
+// frame walks them by index.
 void Runtime::AddSystem(std::unique_ptr<System> system) { systems_.push_back(std::move(system)); }
 
 void Runtime::Frame(float deltaTime) {
@@ -411,26 +413,26 @@ void Runtime::Frame(float deltaTime) {
     clock_.frameCount += 1;
 
     input_->BeginFrame(clock_.frameCount);
-    for (auto& s : systems_) s->OnFrame(FramePhase::Input, clock_.deltaTime);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrame(FramePhase::Input, clock_.deltaTime);
 
     clock_.fixedAccumulator += clock_.deltaTime;
     while (clock_.fixedAccumulator >= Clock::kFixedStep - 1e-7) {
         clock_.fixedAccumulator -= Clock::kFixedStep;
-        for (auto& s : systems_) s->OnFixedStep(Clock::kFixedStep);
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(Clock::kFixedStep);
     }
 
     RunStarts();
     RunUpdates(false);
     RunRoutines();
-    for (auto& s : systems_) s->OnFrame(FramePhase::Routines, clock_.deltaTime);
-    for (auto& s : systems_) s->OnFrame(FramePhase::Animation, clock_.deltaTime);
-    for (auto& s : systems_) s->OnFrame(FramePhase::Tweens, clock_.deltaTime);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrame(FramePhase::Routines, clock_.deltaTime);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrame(FramePhase::Animation, clock_.deltaTime);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrame(FramePhase::Tweens, clock_.deltaTime);
     RunUpdates(true);
-    for (auto& s : systems_) s->OnFrame(FramePhase::PreRender, clock_.deltaTime);
-    for (auto& s : systems_) s->OnFrame(FramePhase::Render, clock_.deltaTime);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrame(FramePhase::PreRender, clock_.deltaTime);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrame(FramePhase::Render, clock_.deltaTime);
 
     FlushDestroyed();
-    for (auto& s : systems_) s->OnFrame(FramePhase::EndOfFrame, clock_.deltaTime);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrame(FramePhase::EndOfFrame, clock_.deltaTime);
     RunPendingSceneLoad();
     inFrame_ = false;
 }
