@@ -8,8 +8,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/store/Store.h"
+#include "engine/render/RenderSystem.h"
 #include "game/GameSetup.h"
 
 #include <cstdio>
@@ -90,13 +92,24 @@ int main(int argc, char** argv) {
     lather::RegisterGameTypes();
     lather::InstallGame(runtime);
 
+    // Particles and the overlay run in a headless game too; only the drawing needs a window.
+    engine::RenderSystem::Of(runtime);
     std::unique_ptr<engine::Platform> platform;
-    if (!options.headless) {
-        engine::Log::Warning("No window backend is built in yet: running headless");
+    if (options.headless) {
+        auto headless = std::make_unique<engine::HeadlessPlatform>();
+        headless->SetScript(std::move(script));
+        platform = std::move(headless);
+    } else {
+        engine::WindowOptions window;
+        window.width = options.windowWidth;
+        window.height = options.windowHeight;
+        // A fixed-length run (a recording, a screenshot) plays the same at any speed.
+        if (options.frames >= 0) window.fixedDeltaTime = 1.0f / 60.0f;
+        auto desktop = engine::DesktopPlatform::Create(runtime, window, error);
+        if (!desktop) return Fail(1, "cannot open a window (" + error + "); --headless runs without one");
+        desktop->SetScript(std::move(script));
+        platform = std::move(desktop);
     }
-    auto headless = std::make_unique<engine::HeadlessPlatform>();
-    headless->SetScript(std::move(script));
-    platform = std::move(headless);
     // Only a real window plays sound: a headless run steps faster than real time and stays silent.
     if (std::string_view(platform->Name()) != "headless") engine::AudioSystem::Get().OpenDefaultDevice();
     if (record) {

@@ -16,6 +16,7 @@
 #include "game/flow/LoadingCanvas.h"
 #include "game/flow/MainMenuSoapAndKnife.h"
 #include "game/flow/UIManager.h"
+#include "game/demo/RenderDemo.h"
 
 namespace lather {
 
@@ -47,6 +48,7 @@ void InstallGame(engine::Runtime& runtime) {
         engine::GameObject* camera = engine::CreateObject("Main Camera");
         camera->SetTag("MainCamera");
     });
+    RegisterRenderDemo(runtime);
 }
 
 }  // namespace lather

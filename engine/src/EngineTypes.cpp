@@ -6,8 +6,11 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -23,6 +26,8 @@ void RegisterEngineTypes() {
     if (done) return;
     done = true;
     auto& r = TypeRegistry::Get();
+    r.Register<Camera>("Camera");
+    r.Register<Light>("Light");
     r.Register<MeshFilter>("MeshFilter");
     r.Register<MeshRenderer>("MeshRenderer");
     r.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
@@ -36,6 +41,7 @@ void RegisterEngineTypes() {
     r.Register<Rigidbody>("Rigidbody");
     r.Register<BoxCollider>("BoxCollider");
     r.Register<MeshCollider>("MeshCollider");
+    r.Register<ParticleSystem>("ParticleSystem");
 }
 
 }  // namespace engine

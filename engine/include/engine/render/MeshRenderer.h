@@ -8,6 +8,7 @@ namespace engine {
 class MeshRenderer : public Renderer {
 public:
     Bounds bounds() const override;
+    MeshPtr MeshForDrawing() override;
 
     static void Describe(TypeInfo<MeshRenderer>& t) {
         t.field("materials", &MeshRenderer::sharedMaterials).field("castShadows", &MeshRenderer::castShadows);

@@ -21,7 +21,8 @@ struct OverlayBatch {
 };
 
 // What the interface draws this frame. The interface fills it in the PreRender phase; the
-// renderer draws it in the Render phase, after the 3D scene, and clears it.
+// renderer draws it in the Render phase, after the 3D scene, and clears it at the start of the
+// next frame (so what was drawn stays readable between frames, also without a window).
 class OverlayDrawList {
 public:
     void Clear() { batches_.clear(); }

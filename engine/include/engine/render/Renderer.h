@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/mesh/Mesh.h"
 #include "engine/render/Material.h"
 
 #include <vector>
@@ -22,6 +23,12 @@ public:
     Material* material();
     // The mesh bounds in world space.
     virtual Bounds bounds() const = 0;
+    // The mesh shown this frame (null: nothing to draw).
+    virtual MeshPtr MeshForDrawing() = 0;
+
+    // Joins and leaves the render system's list of what is drawn.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     bool ownsMaterials_ = false;

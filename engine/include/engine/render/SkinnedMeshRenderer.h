@@ -16,6 +16,10 @@ public:
     void SetBlendShapeWeight(int index, float weight);
     const std::vector<float>& blendShapeWeights() const { return weights_; }
     Bounds bounds() const override;
+    // The mesh with the blend shapes mixed in at their current weights: the shared mesh itself
+    // while every weight is 0, else this renderer's own copy, refreshed only when a weight or the
+    // shared mesh changed.
+    MeshPtr MeshForDrawing() override;
 
     static void Describe(TypeInfo<SkinnedMeshRenderer>& t) {
         t.field("mesh", &SkinnedMeshRenderer::sharedMesh)
@@ -24,7 +28,19 @@ public:
     }
 
 private:
+    // Not copied with the renderer: each copy mixes into its own mesh.
+    struct Baked {
+        Baked() = default;
+        Baked(const Baked&) {}
+        Baked& operator=(const Baked&) { return *this; }
+        MeshPtr mesh;
+        std::weak_ptr<Mesh> source;
+        std::uint64_t sourceVersion = 0;
+        std::vector<float> weights;
+    };
+
     std::vector<float> weights_;
+    Baked baked_;
 };
 
 }  // namespace engine

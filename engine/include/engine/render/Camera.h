@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/math/Math.h"
+#include "engine/math/Ray.h"
+
+namespace engine {
+
+enum class CameraClearFlags { SolidColor, Depth, Nothing };
+
+// Looks along its object's +z with +x to the right and +y up. Screen points are in pixels from the
+// bottom-left corner of the screen (Screen::width() x Screen::height()).
+class Camera : public Component {
+public:
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    bool orthographic = false;
+    float orthographicSize = 5;  // half the view height in world units
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+    CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    // Cameras draw in increasing depth; the later ones draw over the earlier ones.
+    float depth = 0;
+
+    // The enabled camera tagged "MainCamera" (the first one found), or null.
+    static Camera* main();
+
+    float aspect() const;
+    int pixelWidth() const;
+    int pixelHeight() const;
+    Matrix4x4 worldToCameraMatrix() const;
+    Matrix4x4 projectionMatrix(float aspectRatio) const;
+    Matrix4x4 projectionMatrix() const { return projectionMatrix(aspect()); }
+
+    // x, y in pixels; z the distance in front of the camera along its forward axis.
+    Vector3 WorldToScreenPoint(const Vector3& world) const;
+    // The inverse: a pixel and a distance in front of the camera give a world point.
+    Vector3 ScreenToWorldPoint(const Vector3& screen) const;
+    // From the near plane through the pixel.
+    Ray ScreenPointToRay(const Vector2& screen) const;
+    Ray ScreenPointToRay(const Vector3& screen) const { return ScreenPointToRay(Vector2(screen)); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static void Describe(TypeInfo<Camera>& t) {
+        t.field("fieldOfView", &Camera::fieldOfView)
+            .field("nearClipPlane", &Camera::nearClipPlane)
+            .field("farClipPlane", &Camera::farClipPlane)
+            .field("orthographic", &Camera::orthographic)
+            .field("orthographicSize", &Camera::orthographicSize)
+            .field("backgroundColor", &Camera::backgroundColor)
+            .field("depth", &Camera::depth);
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#include "engine/render/Camera.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+
+#include <cmath>
+
+namespace engine {
+
+Camera* Camera::main() {
+    if (!Runtime::HasCurrent()) return nullptr;
+    Runtime& runtime = Runtime::Current();
+    if (auto* system = runtime.GetSystem<RenderSystem>()) {
+        for (Camera* camera : system->Cameras()) {
+            if (camera->tag() == "MainCamera") return camera;
+        }
+        return nullptr;
+    }
+    for (GameObject* object : runtime.FindGameObjectsWithTag("MainCamera")) {
+        if (auto* camera = object->GetComponent<Camera>(); camera && camera->isActiveAndEnabled()) return camera;
+    }
+    return nullptr;
+}
+
+int Camera::pixelWidth() const { return Runtime::HasCurrent() ? Screen::width() : 1; }
+int Camera::pixelHeight() const { return Runtime::HasCurrent() ? Screen::height() : 1; }
+
+float Camera::aspect() const {
+    const int h = pixelHeight();
+    return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
+}
+
+Matrix4x4 Camera::worldToCameraMatrix() const {
+    // The camera looks along +z in a left-handed world; GL's eye space looks along -z, so the
+    // view flips z (which is also why front faces wind clockwise on screen).
+    const Transform& t = transform();
+    const Matrix4x4 cameraToWorld = TRS(t.position(), t.rotation(), Vector3(1));
+    return glm::scale(Matrix4x4(1), Vector3(1, 1, -1)) * glm::inverse(cameraToWorld);
+}
+
+Matrix4x4 Camera::projectionMatrix(float aspectRatio) const {
+    const float nearPlane = std::max(nearClipPlane, 1e-4f);
+    const float farPlane = std::max(farClipPlane, nearPlane + 1e-3f);
+    if (orthographic) {
+        const float h = orthographicSize;
+        return glm::ortho(-h * aspectRatio, h * aspectRatio, -h, h, nearPlane, farPlane);
+    }
+    return glm::perspective(fieldOfView * kDeg2Rad, aspectRatio, nearPlane, farPlane);
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+    const Vector4 clip = projectionMatrix() * worldToCameraMatrix() * Vector4(world, 1.0f);
+    const float w = std::abs(clip.w) > 1e-12f ? clip.w : 1e-12f;
+    const Vector2 ndc(clip.x / w, clip.y / w);
+    const float distance = glm::dot(world - transform().position(), transform().forward());
+    return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(pixelWidth()),
+            (ndc.y * 0.5f + 0.5f) * static_cast<float>(pixelHeight()), distance};
+}
+
+Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
+    const float ndcX = screen.x / static_cast<float>(std::max(pixelWidth(), 1)) * 2.0f - 1.0f;
+    const float ndcY = screen.y / static_cast<float>(std::max(pixelHeight(), 1)) * 2.0f - 1.0f;
+    float halfHeight = orthographicSize;
+    if (!orthographic) halfHeight = screen.z * std::tan(fieldOfView * 0.5f * kDeg2Rad);
+    const Transform& t = transform();
+    return t.position() + t.right() * (ndcX * halfHeight * aspect()) + t.up() * (ndcY * halfHeight) +
+           t.forward() * screen.z;
+}
+
+Ray Camera::ScreenPointToRay(const Vector2& screen) const {
+    Ray ray;
+    ray.origin = ScreenToWorldPoint(Vector3(screen, nearClipPlane));
+    if (orthographic) {
+        ray.direction = transform().forward();
+    } else {
+        ray.direction = glm::normalize(ScreenToWorldPoint(Vector3(screen, 1.0f)) - transform().position());
+    }
+    return ray;
+}
+
+void Camera::OnEnable() { RenderSystem::Of(Runtime::Current()).Register(this); }
+
+void Camera::OnDisable() {
+    if (auto* system = Runtime::Current().GetSystem<RenderSystem>()) system->Unregister(this);
+}
+
+}  // namespace engine
