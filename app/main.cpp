@@ -1,8 +1,10 @@
+#include "ContentCommand.h"
 #include "Options.h"
 #include "StoreCommand.h"
 
 #include "engine/EngineTypes.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/GameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string_view>
@@ -61,6 +64,12 @@ int main(int argc, char** argv) {
         }
         return lather::RunStoreCommand(words);
     }
+    if (!options.command.empty() && options.command[0] == "content") {
+        engine::RegisterEngineTypes();
+        lather::RegisterGameTypes();
+        std::vector<std::string> words(options.command.begin() + 1, options.command.end());
+        return lather::RunContentCommand(words, lather::DefaultContentPaths(), std::cout, std::cerr);
+    }
     if (!options.command.empty()) {
         return Fail(2, "unknown command '" + options.command[0] + "' (see lather --help)");
     }
@@ -91,6 +100,13 @@ int main(int argc, char** argv) {
     engine::RegisterEngineTypes();
     lather::RegisterGameTypes();
     lather::InstallGame(runtime);
+    // Scenes written as content files load through the content library; its build list is the game's.
+    const lather::ContentPaths contentPaths = lather::DefaultContentPaths();
+    engine::ContentLibrary& content = runtime.Service<engine::ContentLibrary>();
+    content.Configure(contentPaths.content, {contentPaths.generated});
+    if (std::filesystem::exists(contentPaths.content / "build.json") && !content.Install(runtime)) {
+        return Fail(1, "the content's build list " + (contentPaths.content / "build.json").string() + " is broken");
+    }
 
     // Particles and the overlay run in a headless game too; only the drawing needs a window.
     engine::RenderSystem::Of(runtime);

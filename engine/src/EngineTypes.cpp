@@ -1,6 +1,8 @@
 #include "engine/EngineTypes.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/TweenAnimation.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
@@ -42,6 +44,8 @@ void RegisterEngineTypes() {
     r.Register<BoxCollider>("BoxCollider");
     r.Register<MeshCollider>("MeshCollider");
     r.Register<ParticleSystem>("ParticleSystem");
+    r.Register<Animator>("Animator");
+    r.Register<TweenAnimation>("TweenAnimation");
 }
 
 }  // namespace engine

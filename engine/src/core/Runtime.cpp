@@ -132,11 +132,16 @@ GameObject* Runtime::Instantiate(const GameObject& original, Transform* parent, 
     std::vector<GameObject*> created;
     // First the objects, so that references between them can be redirected to the copies.
     GameObject* root = CloneTree(original, nullptr, created);
+    // The sources in the order CloneTree made the copies: depth first, parents before children.
     std::vector<const GameObject*> sources;
-    sources.push_back(&original);
-    for (std::size_t i = 0; i < sources.size(); ++i) {
-        for (Transform* child : sources[i]->transform().children()) {
-            if (!child->gameObject().isDestroyed()) sources.push_back(&child->gameObject());
+    std::vector<const GameObject*> toVisit{&original};
+    while (!toVisit.empty()) {
+        const GameObject* next = toVisit.back();
+        toVisit.pop_back();
+        sources.push_back(next);
+        const auto& children = next->transform().children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            if (!(*it)->gameObject().isDestroyed()) toVisit.push_back(&(*it)->gameObject());
         }
     }
     for (std::size_t i = 0; i < created.size(); ++i) {

@@ -1,6 +1,18 @@
 #include "engine/core/TypeRegistry.h"
 
+#include "engine/core/GameObject.h"
+
 namespace engine {
+
+namespace detail {
+Object* FindRefTarget(GameObject& object, const std::function<bool(Object*)>& matches) {
+    if (matches(&object)) return &object;
+    for (const auto& c : object.components()) {
+        if (!c->isDestroyed() && matches(c.get())) return c.get();
+    }
+    return nullptr;
+}
+}  // namespace detail
 
 const FieldInfo* ComponentType::FindField(std::string_view n) const {
     for (const auto& f : fields) {

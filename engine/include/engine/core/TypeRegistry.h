@@ -18,11 +18,41 @@ namespace engine {
 // The optional argument of a click or animation-event binding.
 using MethodArg = std::variant<std::monostate, int, float, std::string, bool>;
 
+class GameObject;
+
+namespace detail {
+// The object itself, its transform or its first component for which `matches` holds (nullptr: none).
+Object* FindRefTarget(GameObject& object, const std::function<bool(Object*)>& matches);
+
+template <typename F>
+struct RefField {
+    static constexpr bool isRef = false;
+    static constexpr bool isList = false;
+};
+template <typename U>
+struct RefField<Ref<U>> {
+    static constexpr bool isRef = true;
+    static constexpr bool isList = false;
+    using Target = U;
+};
+template <typename U, typename A>
+struct RefField<std::vector<Ref<U>, A>> {
+    static constexpr bool isRef = true;
+    static constexpr bool isList = true;
+    using Target = U;
+};
+}  // namespace detail
+
 struct FieldInfo {
     std::string name;
     std::type_index type = typeid(void);
     // The field's storage inside a component of the owning type.
     std::function<void*(Component&)> address;
+    // Reference fields (Ref<T> or a list of them): points the field at the object, or at its
+    // transform or first component that is a T (a list gets it appended); false when it has none.
+    std::function<bool(void* field, GameObject& object)> setRef;
+    bool isRefList = false;
+    std::type_index refTarget = typeid(void);
 };
 
 struct MethodInfo {
@@ -54,9 +84,27 @@ public:
     template <typename F, typename C>
     TypeInfo& field(const char* name, F C::*member) {
         static_assert(std::is_base_of_v<C, T>, "the field must belong to the type or a base");
-        type_.fields.push_back({name, typeid(F), [member](Component& c) -> void* {
-                                    return &(static_cast<C&>(static_cast<T&>(c)).*member);
-                                }});
+        FieldInfo info;
+        info.name = name;
+        info.type = typeid(F);
+        info.address = [member](Component& c) -> void* { return &(static_cast<C&>(static_cast<T&>(c)).*member); };
+        if constexpr (detail::RefField<F>::isRef) {
+            using U = typename detail::RefField<F>::Target;
+            info.isRefList = detail::RefField<F>::isList;
+            info.refTarget = typeid(U);
+            info.setRef = [](void* field, GameObject& object) {
+                Object* found =
+                    detail::FindRefTarget(object, [](Object* o) { return dynamic_cast<U*>(o) != nullptr; });
+                if (!found) return false;
+                if constexpr (detail::RefField<F>::isList) {
+                    static_cast<F*>(field)->push_back(Ref<U>(dynamic_cast<U*>(found)));
+                } else {
+                    *static_cast<F*>(field) = Ref<U>(dynamic_cast<U*>(found));
+                }
+                return true;
+            };
+        }
+        type_.fields.push_back(std::move(info));
         return *this;
     }
 

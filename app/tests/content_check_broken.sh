@@ -1,0 +1,31 @@
+#!/bin/sh
+# `lather content check` on a folder of broken samples: exit 1 and one line naming each problem.
+lather="$1"
+folder="$2"
+out=$("$lather" content check --content "$folder" --assets "$folder/none" 2>&1)
+rc=$?
+echo "$out"
+[ $rc -eq 1 ] || { echo "expected exit code 1, got $rc"; exit 1; }
+fail=0
+expect() {
+  if ! printf '%s\n' "$out" | grep -qF -- "$1"; then
+    echo "missing problem: $1"
+    fail=1
+  fi
+}
+expect "build.json: scenes: the scene 'Nowhere' has no file scenes/Nowhere.json"
+expect "scenes/Broken.json: Panel: components[0]: unknown component type 'NoSuchComponent'"
+expect "scenes/Broken.json: Panel: Animator.speeed: Animator has no field 'speeed'"
+expect "scenes/Broken.json: Panel: Animator.speed: expected a number, got the text \"fast\""
+expect "scenes/Broken.json: Panel: TweenAnimation.ease: expected one of Linear"
+expect "scenes/Broken.json: Panel: TweenAnimation.onComplete[0]: the reference 'Panel': Animator has no callable method 'Fly'"
+expect "scenes/Broken.json: Panel/Icon: MeshFilter.sharedMesh: missing asset 'meshes/missing.gltf'"
+expect "scenes/Broken.json: Panel/Icon: MeshRenderer.materials[0]: asset 'materials/bad.material.json': '_Color' must be"
+expect "scenes/Broken.json: Pointer: TweenAnimation.onComplete[0]: the reference 'Panel/Nobody' resolves to nothing in this file"
+expect "templates/Loop.json: Loop/Loop: template: the template 'templates/Loop.json' contains itself"
+expect "scenes/Broken.json: Shape: MeshFilter.sharedMesh: asset 'meshes/broken.gltf': an accessor index is out of range"
+expect "scenes/Broken.json: Other Shape: MeshFilter.sharedMesh: asset 'meshes/notgltf.gltf': malformed glTF"
+expect "scenes/Broken.json: Loop: template: the template 'templates/Loop.json' failed to load"
+expect "scenes/Malformed.json: malformed JSON at line 5, column 3"
+expect "animations/bad.anim.json: asset 'animations/bad.anim.json': curves[0].property must be position, rotation, scale, active or blendShape"
+exit $fail

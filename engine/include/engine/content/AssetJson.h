@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace engine {
+
+class AssetDatabase;
+
+// The small JSON assets, from files or written inline in a scene.
+//   clip:     {"length": 2, "loop": false,
+//              "curves": [{"path": "Lid", "property": "position" | "rotation" | "scale" | "active" | "blendShape",
+//                          "blendShape": "Fill", "keys": [[time, x, y, z] or [time, value], ...]}],
+//              "events": [{"time": 1.5, "function": "AnimSpeedZero", "argument": 2}]}
+//   material: {"shader": "Standard", "_Color": [r, g, b, a], "_MainTex": "textures/x.png",
+//              "transparent": false, "renderQueue": 2000, "floats": {"_Glossiness": 0.5},
+//              "colors": {"_EmissionColor": [r, g, b, a]}}
+//   sprite:   {"texture": "sprites/sheet.png", "rect": [x, y, w, h], "border": [l, b, r, t], "pixelsPerUnit": 100}
+AnimationClipPtr ParseAnimationClip(const nlohmann::json& json, const std::string& name, std::string& error);
+MaterialPtr ParseMaterial(const nlohmann::json& json, const std::string& name, AssetDatabase& assets, std::string& error);
+SpritePtr ParseSprite(const nlohmann::json& json, const std::string& name, AssetDatabase& assets, std::string& error);
+
+// A colour from [r, g, b] or [r, g, b, a] (each in [0, 1]) or "#rrggbb" / "#rrggbbaa".
+bool ParseColor(const nlohmann::json& json, Color& out);
+// Reads a JSON file; on failure `error` says why, with the line and column of malformed JSON.
+bool ReadJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,224 @@
+#include "engine/content/AssetDatabase.h"
+
+#include "engine/content/AssetJson.h"
+#include "engine/core/Log.h"
+
+#include <sndfile.h>
+#include <stb_image.h>
+
+#include <fstream>
+
+namespace engine {
+namespace {
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool EndsWith(const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// The file part of an asset path and the part after '#'.
+std::pair<std::string, std::string> SplitPath(const std::string& assetPath) {
+    const auto hash = assetPath.find('#');
+    if (hash == std::string::npos) return {assetPath, {}};
+    return {assetPath.substr(0, hash), assetPath.substr(hash + 1)};
+}
+
+std::string FileName(const std::filesystem::path& file) { return Lower(file.filename().string()); }
+
+std::string NameOf(const std::filesystem::path& file) {
+    std::string name = file.filename().string();
+    if (auto dot = name.find('.'); dot != std::string::npos && dot > 0) name = name.substr(0, dot);
+    return name;
+}
+
+std::string Expecting(const std::string& what, const std::string& endings) {
+    return "is not " + what + " (expected a file ending in " + endings + ")";
+}
+
+template <typename T>
+std::shared_ptr<T> FromJsonFile(const std::filesystem::path& file, std::string& error,
+                                const std::function<std::shared_ptr<T>(const nlohmann::json&)>& parse) {
+    nlohmann::json json;
+    if (!ReadJsonFile(file, json, error)) return nullptr;
+    return parse(json);
+}
+
+}  // namespace
+
+TexturePtr LoadImageTexture(const std::filesystem::path& file, std::string& error) {
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
+    if (!pixels) {
+        const char* why = stbi_failure_reason();
+        error = std::string("malformed picture: ") + (why ? why : "cannot be decoded");
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture>();
+    texture->name = NameOf(file);
+    texture->width = width;
+    texture->height = height;
+    texture->pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    stbi_image_free(pixels);
+    return texture;
+}
+
+SoundDataPtr LoadSoundFile(const std::filesystem::path& file, std::string& error) {
+    SF_INFO info{};
+    SNDFILE* sound = sf_open(file.string().c_str(), SFM_READ, &info);
+    if (!sound) {
+        error = std::string("malformed sound: ") + sf_strerror(nullptr);
+        return nullptr;
+    }
+    auto data = std::make_shared<SoundData>();
+    data->name = NameOf(file);
+    data->sampleRate = info.samplerate;
+    data->channels = info.channels;
+    if (info.frames > 0 && info.channels > 0) {
+        data->samples.resize(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
+        const sf_count_t read = sf_readf_float(sound, data->samples.data(), info.frames);
+        data->samples.resize(static_cast<std::size_t>(std::max<sf_count_t>(read, 0)) * static_cast<std::size_t>(info.channels));
+    }
+    sf_close(sound);
+    if (data->sampleRate <= 0 || data->channels <= 0) {
+        error = "malformed sound: no sample rate or channels";
+        return nullptr;
+    }
+    return data;
+}
+
+AssetDatabase::AssetDatabase() {
+    RegisterLoader<Mesh>([](const std::string& path, const std::filesystem::path& file, AssetDatabase&, std::string& error) -> MeshPtr {
+        const std::string name = FileName(file);
+        if (!EndsWith(name, ".gltf") && !EndsWith(name, ".glb")) {
+            error = Expecting("a mesh", ".gltf or .glb");
+            return nullptr;
+        }
+        return LoadGltfMesh(file, SplitPath(path).second, error);
+    });
+    RegisterLoader<Texture>([](const std::string&, const std::filesystem::path& file, AssetDatabase&, std::string& error) -> TexturePtr {
+        const std::string name = FileName(file);
+        if (!EndsWith(name, ".png") && !EndsWith(name, ".jpg") && !EndsWith(name, ".jpeg")) {
+            error = Expecting("a picture", ".png or .jpg");
+            return nullptr;
+        }
+        return LoadImageTexture(file, error);
+    });
+    RegisterLoader<Sprite>([](const std::string& path, const std::filesystem::path& file, AssetDatabase& assets, std::string& error) -> SpritePtr {
+        const std::string name = FileName(file);
+        if (EndsWith(name, ".sprite.json")) {
+            return FromJsonFile<Sprite>(file, error, [&](const nlohmann::json& j) { return ParseSprite(j, NameOf(file), assets, error); });
+        }
+        if (!EndsWith(name, ".png") && !EndsWith(name, ".jpg") && !EndsWith(name, ".jpeg")) {
+            error = Expecting("a sprite", ".png, .jpg or .sprite.json");
+            return nullptr;
+        }
+        TexturePtr texture = assets.Load<Texture>(SplitPath(path).first, error);
+        if (!texture) return nullptr;
+        auto sprite = std::make_shared<Sprite>();
+        sprite->name = NameOf(file);
+        sprite->texture = texture;
+        sprite->rect = Rect{0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)};
+        return sprite;
+    });
+    RegisterLoader<Material>([](const std::string&, const std::filesystem::path& file, AssetDatabase& assets, std::string& error) -> MaterialPtr {
+        if (!EndsWith(FileName(file), ".material.json")) {
+            error = Expecting("a material", ".material.json");
+            return nullptr;
+        }
+        return FromJsonFile<Material>(file, error, [&](const nlohmann::json& j) { return ParseMaterial(j, NameOf(file), assets, error); });
+    });
+    RegisterLoader<AnimationClip>([](const std::string&, const std::filesystem::path& file, AssetDatabase&, std::string& error) -> AnimationClipPtr {
+        if (!EndsWith(FileName(file), ".anim.json")) {
+            error = Expecting("an animation clip", ".anim.json");
+            return nullptr;
+        }
+        return FromJsonFile<AnimationClip>(file, error, [&](const nlohmann::json& j) { return ParseAnimationClip(j, NameOf(file), error); });
+    });
+    RegisterLoader<SoundData>([](const std::string&, const std::filesystem::path& file, AssetDatabase&, std::string& error) -> SoundDataPtr {
+        const std::string name = FileName(file);
+        if (!EndsWith(name, ".wav") && !EndsWith(name, ".ogg") && !EndsWith(name, ".flac")) {
+            error = Expecting("a sound", ".wav, .ogg or .flac");
+            return nullptr;
+        }
+        return LoadSoundFile(file, error);
+    });
+    RegisterLoader<FontAsset>([](const std::string&, const std::filesystem::path& file, AssetDatabase&, std::string& error) -> FontAssetPtr {
+        const std::string name = FileName(file);
+        if (!EndsWith(name, ".ttf") && !EndsWith(name, ".otf")) {
+            error = Expecting("a font", ".ttf or .otf");
+            return nullptr;
+        }
+        std::ifstream in(file, std::ios::binary);
+        unsigned char magic[4] = {0, 0, 0, 0};
+        in.read(reinterpret_cast<char*>(magic), 4);
+        const bool trueType = magic[0] == 0 && magic[1] == 1 && magic[2] == 0 && magic[3] == 0;
+        const bool openType = std::string(reinterpret_cast<char*>(magic), 4) == "OTTO" ||
+                              std::string(reinterpret_cast<char*>(magic), 4) == "true";
+        if (!in || (!trueType && !openType)) {
+            error = "malformed font: not a TrueType or OpenType file";
+            return nullptr;
+        }
+        auto font = std::make_shared<FontAsset>();
+        font->name = NameOf(file);
+        font->file = file;
+        return font;
+    });
+}
+
+std::filesystem::path AssetDatabase::Resolve(const std::string& assetPath) const {
+    const std::string file = SplitPath(assetPath).first;
+    if (file.empty()) return {};
+    const std::filesystem::path relative(file);
+    // Asset paths stay inside the asset roots.
+    if (relative.is_absolute()) return {};
+    for (const auto& part : relative) {
+        if (part == "..") return {};
+    }
+    for (const auto& root : roots_) {
+        std::error_code ec;
+        const std::filesystem::path candidate = root / relative;
+        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    }
+    return {};
+}
+
+std::shared_ptr<void> AssetDatabase::LoadAny(std::type_index type, const std::string& assetPath, std::string& error) {
+    const auto key = std::make_pair(type, assetPath);
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        error = it->second.error;
+        return it->second.asset;
+    }
+    Entry entry;
+    auto loader = loaders_.find(type);
+    const std::filesystem::path file = Resolve(assetPath);
+    if (loader == loaders_.end()) {
+        entry.error = "no loader for this kind of asset";
+    } else if (assetPath.empty()) {
+        entry.error = "the asset path is empty";
+    } else if (file.empty()) {
+        entry.error = "missing asset '" + assetPath + "'";
+    } else {
+        entry.asset = loader->second(assetPath, file, *this, entry.error);
+        if (!entry.asset && entry.error.empty()) entry.error = "cannot be loaded";
+        if (!entry.asset) entry.error = "asset '" + assetPath + "': " + entry.error;
+    }
+    if (entry.asset) entry.error.clear();
+    error = entry.error;
+    auto asset = entry.asset;
+    cache_[key] = std::move(entry);
+    return asset;
+}
+
+std::size_t AssetDatabase::LoadedCount() const {
+    std::size_t n = 0;
+    for (const auto& [key, entry] : cache_) n += entry.asset ? 1 : 0;
+    return n;
+}
+
+void AssetDatabase::LogFailure(const std::string&, const std::string& error) { Log::Error("{}", error); }
+
+}  // namespace engine

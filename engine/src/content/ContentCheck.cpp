@@ -1,0 +1,101 @@
+#include "engine/content/ContentCheck.h"
+
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <set>
+
+namespace engine {
+namespace {
+
+bool EndsWith(const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Loads a file of the content folder as the asset its ending says it is; false for other files.
+bool CheckAsset(AssetDatabase& assets, const std::string& path, std::string& error) {
+    const std::string name = Lower(path);
+    if (EndsWith(name, ".gltf") || EndsWith(name, ".glb")) {
+        // A file of several meshes is checked mesh by mesh where it is used.
+        const bool ok = assets.Load<Mesh>(path, error) != nullptr;
+        if (!ok && error.find("meshes: name one after") != std::string::npos) error.clear();
+        return true;
+    }
+    if (EndsWith(name, ".png") || EndsWith(name, ".jpg") || EndsWith(name, ".jpeg")) return assets.Load<Texture>(path, error), true;
+    if (EndsWith(name, ".sprite.json")) return assets.Load<Sprite>(path, error), true;
+    if (EndsWith(name, ".material.json")) return assets.Load<Material>(path, error), true;
+    if (EndsWith(name, ".anim.json")) return assets.Load<AnimationClip>(path, error), true;
+    if (EndsWith(name, ".wav") || EndsWith(name, ".ogg") || EndsWith(name, ".flac")) return assets.Load<SoundData>(path, error), true;
+    if (EndsWith(name, ".ttf") || EndsWith(name, ".otf")) return assets.Load<FontAsset>(path, error), true;
+    return false;
+}
+
+std::vector<std::string> FilesUnder(const std::filesystem::path& root, const std::filesystem::path& folder) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root / folder, ec)) return files;
+    for (auto it = std::filesystem::recursive_directory_iterator(root / folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file(ec)) files.push_back(std::filesystem::relative(it->path(), root, ec).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}  // namespace
+
+ContentProblems CheckContent(const std::filesystem::path& contentDir, const std::vector<std::filesystem::path>& assetRoots) {
+    Runtime runtime;
+    ContentLibrary& library = runtime.Service<ContentLibrary>();
+    library.SetLogProblems(false);
+    library.Configure(contentDir, assetRoots);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(contentDir, ec)) {
+        library.Report({contentDir.string(), "", "", "the content folder does not exist"});
+        return library.problems();
+    }
+
+    std::vector<std::string> scenes;
+    library.ReadBuildList(scenes);
+    std::set<std::string> checkedScenes;
+    for (const std::string& scene : scenes) {
+        if (!std::filesystem::is_regular_file(contentDir / "scenes" / (scene + ".json"), ec)) {
+            library.Report({"build.json", "", "scenes", "the scene '" + scene + "' has no file scenes/" + scene + ".json"});
+            continue;
+        }
+        library.LoadSceneTemplate(scene);
+        checkedScenes.insert(scene);
+    }
+    for (const std::string& file : FilesUnder(contentDir, "scenes")) {
+        if (!EndsWith(file, ".json")) continue;
+        const std::string scene = file.substr(7, file.size() - 7 - 5);
+        if (checkedScenes.insert(scene).second) library.LoadSceneTemplate(scene);
+    }
+    for (const std::string& file : FilesUnder(contentDir, "templates")) {
+        if (EndsWith(file, ".json") && !EndsWith(file, ".material.json") && !EndsWith(file, ".anim.json") &&
+            !EndsWith(file, ".sprite.json")) {
+            library.LoadTemplate(file);
+        }
+    }
+    for (const std::string& file : FilesUnder(contentDir, ".")) {
+        const std::string path = file.rfind("./", 0) == 0 ? file.substr(2) : file;
+        std::string error;
+        if (CheckAsset(library.assets(), path, error) && !error.empty()) library.Report({path, "", "", error});
+    }
+
+    // A broken asset is named where it is used and again on its own: list each problem once.
+    ContentProblems unique;
+    std::set<std::string> seen;
+    for (const ContentProblem& p : library.problems()) {
+        if (seen.insert(p.Text()).second) unique.push_back(p);
+    }
+    return unique;
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/ValueReaders.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Builds the objects of one content file as template objects, collecting every problem, then
+// resolves the file's references once all of its objects exist.
+class ContentFileBuilder : public ReadContext {
+public:
+    ContentFileBuilder(ContentLibrary& library, std::string file) : library_(library), file_(std::move(file)) {}
+
+    AssetDatabase& assets() override { return library_.assets(); }
+    void Problem(const std::string& message) override;
+    void Reference(const nlohmann::json& value, std::function<std::string(GameObject&)> assign) override;
+
+    // Builds one object (and what is below it) under `parent`, or as a new template root when there
+    // is none; top-level objects of the file are the roots its references start from.
+    GameObject* Build(const nlohmann::json& json, Transform* parent, const std::string& parentPath);
+    void ResolveReferences();
+    // Called with the file's first top-level object as soon as it exists.
+    std::function<void(GameObject*)> onFirstRoot;
+
+    const ContentProblems& problems() const { return problems_; }
+
+private:
+    struct PendingReference {
+        std::string path;  // within the file, or the template's path
+        bool isTemplate = false;
+        std::function<std::string(GameObject&)> assign;
+        std::string object;
+        std::string field;
+    };
+
+    GameObject* BuildTemplateInstance(const nlohmann::json& json, Transform* parent, const std::string& parentPath);
+    void ReadObjectSettings(const nlohmann::json& json, GameObject& object, bool instance);
+    void ReadTransform(const nlohmann::json& json, Transform& transform);
+    void ReadComponents(const nlohmann::json& json, GameObject& object);
+    void ReadComponentFields(const nlohmann::json& json, const ComponentType& type, Component& component);
+    void ReadChildren(const nlohmann::json& json, GameObject& object);
+    GameObject* FindByPath(const std::string& path) const;
+    void AddProblem(const std::string& object, const std::string& field, const std::string& message);
+
+    ContentLibrary& library_;
+    std::string file_;
+    std::string object_;  // the path of the object being read
+    std::vector<GameObject*> roots_;
+    std::vector<PendingReference> pending_;
+    ContentProblems problems_;
+};
+
+}  // namespace engine

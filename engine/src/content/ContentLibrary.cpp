@@ -1,0 +1,168 @@
+#include "engine/content/ContentLibrary.h"
+
+#include "ContentFileBuilder.h"
+#include "engine/content/AssetJson.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+
+namespace engine {
+
+ContentLibrary& ContentLibrary::Current() { return Runtime::Current().Service<ContentLibrary>(); }
+
+void ContentLibrary::Configure(const std::filesystem::path& contentDir, std::vector<std::filesystem::path> assetRoots) {
+    RegisterContentValueTypes();
+    contentDir_ = contentDir;
+    assetRoots.insert(assetRoots.begin(), contentDir);
+    assets_.SetRoots(std::move(assetRoots));
+}
+
+void ContentLibrary::Report(ContentProblem problem) {
+    if (logProblems_) Log::Error("{}", problem.Text());
+    problems_.push_back(std::move(problem));
+}
+
+const nlohmann::json* ContentLibrary::ReadJson(const std::string& path) {
+    if (auto it = json_.find(path); it != json_.end()) return it->second.ok ? it->second.json.get() : nullptr;
+    FileJson& entry = json_[path];
+    const std::filesystem::path relative(path);
+    bool inside = !path.empty() && relative.is_relative();
+    for (const auto& part : relative) inside = inside && part != "..";
+    if (!inside) {
+        Report({path, "", "", "content paths are relative to the content folder and stay inside it"});
+        return nullptr;
+    }
+    const std::filesystem::path file = contentDir_ / relative;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        Report({path, "", "", "missing file"});
+        return nullptr;
+    }
+    auto json = std::make_shared<nlohmann::json>();
+    std::string error;
+    if (!ReadJsonFile(file, *json, error)) {
+        Report({path, "", "", error});
+        return nullptr;
+    }
+    entry.ok = true;
+    entry.json = std::move(json);
+    return entry.json.get();
+}
+
+bool ContentLibrary::ReadBuildList(std::vector<std::string>& scenes) {
+    const std::string file = "build.json";
+    const nlohmann::json* json = ReadJson(file);
+    if (!json) return false;
+    if (!json->is_object() || !json->contains("scenes") || !(*json)["scenes"].is_array()) {
+        Report({file, "", "scenes", "expected {\"scenes\": [\"<scene name>\", ...]}"});
+        return false;
+    }
+    bool ok = true;
+    scenes.clear();
+    const auto& list = (*json)["scenes"];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string field = "scenes[" + std::to_string(i) + "]";
+        if (!list[i].is_string() || list[i].get<std::string>().empty()) {
+            Report({file, "", field, "expected a scene name, got " + ValueReaders::DescribeJson(list[i])});
+            ok = false;
+            continue;
+        }
+        const std::string name = list[i].get<std::string>();
+        if (std::find(scenes.begin(), scenes.end(), name) != scenes.end()) {
+            Report({file, "", field, "the scene '" + name + "' is listed twice"});
+            ok = false;
+        }
+        scenes.push_back(name);
+    }
+    if (scenes.empty() && ok) {
+        Report({file, "", "scenes", "the build list is empty: it needs at least the start-up scene"});
+        ok = false;
+    }
+    return ok;
+}
+
+bool ContentLibrary::Install(Runtime& runtime) {
+    std::vector<std::string> scenes;
+    if (!ReadBuildList(scenes)) return false;
+    runtime.SetBuildList(scenes);
+    runtime.SetSceneLoader([this](const std::string& name) { return BuildScene(name); });
+    return true;
+}
+
+GameObject* ContentLibrary::LoadTemplate(const std::string& path) {
+    if (auto it = templates_.find(path); it != templates_.end()) {
+        // A template still being built is complete by the time anything copies it.
+        return it->second.root;
+    }
+    Built& entry = templates_[path];
+    const nlohmann::json* json = ReadJson(path);
+    if (!json) {
+        entry.done = true;
+        return nullptr;
+    }
+    // References from this file start a nesting chain of their own.
+    std::vector<std::string> outerChain;
+    outerChain.swap(building_);
+    building_.push_back(path);
+    ContentFileBuilder builder(*this, path);
+    builder.onFirstRoot = [this, path](GameObject* root) { templates_[path].root = root; };
+    GameObject* root = builder.Build(*json, nullptr, "");
+    builder.ResolveReferences();
+    building_.swap(outerChain);
+    Built& done = templates_[path];
+    done.done = true;
+    if (!builder.problems().empty() || !root) {
+        for (const ContentProblem& p : builder.problems()) Report(p);
+        done.root = nullptr;
+        return nullptr;
+    }
+    done.root = root;
+    return root;
+}
+
+GameObject* ContentLibrary::LoadSceneTemplate(const std::string& sceneName) {
+    if (auto it = scenes_.find(sceneName); it != scenes_.end()) return it->second.root;
+    Built& entry = scenes_[sceneName];
+    entry.done = true;
+    const std::string path = "scenes/" + sceneName + ".json";
+    const nlohmann::json* json = ReadJson(path);
+    if (!json) return nullptr;
+    if (!json->is_object() || !json->contains("objects") || !(*json)["objects"].is_array()) {
+        Report({path, "", "objects", "a scene file is {\"objects\": [object, ...]}"});
+        return nullptr;
+    }
+    ContentFileBuilder builder(*this, path);
+    for (auto it = json->begin(); it != json->end(); ++it) {
+        if (it.key() != "objects") builder.Problem("a scene file has no setting '" + it.key() + "'");
+    }
+    std::vector<std::string> outerChain;
+    outerChain.swap(building_);
+    GameObject* holder = Runtime::Current().CreateTemplate(sceneName);
+    for (const auto& object : (*json)["objects"]) builder.Build(object, &holder->transform(), "");
+    builder.ResolveReferences();
+    building_.swap(outerChain);
+    if (!builder.problems().empty()) {
+        for (const ContentProblem& p : builder.problems()) Report(p);
+        return nullptr;
+    }
+    scenes_[sceneName].root = holder;
+    return holder;
+}
+
+bool ContentLibrary::BuildScene(const std::string& sceneName) {
+    GameObject* holder = LoadSceneTemplate(sceneName);
+    if (!holder) {
+        Log::Error("The scene '{}' has problems and was not loaded", sceneName);
+        return false;
+    }
+    Runtime& runtime = Runtime::Current();
+    // One copy of the whole set keeps references between its top-level objects; then the holder goes.
+    GameObject* copy = runtime.Instantiate(*holder, nullptr, false);
+    const std::vector<Transform*> roots = copy->transform().children();
+    for (Transform* root : roots) root->SetParent(nullptr, false);
+    runtime.DestroyImmediate(copy);
+    return true;
+}
+
+}  // namespace engine

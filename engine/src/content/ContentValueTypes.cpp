@@ -1,0 +1,164 @@
+#include "engine/anim/Animator.h"
+#include "engine/anim/TweenAnimation.h"
+#include "engine/content/AssetJson.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/ValueReaders.h"
+#include "engine/core/Binding.h"
+
+namespace engine {
+namespace {
+
+// shared_ptr<T> from an asset path (null: none); `inline` parses an object written in place.
+template <typename T>
+void RegisterAsset(const std::string& typeName,
+                   std::function<std::shared_ptr<T>(const nlohmann::json&, ReadContext&, std::string&)> parseInline = nullptr) {
+    ValueReaders& readers = ValueReaders::Get();
+    readers.Register<std::shared_ptr<T>>(
+        [typeName, parseInline](const nlohmann::json& v, std::shared_ptr<T>& out, ReadContext& c) {
+            out = nullptr;
+            if (v.is_null()) return true;
+            std::string error;
+            if (v.is_string()) {
+                out = c.assets().Load<T>(v.get<std::string>(), error);
+            } else if (v.is_object() && parseInline) {
+                out = parseInline(v, c, error);
+            } else {
+                error = "expected the path of " + typeName + ", got " + ValueReaders::DescribeJson(v);
+            }
+            if (!out) c.Problem(error);
+            return out != nullptr;
+        },
+        typeName);
+    readers.RegisterList<std::shared_ptr<T>>();
+}
+
+const char* ArgKindName(std::size_t kind) {
+    switch (kind) {
+        case 1: return "a whole number";
+        case 2: return "a number";
+        case 3: return "a text";
+        case 4: return "true or false";
+        default: return "no argument";
+    }
+}
+
+// What is wrong with calling binding's method on `target`, or "".
+std::string CheckBinding(const Binding& b, GameObject& target) {
+    const TypeRegistry& registry = TypeRegistry::Get();
+    if (!b.component.empty() && !registry.Find(b.component)) return "unknown component type '" + b.component + "'";
+    bool hasComponent = false;
+    for (const auto& c : target.components()) {
+        const ComponentType* type = registry.Find(std::type_index(typeid(*c)));
+        if (!type || (!b.component.empty() && type->name != b.component)) continue;
+        hasComponent = true;
+        const MethodInfo* method = type->FindMethod(b.method);
+        if (!method) continue;
+        const std::size_t given = b.argument.index();
+        const bool fits = given == method->argKind || (method->argKind == 2 && given == 1);
+        if (!fits) {
+            return type->name + "." + b.method + " takes " + ArgKindName(method->argKind) + ", the binding gives " +
+                   ArgKindName(given);
+        }
+        return {};
+    }
+    if (!b.component.empty() && !hasComponent) return "'" + target.name() + "' has no " + b.component;
+    return (b.component.empty() ? "no component of '" + target.name() + "'" : b.component) + " has no callable method '" +
+           b.method + "'";
+}
+
+}  // namespace
+
+void RegisterContentValueTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ValueReaders& readers = ValueReaders::Get();
+
+    RegisterAsset<Mesh>("a mesh");
+    RegisterAsset<Texture>("a picture");
+    RegisterAsset<Sprite>("a sprite", [](const nlohmann::json& v, ReadContext& c, std::string& e) {
+        return ParseSprite(v, "sprite", c.assets(), e);
+    });
+    RegisterAsset<Material>("a material", [](const nlohmann::json& v, ReadContext& c, std::string& e) {
+        return ParseMaterial(v, "material", c.assets(), e);
+    });
+    RegisterAsset<AnimationClip>("an animation clip", [](const nlohmann::json& v, ReadContext&, std::string& e) {
+        return ParseAnimationClip(v, "clip", e);
+    });
+    RegisterAsset<SoundData>("a sound");
+    RegisterAsset<FontAsset>("a font");
+
+    readers.Register<Binding>(
+        [](const nlohmann::json& v, Binding& out, ReadContext& c) {
+            if (!v.is_object()) {
+                c.Problem("expected a binding {\"target\", \"component\", \"method\", \"argument\"}, got " +
+                          ValueReaders::DescribeJson(v));
+                return false;
+            }
+            bool ok = true;
+            for (auto it = v.begin(); it != v.end(); ++it) {
+                const std::string& k = it.key();
+                if (k != "target" && k != "component" && k != "method" && k != "argument") {
+                    c.Problem("a binding has no setting '" + k + "'");
+                    ok = false;
+                }
+            }
+            if (!v.contains("method") || !v["method"].is_string() || v["method"].get<std::string>().empty()) {
+                c.Problem("a binding needs the name of the method it calls in \"method\"");
+                return false;
+            }
+            out.method = v["method"].get<std::string>();
+            out.component.clear();
+            if (v.contains("component")) {
+                c.PushField(".component");
+                ok = c.Read(v["component"], out.component) && ok;
+                c.PopField();
+            }
+            out.argument = std::monostate{};
+            if (v.contains("argument")) {
+                c.PushField(".argument");
+                ok = c.Read(v["argument"], out.argument) && ok;
+                c.PopField();
+            }
+            if (!v.contains("target") || v["target"].is_null()) {
+                c.Problem("a binding needs its target object in \"target\"");
+                return false;
+            }
+            Binding* slot = &out;
+            c.Reference(v["target"], [slot](GameObject& target) -> std::string {
+                slot->target = &target;
+                return CheckBinding(*slot, target);
+            });
+            return ok;
+        },
+        "binding");
+    readers.RegisterList<Binding>();
+
+    readers.RegisterStruct<AnimatorState>("animator state")
+        .field("name", &AnimatorState::name)
+        .field("clip", &AnimatorState::clip)
+        .field("speed", &AnimatorState::speed);
+
+    readers.RegisterEnum<Ease>({{"Linear", Ease::Linear},
+                                {"OutBack", Ease::OutBack},
+                                {"InBack", Ease::InBack},
+                                {"InQuad", Ease::InQuad},
+                                {"OutQuad", Ease::OutQuad},
+                                {"InOutQuad", Ease::InOutQuad},
+                                {"InOutSine", Ease::InOutSine},
+                                {"OutCubic", Ease::OutCubic},
+                                {"OutBounce", Ease::OutBounce}},
+                               "ease");
+    readers.RegisterEnum<LoopType>(
+        {{"Restart", LoopType::Restart}, {"Yoyo", LoopType::Yoyo}, {"Incremental", LoopType::Incremental}}, "loop type");
+    readers.RegisterEnum<RotateMode>({{"Fast", RotateMode::Fast}, {"FastBeyond360", RotateMode::FastBeyond360}},
+                                     "rotate mode");
+    readers.RegisterEnum<TweenAnimationType>({{"Move", TweenAnimationType::Move},
+                                              {"LocalMove", TweenAnimationType::LocalMove},
+                                              {"Rotate", TweenAnimationType::Rotate},
+                                              {"LocalRotate", TweenAnimationType::LocalRotate},
+                                              {"Scale", TweenAnimationType::Scale}},
+                                             "tween animation type");
+}
+
+}  // namespace engine

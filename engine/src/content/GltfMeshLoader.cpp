@@ -1,0 +1,355 @@
+#include "engine/content/AssetDatabase.h"
+
+#include <tiny_gltf.h>
+
+#include <cstring>
+#include <map>
+
+namespace engine {
+namespace {
+
+bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
+    return true;  // textures come from the asset database, not from inside mesh files
+}
+
+// Reads one element component of an accessor as a float (normalized integers become [0, 1] or [-1, 1]).
+float ComponentAt(const unsigned char* p, int componentType, bool normalized) {
+    switch (componentType) {
+        case TINYGLTF_COMPONENT_TYPE_FLOAT: {
+            float f;
+            std::memcpy(&f, p, sizeof f);
+            return f;
+        }
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return normalized ? *p / 255.0f : *p;
+        case TINYGLTF_COMPONENT_TYPE_BYTE: {
+            const auto v = static_cast<signed char>(*p);
+            return normalized ? std::max(v / 127.0f, -1.0f) : v;
+        }
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+            std::uint16_t v;
+            std::memcpy(&v, p, sizeof v);
+            return normalized ? v / 65535.0f : v;
+        }
+        case TINYGLTF_COMPONENT_TYPE_SHORT: {
+            std::int16_t v;
+            std::memcpy(&v, p, sizeof v);
+            return normalized ? std::max(v / 32767.0f, -1.0f) : v;
+        }
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
+            std::uint32_t v;
+            std::memcpy(&v, p, sizeof v);
+            return static_cast<float>(v);
+        }
+        default: return 0;
+    }
+}
+
+std::uint32_t IndexAt(const unsigned char* p, int componentType) {
+    switch (componentType) {
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return *p;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+            std::uint16_t v;
+            std::memcpy(&v, p, sizeof v);
+            return v;
+        }
+        default: {
+            std::uint32_t v;
+            std::memcpy(&v, p, sizeof v);
+            return v;
+        }
+    }
+}
+
+// The bytes of a buffer view range, checked against the buffer; nullptr with `error` set.
+const unsigned char* ViewBytes(const tinygltf::Model& model, int viewIndex, std::size_t offset, std::size_t stride,
+                               std::size_t count, std::size_t elementSize, std::string& error) {
+    if (viewIndex < 0 || viewIndex >= static_cast<int>(model.bufferViews.size())) {
+        error = "a buffer view index is out of range";
+        return nullptr;
+    }
+    const tinygltf::BufferView& view = model.bufferViews[static_cast<std::size_t>(viewIndex)];
+    if (view.buffer < 0 || view.buffer >= static_cast<int>(model.buffers.size())) {
+        error = "a buffer index is out of range";
+        return nullptr;
+    }
+    const tinygltf::Buffer& buffer = model.buffers[static_cast<std::size_t>(view.buffer)];
+    const std::size_t needed = count == 0 ? 0 : offset + stride * (count - 1) + elementSize;
+    if (needed > view.byteLength || view.byteOffset + view.byteLength > buffer.data.size()) {
+        error = "an accessor reads past the end of its buffer";
+        return nullptr;
+    }
+    return buffer.data.data() + view.byteOffset + offset;
+}
+
+// Reads an accessor as `components` floats per element (sparse accessors included).
+bool ReadFloats(const tinygltf::Model& model, int accessorIndex, int components, std::vector<float>& out,
+                std::string& error) {
+    if (accessorIndex < 0 || accessorIndex >= static_cast<int>(model.accessors.size())) {
+        error = "an accessor index is out of range";
+        return false;
+    }
+    const tinygltf::Accessor& a = model.accessors[static_cast<std::size_t>(accessorIndex)];
+    const int have = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(a.type));
+    const int size = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType));
+    if (have <= 0 || size <= 0) {
+        error = "an accessor has an unknown type";
+        return false;
+    }
+    const std::size_t count = a.count;
+    out.assign(count * static_cast<std::size_t>(components), 0.0f);
+    if (a.bufferView >= static_cast<int>(model.bufferViews.size())) {
+        error = "a buffer view index is out of range";
+        return false;
+    }
+    if (a.bufferView >= 0) {
+        const auto& view = model.bufferViews[static_cast<std::size_t>(a.bufferView)];
+        const int stride = a.ByteStride(view);
+        if (stride <= 0) {
+            error = "an accessor has a bad byte stride";
+            return false;
+        }
+        const unsigned char* base = ViewBytes(model, a.bufferView, a.byteOffset, static_cast<std::size_t>(stride), count,
+                                              static_cast<std::size_t>(have * size), error);
+        if (!base) return false;
+        for (std::size_t i = 0; i < count; ++i) {
+            for (int c = 0; c < std::min(have, components); ++c) {
+                out[i * components + c] = ComponentAt(base + i * stride + c * size, a.componentType, a.normalized);
+            }
+        }
+    }
+    if (a.sparse.isSparse) {
+        const std::size_t n = static_cast<std::size_t>(a.sparse.count);
+        const int indexSize = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.sparse.indices.componentType));
+        const unsigned char* indices = ViewBytes(model, a.sparse.indices.bufferView, a.sparse.indices.byteOffset,
+                                                 static_cast<std::size_t>(indexSize), n, static_cast<std::size_t>(indexSize), error);
+        const unsigned char* values = indices ? ViewBytes(model, a.sparse.values.bufferView, a.sparse.values.byteOffset,
+                                                          static_cast<std::size_t>(have * size), n,
+                                                          static_cast<std::size_t>(have * size), error)
+                                              : nullptr;
+        if (!values) return false;
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::uint32_t i = IndexAt(indices + k * indexSize, a.sparse.indices.componentType);
+            if (i >= count) {
+                error = "a sparse accessor names an element past its end";
+                return false;
+            }
+            for (int c = 0; c < std::min(have, components); ++c) {
+                out[i * components + c] = ComponentAt(values + k * have * size + c * size, a.componentType, a.normalized);
+            }
+        }
+    }
+    return true;
+}
+
+bool ReadIndices(const tinygltf::Model& model, int accessorIndex, std::vector<std::uint32_t>& out, std::string& error) {
+    if (accessorIndex < 0 || accessorIndex >= static_cast<int>(model.accessors.size())) {
+        error = "an index accessor is out of range";
+        return false;
+    }
+    const tinygltf::Accessor& a = model.accessors[static_cast<std::size_t>(accessorIndex)];
+    if (a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
+        a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
+        a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT) {
+        error = "indices must be unsigned integers";
+        return false;
+    }
+    if (a.bufferView < 0 || a.bufferView >= static_cast<int>(model.bufferViews.size())) {
+        error = "an index accessor has no buffer view";
+        return false;
+    }
+    const int size = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType));
+    const int stride = a.ByteStride(model.bufferViews[static_cast<std::size_t>(a.bufferView)]);
+    const unsigned char* base = ViewBytes(model, a.bufferView, a.byteOffset, static_cast<std::size_t>(stride), a.count,
+                                          static_cast<std::size_t>(size), error);
+    if (!base) return false;
+    out.resize(a.count);
+    for (std::size_t i = 0; i < a.count; ++i) out[i] = IndexAt(base + i * stride, a.componentType);
+    return true;
+}
+
+int Attribute(const tinygltf::Primitive& p, const char* name) {
+    auto it = p.attributes.find(name);
+    return it == p.attributes.end() ? -1 : it->second;
+}
+
+std::vector<std::string> TargetNames(const tinygltf::Mesh& mesh) {
+    std::vector<std::string> names;
+    if (mesh.extras.IsObject() && mesh.extras.Has("targetNames")) {
+        const tinygltf::Value& list = mesh.extras.Get("targetNames");
+        for (std::size_t i = 0; list.IsArray() && i < list.ArrayLen(); ++i) {
+            names.push_back(list.Get(static_cast<int>(i)).IsString() ? list.Get(static_cast<int>(i)).Get<std::string>()
+                                                                     : std::string());
+        }
+    }
+    return names;
+}
+
+// Appends one primitive's vertices (and their blend-shape deltas) to the mesh.
+bool AppendVertices(const tinygltf::Model& model, const tinygltf::Primitive& p, std::size_t targetCount, Mesh& mesh,
+                    bool& anyNormals, bool& anyTangents, bool& anyUvs, bool& anyColors, std::string& error) {
+    std::vector<float> positions;
+    if (!ReadFloats(model, Attribute(p, "POSITION"), 3, positions, error)) return false;
+    const std::size_t n = positions.size() / 3;
+    for (std::size_t i = 0; i < n; ++i) mesh.vertices.emplace_back(positions[i * 3], positions[i * 3 + 1], positions[i * 3 + 2]);
+
+    auto fill = [&](int accessor, int components, auto&& store) -> bool {
+        std::vector<float> values;
+        if (accessor >= 0) {
+            if (!ReadFloats(model, accessor, components, values, error)) return false;
+            if (values.size() != n * static_cast<std::size_t>(components)) {
+                error = "an attribute has a different vertex count than POSITION";
+                return false;
+            }
+        }
+        for (std::size_t i = 0; i < n; ++i) store(accessor >= 0 ? &values[i * components] : nullptr);
+        return true;
+    };
+    // glTF's v runs down the picture, the engine's up; the bitangent sign flips with it.
+    if (!fill(Attribute(p, "NORMAL"), 3, [&](const float* v) { mesh.normals.push_back(v ? Vector3(v[0], v[1], v[2]) : Vector3(0, 1, 0)); })) return false;
+    if (!fill(Attribute(p, "TANGENT"), 4, [&](const float* v) { mesh.tangents.push_back(v ? Vector4(v[0], v[1], v[2], -v[3]) : Vector4(1, 0, 0, 1)); })) return false;
+    if (!fill(Attribute(p, "TEXCOORD_0"), 2, [&](const float* v) { mesh.uv.push_back(v ? Vector2(v[0], 1.0f - v[1]) : Vector2(0)); })) return false;
+    const int colorAccessor = Attribute(p, "COLOR_0");
+    const int colorComponents = colorAccessor >= 0 && model.accessors[static_cast<std::size_t>(colorAccessor)].type == TINYGLTF_TYPE_VEC3 ? 3 : 4;
+    if (!fill(colorAccessor, colorComponents, [&](const float* v) {
+            mesh.colors.push_back(v ? Color(v[0], v[1], v[2], colorComponents == 4 ? v[3] : 1.0f) : Color(1));
+        })) return false;
+    anyNormals |= Attribute(p, "NORMAL") >= 0;
+    anyTangents |= Attribute(p, "TANGENT") >= 0;
+    anyUvs |= Attribute(p, "TEXCOORD_0") >= 0;
+    anyColors |= colorAccessor >= 0;
+
+    if (p.targets.size() != targetCount) {
+        error = "its primitives have different numbers of morph targets";
+        return false;
+    }
+    for (std::size_t t = 0; t < targetCount; ++t) {
+        BlendShape& shape = mesh.blendShapes[t];
+        const auto& target = p.targets[t];
+        auto delta = [&](const char* name, auto&& store) -> bool {
+            auto it = target.find(name);
+            return fill(it == target.end() ? -1 : it->second, 3, store);
+        };
+        if (!delta("POSITION", [&](const float* v) { shape.deltaPositions.push_back(v ? Vector3(v[0], v[1], v[2]) : Vector3(0)); })) return false;
+        if (!delta("NORMAL", [&](const float* v) { shape.deltaNormals.push_back(v ? Vector3(v[0], v[1], v[2]) : Vector3(0)); })) return false;
+        if (!delta("TANGENT", [&](const float* v) { shape.deltaTangents.push_back(v ? Vector4(v[0], v[1], v[2], 0) : Vector4(0)); })) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+MeshPtr LoadGltfMesh(const std::filesystem::path& file, const std::string& meshName, std::string& error) {
+    tinygltf::TinyGLTF loader;
+    loader.SetImageLoader(&SkipImage, nullptr);
+    tinygltf::Model model;
+    std::string err, warn;
+    const bool binary = file.extension() == ".glb";
+    const bool ok = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, file.string())
+                           : loader.LoadASCIIFromFile(&model, &err, &warn, file.string());
+    if (!ok) {
+        error = "malformed glTF: " + (err.empty() ? std::string("cannot be read") : err);
+        while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
+        return nullptr;
+    }
+    if (model.meshes.empty()) {
+        error = "the glTF file has no mesh";
+        return nullptr;
+    }
+    std::size_t which = 0;
+    if (!meshName.empty()) {
+        bool found = false;
+        for (std::size_t i = 0; i < model.meshes.size() && !found; ++i) {
+            if (model.meshes[i].name == meshName) which = i, found = true;
+        }
+        if (!found && meshName.find_first_not_of("0123456789") == std::string::npos) {
+            which = static_cast<std::size_t>(std::stoul(meshName));
+            found = which < model.meshes.size();
+        }
+        if (!found) {
+            error = "the glTF file has no mesh '" + meshName + "'";
+            return nullptr;
+        }
+    } else if (model.meshes.size() > 1) {
+        error = "the glTF file has " + std::to_string(model.meshes.size()) + " meshes: name one after '#'";
+        return nullptr;
+    }
+    const tinygltf::Mesh& source = model.meshes[which];
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = source.name.empty() ? file.stem().string() : source.name;
+    const std::size_t targetCount = source.primitives.empty() ? 0 : source.primitives[0].targets.size();
+    const std::vector<std::string> names = TargetNames(source);
+    mesh->blendShapes.resize(targetCount);
+    for (std::size_t t = 0; t < targetCount; ++t) {
+        mesh->blendShapes[t].name = t < names.size() && !names[t].empty() ? names[t] : "Key " + std::to_string(t);
+    }
+    bool anyNormals = false, anyTangents = false, anyUvs = false, anyColors = false;
+    // Primitives that share their vertex accessors share their vertices.
+    std::map<std::string, std::uint32_t> firstVertexOf;
+    for (const tinygltf::Primitive& p : source.primitives) {
+        if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != -1) {
+            error = "only triangle primitives are supported";
+            return nullptr;
+        }
+        if (Attribute(p, "POSITION") < 0) {
+            error = "a primitive has no POSITION";
+            return nullptr;
+        }
+        std::string key;
+        for (const auto& [name, accessor] : p.attributes) key += name + "=" + std::to_string(accessor) + ";";
+        for (const auto& target : p.targets) {
+            for (const auto& [name, accessor] : target) key += "t" + name + "=" + std::to_string(accessor) + ";";
+        }
+        std::uint32_t first;
+        if (auto it = firstVertexOf.find(key); it != firstVertexOf.end()) {
+            first = it->second;
+        } else {
+            first = static_cast<std::uint32_t>(mesh->vertices.size());
+            if (!AppendVertices(model, p, targetCount, *mesh, anyNormals, anyTangents, anyUvs, anyColors, error)) {
+                return nullptr;
+            }
+            firstVertexOf[key] = first;
+        }
+        const std::uint32_t count = static_cast<std::uint32_t>(model.accessors[static_cast<std::size_t>(Attribute(p, "POSITION"))].count);
+        std::vector<std::uint32_t> indices;
+        if (p.indices >= 0) {
+            if (!ReadIndices(model, p.indices, indices, error)) return nullptr;
+        } else {
+            indices.resize(count);
+            for (std::uint32_t i = 0; i < count; ++i) indices[i] = i;
+        }
+        if (indices.size() % 3 != 0) {
+            error = "a primitive's index count is not a multiple of three";
+            return nullptr;
+        }
+        for (std::uint32_t& i : indices) {
+            if (i >= count) {
+                error = "a primitive has an index past its vertices";
+                return nullptr;
+            }
+            i += first;
+        }
+        mesh->subMeshes.push_back(std::move(indices));
+    }
+    // Attributes no primitive had stay empty rather than full of placeholders.
+    if (!anyNormals) mesh->normals.clear();
+    if (!anyTangents) mesh->tangents.clear();
+    if (!anyUvs) mesh->uv.clear();
+    if (!anyColors) mesh->colors.clear();
+    for (BlendShape& shape : mesh->blendShapes) {
+        bool normals = false, tangents = false;
+        for (const auto& n : shape.deltaNormals) normals |= n != Vector3(0);
+        for (const auto& t : shape.deltaTangents) tangents |= t != Vector4(0);
+        if (!normals) shape.deltaNormals.clear();
+        if (!tangents) shape.deltaTangents.clear();
+    }
+    if (!anyNormals && !mesh->subMeshes.empty()) mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+    std::string why;
+    if (!mesh->IsValid(&why)) {
+        error = "the mesh is not valid: " + why;
+        return nullptr;
+    }
+    return mesh;
+}
+
+}  // namespace engine
