@@ -112,10 +112,14 @@ public:
     // a member object): t.fieldVia<std::vector<Binding>>("onClick", [](Button& b) -> auto& { ... }).
     template <typename F, typename Access>
     TypeInfo& fieldVia(const char* name, Access access) {
-        type_.fields.push_back({name, typeid(F), [access](Component& c) -> void* {
-                                    F& storage = access(static_cast<T&>(c));
-                                    return &storage;
-                                }});
+        FieldInfo info;
+        info.name = name;
+        info.type = typeid(F);
+        info.address = [access](Component& c) -> void* {
+            F& storage = access(static_cast<T&>(c));
+            return &storage;
+        };
+        type_.fields.push_back(std::move(info));
         return *this;
     }
 
