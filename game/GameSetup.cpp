@@ -12,6 +12,21 @@
 #include "game/audio/SoundsButton.h"
 #include "game/audio/SoundsManager.h"
 #include "game/audio/VibrationManager.h"
+#include "game/cutting/BonusLevelController.h"
+#include "game/cutting/CurrentLevelCoinsGeneration.h"
+#include "game/cutting/Cutter.h"
+#include "game/cutting/CutterOLD.h"
+#include "game/cutting/Destroyer.h"
+#include "game/cutting/KnifeControl.h"
+#include "game/cutting/Rotator.h"
+#include "game/cutting/SinMove.h"
+#include "game/cutting/SoapCuttingController.h"
+#include "game/cutting/SoapMakingCutController.h"
+#include "game/economy/ButtonsUnlocker.h"
+#include "game/economy/ItemLockStatus_personal.h"
+#include "game/economy/SelectionButtonUnlock.h"
+#include "game/economy/ShopVerify.h"
+#include "game/economy/UnlockPanel.h"
 #include "game/economy/getTopBarInfo.h"
 #include "game/flow/LoadingCanvas.h"
 #include "game/flow/MainMenuSoapAndKnife.h"
@@ -39,6 +54,21 @@ void RegisterGameTypes() {
     r.Register<UIManager>("UIManager");
     r.Register<LoadingCanvas>("LoadingCanvas");
     r.Register<MainMenuSoapAndKnife>("MainMenuSoapAndKnife");
+    r.Register<Cutter>("Cutter");
+    r.Register<CutterOLD>("CutterOLD");
+    r.Register<KnifeControl>("KnifeControl");
+    r.Register<SoapCuttingController>("SoapCuttingController");
+    r.Register<SoapMakingCutController>("SoapMakingCutController");
+    r.Register<BonusLevelController>("BonusLevelController");
+    r.Register<CurrentLevelCoinsGeneration>("CurrentLevelCoinsGeneration");
+    r.Register<Destroyer>("Destroyer");
+    r.Register<Rotator>("Rotator");
+    r.Register<SinMove>("SinMove");
+    r.Register<UnlockPanel>("UnlockPanel");
+    r.Register<ShopVerify>("ShopVerify");
+    r.Register<ButtonsUnlocker>("ButtonsUnlocker");
+    r.Register<SelectionButtonUnlock>("SelectionButtonUnlock");
+    r.Register<ItemLockStatus_personal>("ItemLockStatus_personal");
 }
 
 void InstallGame(engine::Runtime& runtime) {
