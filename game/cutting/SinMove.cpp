@@ -1,5 +1,6 @@
 #include "game/cutting/SinMove.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
