@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/GameContentValues.h"
 #include "game/audio/BackgroundChanger.h"
 #include "game/audio/GDPR.h"
 #include "game/audio/GameLinks.h"
@@ -12,12 +13,14 @@
 #include "game/audio/SoundsButton.h"
 #include "game/audio/SoundsManager.h"
 #include "game/audio/VibrationManager.h"
+#include "game/cutting/AutoplayBot.h"
 #include "game/cutting/BonusLevelController.h"
 #include "game/cutting/CurrentLevelCoinsGeneration.h"
 #include "game/cutting/Cutter.h"
 #include "game/cutting/CutterOLD.h"
 #include "game/cutting/Destroyer.h"
 #include "game/cutting/KnifeControl.h"
+#include "game/cutting/PanelSwitch.h"
 #include "game/cutting/Rotator.h"
 #include "game/cutting/SinMove.h"
 #include "game/cutting/SoapCuttingController.h"
@@ -40,6 +43,7 @@ void RegisterGameTypes() {
     if (done) return;
     done = true;
     auto& r = engine::TypeRegistry::Get();
+    RegisterGameContentValues();
     r.Register<SoundManager>("SoundManager");
     r.Register<SoundsManager>("SoundsManager");
     r.Register<SoundsButton>("SoundsButton");
@@ -63,6 +67,8 @@ void RegisterGameTypes() {
     r.Register<CurrentLevelCoinsGeneration>("CurrentLevelCoinsGeneration");
     r.Register<Destroyer>("Destroyer");
     r.Register<Rotator>("Rotator");
+    r.Register<PanelSwitch>("PanelSwitch");
+    r.Register<AutoplayBot>("AutoplayBot");
     r.Register<SinMove>("SinMove");
     r.Register<UnlockPanel>("UnlockPanel");
     r.Register<ShopVerify>("ShopVerify");
