@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace lather {
 
@@ -30,6 +31,10 @@ void AutoplayBot::Update() {
     if (!script_.empty()) {
         input.Queue(script_.front());
         script_.pop_front();
+        return;
+    }
+    if (waitFrames_ > 0) {
+        --waitFrames_;
         return;
     }
 
@@ -79,13 +84,13 @@ bool AutoplayBot::PlanSweep() {
     const float pixelsPerUnitZ = height / (kKnifeDamping * knife->moveSpeedCoefZ);
     const engine::Bounds block = cutter->startBounds();
 
-    // Lanes across the block, every other one first so each layer is broken up early.
-    const float margin = 0.25f;
-    const int laneCount = std::max(1, static_cast<int>(std::floor((block.size().x - 2 * margin) / 0.45f)) + 1);
-    const int order = (lane_ * 2) % laneCount + ((lane_ * 2 / laneCount) % 2);
-    const float laneX = laneCount == 1 ? block.center.x
-                                       : block.min().x + margin + (block.size().x - 2 * margin) * static_cast<float>(order % laneCount) /
-                                                                  static_cast<float>(laneCount - 1);
+    // One lane down the middle of each column of the grid, in turn.
+    std::vector<float> edges{block.min().x};
+    for (const cPlane& plane : cutter->columnPlanes()) edges.push_back(plane.position.x);
+    edges.push_back(block.max().x);
+    const int laneCount = static_cast<int>(edges.size()) - 1;
+    const int lane = lane_ % laneCount;
+    const float laneX = (edges[lane] + edges[lane + 1]) * 0.5f;
     ++lane_;
 
     const engine::Vector3 home = knife->home();
@@ -106,6 +111,7 @@ bool AutoplayBot::PlanSweep() {
         script_.push_back({engine::PointerEvent::Type::Move, pointer});
     }
     script_.push_back({engine::PointerEvent::Type::Up, pointer});
+    waitFrames_ = pauseFrames;
     ++sweeps_;
     return true;
 }

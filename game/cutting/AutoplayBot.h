@@ -16,10 +16,12 @@ namespace lather {
 // scene loads; used by --autoplay, soak runs and tests.
 class AutoplayBot : public engine::Component {
 public:
-    // Seconds the bot looks at the finish panel before pressing on.
-    float finishPanelWait = 3.5f;
+    // Seconds the bot looks at the finish panel (the pay, the unlock bar, the offers) before pressing on.
+    float finishPanelWait = 12.0f;
     // World units the knife travels toward the camera each frame of a sweep.
     float sweepStep = 0.12f;
+    // Frames between lifting the finger and the next sweep.
+    int pauseFrames = 8;
 
     void Update() override;
 
@@ -28,7 +30,9 @@ public:
     int presses() const { return presses_; }
 
     static void Describe(engine::TypeInfo<AutoplayBot>& type) {
-        type.field("finishPanelWait", &AutoplayBot::finishPanelWait).field("sweepStep", &AutoplayBot::sweepStep);
+        type.field("finishPanelWait", &AutoplayBot::finishPanelWait)
+            .field("sweepStep", &AutoplayBot::sweepStep)
+            .field("pauseFrames", &AutoplayBot::pauseFrames);
     }
 
 private:
@@ -37,6 +41,7 @@ private:
     bool PlanSweep();
 
     std::deque<engine::PointerEvent> script_;
+    int waitFrames_ = 0;
     float finishShownFor_ = 0;
     int lane_ = 0;
     int sweeps_ = 0;
