@@ -17,7 +17,7 @@ namespace lather {
 class AutoplayBot : public engine::Component {
 public:
     // Seconds the bot looks at the finish panel (the pay, the unlock bar, the offers) before pressing on.
-    float finishPanelWait = 12.0f;
+    float finishPanelWait = 30.0f;
     // World units the knife travels toward the camera each frame of a sweep.
     float sweepStep = 0.12f;
     // Frames between lifting the finger and the next sweep.

@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/mesh/Mesh.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
