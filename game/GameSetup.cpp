@@ -35,6 +35,7 @@
 #include "game/flow/MainMenuSoapAndKnife.h"
 #include "game/flow/UIManager.h"
 #include "game/demo/RenderDemo.h"
+#include "game/demo/UIDemo.h"
 
 namespace lather {
 
@@ -85,6 +86,7 @@ void InstallGame(engine::Runtime& runtime) {
         camera->SetTag("MainCamera");
     });
     RegisterRenderDemo(runtime);
+    RegisterUIDemo(runtime);
 }
 
 }  // namespace lather

@@ -1,13 +1,13 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "testkit/Harness.h"
-
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <string>
 
 using namespace engine;
 
@@ -42,7 +42,7 @@ void BM_OverlapBoxAmong500KinematicBoxes(benchmark::State& state) {
     for (auto _ : state) {
         const Vector3 at{2.0f + float(frame % 200) * 0.1f, 0.2f, 9.5f};
         knife->transform().SetPosition(at);
-        found += PhysicsWorld::Get().OverlapBox(at, {0.025f, 0.5f, 3.0f}, EulerToQuaternion({0, 10, 0}), hits);
+        found += Physics::OverlapBox(at, {0.025f, 0.5f, 3.0f}, EulerToQuaternion({0, 10, 0}), hits);
         ++frame;
     }
     benchmark::DoNotOptimize(found);
@@ -61,8 +61,9 @@ void BM_StepWith300DynamicAnd500KinematicBoxes(benchmark::State& state) {
         LayOutLayer(0);
         CreateObject("Catcher")->AddComponent<BoxCollider>()->size = {60, 1, 60};
         for (int i = 0; i < 300; ++i) {
-            GameObject* o = Cell({float(i % 15) * 1.2f + 3, 1.5f + float(i / 150) * 1.2f, float(i / 15 % 10) * 1.2f + 4},
-                                 false);
+            GameObject* o =
+                Cell({float(i % 15) * 1.2f + 3, 1.5f + float(i / 150) * 1.2f, float(i / 15 % 10) * 1.2f + 4},
+                     false);
             o->GetComponent<Rigidbody>()->velocity = {0, 10, 0};
         }
         h.Step();

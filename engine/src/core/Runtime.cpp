@@ -405,9 +405,15 @@ void Runtime::RunPendingSceneLoad() {
 
 // ---- frame -----------------------------------------------------------------------------------
 
-// Systems may be added while others run (a collision handler starting the first tween, say), so the
-// frame walks them by index.
 void Runtime::AddSystem(std::unique_ptr<System> system) { systems_.push_back(std::move(system)); }
+
+namespace {
+// Systems may be added while others run (a collision handler starting the first tween, say), so they
+// are walked by index.
+void RunPhase(const std::vector<std::unique_ptr<System>>& systems, FramePhase phase, float deltaTime) {
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnFrame(phase, deltaTime);
+}
+}  // namespace
 
 void Runtime::Frame(float deltaTime) {
     inFrame_ = true;
@@ -418,7 +424,7 @@ void Runtime::Frame(float deltaTime) {
     clock_.frameCount += 1;
 
     input_->BeginFrame(clock_.frameCount);
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrame(FramePhase::Input, clock_.deltaTime);
+    RunPhase(systems_, FramePhase::Input, clock_.deltaTime);
 
     clock_.fixedAccumulator += clock_.deltaTime;
     while (clock_.fixedAccumulator >= Clock::kFixedStep - 1e-7) {
@@ -429,15 +435,15 @@ void Runtime::Frame(float deltaTime) {
     RunStarts();
     RunUpdates(false);
     RunRoutines();
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrame(FramePhase::Routines, clock_.deltaTime);
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrame(FramePhase::Animation, clock_.deltaTime);
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrame(FramePhase::Tweens, clock_.deltaTime);
+    RunPhase(systems_, FramePhase::Routines, clock_.deltaTime);
+    RunPhase(systems_, FramePhase::Animation, clock_.deltaTime);
+    RunPhase(systems_, FramePhase::Tweens, clock_.deltaTime);
     RunUpdates(true);
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrame(FramePhase::PreRender, clock_.deltaTime);
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrame(FramePhase::Render, clock_.deltaTime);
+    RunPhase(systems_, FramePhase::PreRender, clock_.deltaTime);
+    RunPhase(systems_, FramePhase::Render, clock_.deltaTime);
 
     FlushDestroyed();
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrame(FramePhase::EndOfFrame, clock_.deltaTime);
+    RunPhase(systems_, FramePhase::EndOfFrame, clock_.deltaTime);
     RunPendingSceneLoad();
     inFrame_ = false;
 }

@@ -8,13 +8,19 @@ namespace engine {
 void BoxCollider::Awake() {
     if (size != Vector3(0)) return;
     const MeshFilter* filter = GetComponent<MeshFilter>();
-    if (filter && filter->sharedMesh && filter->sharedMesh->vertexCount() > 0) {
-        const Bounds& meshBounds = filter->sharedMesh->bounds();
-        center = meshBounds.center;
-        size = meshBounds.size();
-    } else {
+    if (!filter || !filter->sharedMesh || filter->sharedMesh->vertices.empty()) {
         size = Vector3(1);
+        return;
     }
+    // From the vertices themselves: a freshly cut mesh may not have had its bounds worked out yet.
+    const auto& vertices = filter->sharedMesh->vertices;
+    Vector3 lo = vertices[0], hi = vertices[0];
+    for (const Vector3& v : vertices) {
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
+    }
+    center = (lo + hi) * 0.5f;
+    size = hi - lo;
 }
 
 Bounds BoxCollider::bounds() const {

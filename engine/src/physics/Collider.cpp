@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -5,13 +7,15 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 
-#include <cmath>
-
 namespace engine {
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+    return gameObject().GetComponent<Rigidbody>();
+}
 
-void Collider::OnEnable() { PhysicsWorld::Get().Register(*this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Get().Register(*this);
+}
 
 void Collider::OnDisable() {
     if (link_.world) link_.world->Unregister(*this);

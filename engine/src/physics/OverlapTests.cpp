@@ -49,7 +49,8 @@ bool BoxesOverlap(const OrientedBox& a, const OrientedBox& b) {
 namespace {
 
 // True when the triangle's projection on `axis` lies apart from the box's.
-bool SeparatedOn(const Vector3& axis, const Vector3& half, const Vector3& v0, const Vector3& v1, const Vector3& v2) {
+bool SeparatedOn(const Vector3& axis, const Vector3& half, const Vector3& v0, const Vector3& v1,
+                 const Vector3& v2) {
     const float length2 = glm::dot(axis, axis);
     if (length2 < 1e-12f) return false;  // parallel edges: the other axes decide
     const float p0 = glm::dot(v0, axis), p1 = glm::dot(v1, axis), p2 = glm::dot(v2, axis);

@@ -1,4 +1,9 @@
-#include "engine/physics/Physics.h"
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 #include "OverlapTests.h"
 #include "engine/core/GameObject.h"
@@ -7,14 +12,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-
-#include <btBulletDynamicsCommon.h>
-
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <unordered_map>
 
 namespace engine {
 
@@ -22,10 +21,18 @@ using physics_detail::OrientedBox;
 
 namespace {
 
-btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
 
 // One collider's Bullet shape, what it was built from, and its world placement for queries.
 struct ColliderShape {
@@ -58,6 +65,7 @@ struct ColliderShape {
 struct Entry {
     std::uint32_t id = 0;
     GameObject* object = nullptr;
+    const Transform* transform = nullptr;  // the object's, looked at every step and query
     Rigidbody* body = nullptr;
     std::vector<ColliderShape> shapes;
     std::unique_ptr<btCompoundShape> compound;
@@ -80,7 +88,9 @@ struct Entry {
     bool WantsHull() const { return body && !body->isKinematic; }
 };
 
-Vector3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
+Vector3 AbsScale(const Transform& t) {
+    return glm::abs(t.lossyScale());
+}
 
 std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
     if (a > b) std::swap(a, b);
@@ -124,6 +134,7 @@ struct PhysicsWorld::Impl {
         auto e = std::make_unique<Entry>();
         e->id = nextId++;
         e->object = &object;
+        e->transform = &object.transform();
         Entry* raw = e.get();
         entries.push_back(std::move(e));
         byObject[&object] = raw;
@@ -134,7 +145,8 @@ struct PhysicsWorld::Impl {
         if (e.body || !e.shapes.empty()) return;
         RemoveFromWorld(e);
         byObject.erase(e.object);
-        entries.erase(std::find_if(entries.begin(), entries.end(), [&](const auto& p) { return p.get() == &e; }));
+        entries.erase(
+            std::find_if(entries.begin(), entries.end(), [&](const auto& p) { return p.get() == &e; }));
     }
 
     struct Sleepers : btBroadphaseAabbCallback {
@@ -162,8 +174,10 @@ struct PhysicsWorld::Impl {
     void RemoveFromWorld(Entry& e) {
         if (!e.inWorld) return;
         WakeAround(e);
-        if (btRigidBody* rb = e.rigid()) world.removeRigidBody(rb);
-        else world.removeCollisionObject(e.bt.get());
+        if (btRigidBody* rb = e.rigid())
+            world.removeRigidBody(rb);
+        else
+            world.removeCollisionObject(e.bt.get());
         e.inWorld = false;
     }
 
@@ -184,14 +198,19 @@ struct PhysicsWorld::Impl {
         if (s.box) return s.box->center != s.builtCenter || s.box->size != s.builtSize;
         const Mesh* mesh = s.mesh->sharedMesh.get();
         const bool hull = s.mesh->convex || e.WantsHull();
-        return mesh != s.builtMesh.get() || (mesh && mesh->version() != s.builtMeshVersion) || hull != s.builtAsHull;
+        return mesh != s.builtMesh.get() || (mesh && mesh->version() != s.builtMeshVersion) ||
+               hull != s.builtAsHull;
     }
 
     static void BuildBox(ColliderShape& s, const Vector3& scale) {
         s.builtCenter = s.box->center;
         s.builtSize = s.box->size;
         const Vector3 half = glm::abs(s.box->size * scale) * 0.5f;
-        s.shape = std::make_unique<btBoxShape>(ToBt(half));
+        auto shape = std::make_unique<btBoxShape>(ToBt(half));
+        // Bullet rounds boxes by their margin inside their faces: a thin box needs a thin margin.
+        const float thinnest = std::min(half.x, std::min(half.y, half.z));
+        shape->setMargin(std::min(shape->getMargin(), thinnest));
+        s.shape = std::move(shape);
         s.offset = s.box->center * scale;
         s.worldBox.half = half;
     }
@@ -215,15 +234,17 @@ struct PhysicsWorld::Impl {
             s.indices.resize(s.indices.size() / 3 * 3);
         }
         if (s.indices.empty()) {
-            if (mesh) Log::Warning("The mesh collider on '{}' has a mesh without triangles", e.object->name());
+            if (mesh)
+                Log::Warning("The mesh collider on '{}' has a mesh without triangles", e.object->name());
             s.shape = std::make_unique<btEmptyShape>();
             return;
         }
         if (s.builtAsHull) {
             if (!s.mesh->convex) {
-                Log::Warning("The mesh collider on '{}' is concave but its body is dynamic: it collides as its "
-                             "convex hull",
-                             e.object->name());
+                Log::Warning(
+                    "The mesh collider on '{}' is concave but its body is dynamic: it collides as its "
+                    "convex hull",
+                    e.object->name());
             }
             auto hull = std::make_unique<btConvexHullShape>();
             for (const Vector3& v : s.vertices) hull->addPoint(ToBt(v), false);
@@ -249,8 +270,10 @@ struct PhysicsWorld::Impl {
         e.empty.reset();
         e.bodyOffset = Vector3(0);
         for (ColliderShape& s : e.shapes) {
-            if (s.box) BuildBox(s, e.scale);
-            else BuildMesh(e, s, e.scale);
+            if (s.box)
+                BuildBox(s, e.scale);
+            else
+                BuildMesh(e, s, e.scale);
         }
         if (e.shapes.empty()) {
             e.empty = std::make_unique<btEmptyShape>();
@@ -263,7 +286,8 @@ struct PhysicsWorld::Impl {
         }
         e.compound = std::make_unique<btCompoundShape>();
         for (ColliderShape& s : e.shapes) {
-            e.compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(s.offset)), s.shape.get());
+            e.compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(s.offset)),
+                                      s.shape.get());
         }
         return e.compound.get();
     }
@@ -284,8 +308,10 @@ struct PhysicsWorld::Impl {
         if (e.dynamic) {
             const float mass = UsableMass(e);
             btVector3 inertia(0, 0, 0);
-            if (e.shapes.empty()) inertia.setValue(mass, mass, mass);
-            else rb->getCollisionShape()->calculateLocalInertia(mass, inertia);
+            if (e.shapes.empty())
+                inertia.setValue(mass, mass, mass);
+            else
+                rb->getCollisionShape()->calculateLocalInertia(mass, inertia);
             rb->setCollisionFlags(rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
             rb->setMassProps(mass, inertia);
             rb->updateInertiaTensor();
@@ -402,18 +428,20 @@ struct PhysicsWorld::Impl {
         e.needsRebuild = false;
     }
 
-    // Brings one entry in step with its components and its transform.
-    void Sync(Entry& e) {
+    // Brings one entry in step with its components and its transform. A query needs only the shapes
+    // and where they are, not the bodies' settings.
+    void Sync(Entry& e, bool withBodies) {
         bool rebuild = e.needsRebuild;
-        for (std::size_t i = 0; i < e.shapes.size() && !rebuild; ++i) rebuild = ShapeOutOfDate(e, e.shapes[i]);
-        const Transform& t = e.object->transform();
+        for (std::size_t i = 0; i < e.shapes.size() && !rebuild; ++i)
+            rebuild = ShapeOutOfDate(e, e.shapes[i]);
+        const Transform& t = *e.transform;
         const bool moved = t.version() != e.syncedVersion;
         if (!rebuild && moved && AbsScale(t) != e.scale) rebuild = true;
         if (rebuild) {
             Rebuild(e);
             return;
         }
-        if (e.body) {
+        if (e.body && withBodies) {
             if (e.body->isKinematic == e.dynamic || e.body->mass != e.mass) {
                 // Bullet sorts bodies into static and moving ones when they are added: re-add.
                 RemoveFromWorld(e);
@@ -423,13 +451,14 @@ struct PhysicsWorld::Impl {
             }
             if (e.body->useGravity != e.gravity) ApplyGravity(e);
             if (e.body->drag != e.drag || e.body->angularDrag != e.angularDrag) ApplyDamping(e);
-            if (e.body->velocity != e.velocity || e.body->angularVelocity != e.angularVelocity) ApplyVelocities(e);
+            if (e.body->velocity != e.velocity || e.body->angularVelocity != e.angularVelocity)
+                ApplyVelocities(e);
         }
         if (moved) PlaceFromTransform(e);
     }
 
-    void SyncAll() {
-        for (auto& e : entries) Sync(*e);
+    void SyncAll(bool withBodies) {
+        for (auto& e : entries) Sync(*e, withBodies);
     }
 
     // Dynamic bodies write their pose and velocity back after a step.
@@ -505,7 +534,8 @@ struct PhysicsWorld::Impl {
             c.b = eb->object;
             c.colliderA = ColliderOf(*ea, deepest->m_index0);
             c.colliderB = ColliderOf(*eb, deepest->m_index1);
-            c.point = (FromBt(deepest->getPositionWorldOnA()) + FromBt(deepest->getPositionWorldOnB())) * 0.5f;
+            c.point =
+                (FromBt(deepest->getPositionWorldOnA()) + FromBt(deepest->getPositionWorldOnB())) * 0.5f;
             c.normalOnB = FromBt(deepest->m_normalWorldOnB);
             began.push_back(std::move(c));
         }
@@ -610,7 +640,7 @@ struct PhysicsWorld::Impl {
     std::size_t OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
                            std::vector<Collider*>& results) {
         results.clear();
-        SyncAll();
+        SyncAll(false);
         OrientedBox query;
         query.center = center;
         query.axes = glm::mat3_cast(glm::normalize(orientation));
@@ -626,7 +656,8 @@ struct PhysicsWorld::Impl {
         std::sort(found.begin(), found.end(), [](const Entry* a, const Entry* b) { return a->id < b->id; });
         for (Entry* e : found) {
             for (const ColliderShape& s : e->shapes) {
-                const bool hit = s.box ? physics_detail::BoxesOverlap(s.worldBox, query) : MeshOverlaps(s, query);
+                const bool hit =
+                    s.box ? physics_detail::BoxesOverlap(s.worldBox, query) : MeshOverlaps(s, query);
                 if (hit) results.push_back(s.collider);
             }
         }
@@ -653,13 +684,15 @@ PhysicsWorld* PhysicsWorld::Find() {
 }
 
 void PhysicsWorld::OnFixedStep(float step) {
-    impl_->SyncAll();
+    impl_->SyncAll(true);
     impl_->world.stepSimulation(step, 0);
     impl_->WriteBack();
     impl_->RaiseEvents(impl_->FindNewContacts());
 }
 
-Vector3 PhysicsWorld::gravity() const { return impl_->gravity; }
+Vector3 PhysicsWorld::gravity() const {
+    return impl_->gravity;
+}
 
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
     impl_->gravity = gravity;
@@ -688,7 +721,6 @@ std::size_t PhysicsWorld::BodyCount() const {
 
 void PhysicsWorld::Register(Collider& collider) {
     if (collider.link_.world) return;
-    Entry& e = impl_->EntryFor(collider.gameObject());
     ColliderShape s;
     s.collider = &collider;
     s.box = dynamic_cast<BoxCollider*>(&collider);
@@ -697,6 +729,7 @@ void PhysicsWorld::Register(Collider& collider) {
         Log::Error("'{}' has a collider of a kind the physics world cannot simulate", collider.name());
         return;
     }
+    Entry& e = impl_->EntryFor(collider.gameObject());
     e.shapes.push_back(std::move(s));
     e.needsRebuild = true;
     collider.link_.world = this;
@@ -746,14 +779,24 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
 
 namespace Physics {
 
-Vector3 gravity() { return PhysicsWorld::Get().gravity(); }
+Vector3 gravity() {
+    return PhysicsWorld::Get().gravity();
+}
 
-void SetGravity(const Vector3& gravity) { PhysicsWorld::Get().SetGravity(gravity); }
+void SetGravity(const Vector3& gravity) {
+    PhysicsWorld::Get().SetGravity(gravity);
+}
 
-std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation) {
+std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                                  const Quaternion& orientation) {
     std::vector<Collider*> results;
     PhysicsWorld::Get().OverlapBox(center, halfExtents, orientation, results);
     return results;
+}
+
+std::size_t OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
+                       std::vector<Collider*>& results) {
+    return PhysicsWorld::Get().OverlapBox(center, halfExtents, orientation, results);
 }
 
 }  // namespace Physics

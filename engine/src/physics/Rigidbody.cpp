@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void Rigidbody::OnEnable() { PhysicsWorld::Get().Register(*this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Get().Register(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (link_.world) link_.world->Unregister(*this);

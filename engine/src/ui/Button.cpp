@@ -12,12 +12,13 @@ void Button::Describe(TypeInfo<Button>& t) {
         .field("normalColor", &Button::normalColor)
         .field("pressedColor", &Button::pressedColor)
         .field("disabledColor", &Button::disabledColor)
-        .fieldVia<std::vector<Binding>>("onClick", [](Button& b) -> std::vector<Binding>& {
-            return b.onClick.persistentCalls;
-        });
+        .fieldVia<std::vector<Binding>>(
+            "onClick", [](Button& b) -> std::vector<Binding>& { return b.onClick.persistentCalls; });
 }
 
-void Button::OnEnable() { UISystem::Get().AddButton(this); }
+void Button::OnEnable() {
+    UISystem::Get().AddButton(this);
+}
 
 void Button::OnDisable() {
     UISystem::Get().RemoveButton(this);

@@ -1,10 +1,10 @@
 #include "engine/ui/Canvas.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
-
-#include <cmath>
 
 namespace engine {
 
@@ -14,9 +14,13 @@ void Canvas::Describe(TypeInfo<Canvas>& t) {
         .field("sortingOrder", &Canvas::sortingOrder);
 }
 
-void Canvas::OnEnable() { UISystem::Get().AddCanvas(this); }
+void Canvas::OnEnable() {
+    UISystem::Get().AddCanvas(this);
+}
 
-void Canvas::OnDisable() { UISystem::Get().RemoveCanvas(this); }
+void Canvas::OnDisable() {
+    UISystem::Get().RemoveCanvas(this);
+}
 
 float Canvas::ScaleFactorFor(int screenWidth, int screenHeight) const {
     if (screenWidth <= 0 || screenHeight <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) {
@@ -30,12 +34,14 @@ float Canvas::ScaleFactorFor(int screenWidth, int screenHeight) const {
 
 void Canvas::LayoutToScreen(int screenWidth, int screenHeight) {
     scaleFactor_ = ScaleFactorFor(screenWidth, screenHeight);
-    const Vector2 size(static_cast<float>(screenWidth) / scaleFactor_, static_cast<float>(screenHeight) / scaleFactor_);
+    const Vector2 size(static_cast<float>(screenWidth) / scaleFactor_,
+                       static_cast<float>(screenHeight) / scaleFactor_);
     const Vector3 centre(screenWidth * 0.5f, screenHeight * 0.5f, 0);
     Transform& t = transform();
     if (t.localPosition() != centre) t.SetLocalPosition(centre);
     if (t.localRotation() != Quaternion(1, 0, 0, 0)) t.SetLocalRotation(Quaternion(1, 0, 0, 0));
-    if (t.localScale() != Vector3(scaleFactor_, scaleFactor_, 1)) t.SetLocalScale({scaleFactor_, scaleFactor_, 1});
+    if (t.localScale() != Vector3(scaleFactor_, scaleFactor_, 1))
+        t.SetLocalScale({scaleFactor_, scaleFactor_, 1});
 
     RectTransform* rt = gameObject().GetComponent<RectTransform>();
     if (!rt) rt = gameObject().AddComponent<RectTransform>();

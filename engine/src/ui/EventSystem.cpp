@@ -9,7 +9,9 @@
 
 namespace engine {
 
-EventSystem& EventSystem::current() { return Runtime::Current().Service<EventSystem>(); }
+EventSystem& EventSystem::current() {
+    return Runtime::Current().Service<EventSystem>();
+}
 
 std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screenPosition) const {
     std::vector<RaycastResult> hits;
@@ -30,7 +32,9 @@ bool EventSystem::IsPointerOverGameObject() const {
     return !RaycastAll(Runtime::Current().input().position()).empty();
 }
 
-Button* EventSystem::pressedButton() const { return pressed_.Get(); }
+Button* EventSystem::pressedButton() const {
+    return pressed_.Get();
+}
 
 Button* EventSystem::HandlerOf(GameObject* hit) {
     for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
@@ -75,6 +79,8 @@ void EventSystem::Reset() {
     pointerOverPressed_ = false;
 }
 
-bool IsPointerOverUIObject() { return EventSystem::current().IsPointerOverGameObject(); }
+bool IsPointerOverUIObject() {
+    return EventSystem::current().IsPointerOverGameObject();
+}
 
 }  // namespace engine

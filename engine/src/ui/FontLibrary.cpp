@@ -1,7 +1,5 @@
 #include "engine/ui/FontLibrary.h"
 
-#include "engine/core/Runtime.h"
-
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -9,6 +7,8 @@
 #include <filesystem>
 #include <map>
 #include <utility>
+
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -48,9 +48,13 @@ FontLibrary::~FontLibrary() {
     if (impl_->ready) TTF_Quit();
 }
 
-FontLibrary& FontLibrary::Current() { return Runtime::Current().Service<FontLibrary>(); }
+FontLibrary& FontLibrary::Current() {
+    return Runtime::Current().Service<FontLibrary>();
+}
 
-void FontLibrary::AddSearchPath(const std::string& folder) { impl_->folders.push_back(folder); }
+void FontLibrary::AddSearchPath(const std::string& folder) {
+    impl_->folders.push_back(folder);
+}
 
 std::string FontLibrary::Resolve(const std::string& fontFile) const {
     namespace fs = std::filesystem;
@@ -90,7 +94,8 @@ bool FontLibrary::Render(const std::string& fontFile, int pixelSize, const std::
                                   : align == Align::Center ? TTF_WRAPPED_ALIGN_CENTER
                                                            : TTF_WRAPPED_ALIGN_RIGHT);
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white, static_cast<Uint32>(std::max(wrapWidth, 0)));
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white,
+                                                           static_cast<Uint32>(std::max(wrapWidth, 0)));
     if (!rendered) {
         error = std::string("cannot render the text: ") + TTF_GetError();
         return false;
@@ -106,9 +111,10 @@ bool FontLibrary::Render(const std::string& fontFile, int pixelSize, const std::
     target.pixels.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(&target.pixels[static_cast<std::size_t>(y) * rgba->w * 4],
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4);
+        std::memcpy(
+            &target.pixels[static_cast<std::size_t>(y) * rgba->w * 4],
+            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
+            static_cast<std::size_t>(rgba->w) * 4);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);

@@ -1,10 +1,10 @@
 #include "engine/ui/Image.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/ui/RectTransform.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -14,7 +14,8 @@ namespace {
 constexpr float kReferencePixelsPerUnit = 100.0f;
 
 Vector2 Fraction(const Rect& rect, const Vector2& p) {
-    return {rect.width != 0 ? (p.x - rect.x) / rect.width : 0.0f, rect.height != 0 ? (p.y - rect.y) / rect.height : 0.0f};
+    return {rect.width != 0 ? (p.x - rect.x) / rect.width : 0.0f,
+            rect.height != 0 ? (p.y - rect.y) / rect.height : 0.0f};
 }
 
 }  // namespace
@@ -34,21 +35,23 @@ void Image::Describe(TypeInfo<Image>& t) {
 void Image::SetNativeSize() {
     if (!sprite) return;
     RectTransform& rt = rectTransform();
-    const float unitsPerPixel = kReferencePixelsPerUnit / (sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 100.0f);
+    const float unitsPerPixel =
+        kReferencePixelsPerUnit / (sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 100.0f);
     rt.anchorMax = rt.anchorMin;
     rt.sizeDelta = Vector2(sprite->rect.width, sprite->rect.height) * unitsPerPixel;
 }
 
 void Image::SpriteUV(Vector2& uvMin, Vector2& uvMax) const {
     if (!sprite || !sprite->texture || sprite->texture->width <= 0 || sprite->texture->height <= 0) {
-        uvMin = {0, 1};
-        uvMax = {1, 0};
+        uvMin = {0, 0};
+        uvMax = {1, 1};
         return;
     }
-    const float w = static_cast<float>(sprite->texture->width), h = static_cast<float>(sprite->texture->height);
+    const float w = static_cast<float>(sprite->texture->width),
+                h = static_cast<float>(sprite->texture->height);
     const Rect& r = sprite->rect;
-    uvMin = {r.x / w, (r.y + r.height) / h};
-    uvMax = {(r.x + r.width) / w, r.y / h};
+    uvMin = {r.x / w, r.y / h};
+    uvMax = {(r.x + r.width) / w, (r.y + r.height) / h};
 }
 
 UIVertex Image::VertexAt(const Rect& rect, const Vector2& position) const {
@@ -59,7 +62,8 @@ UIVertex Image::VertexAt(const Rect& rect, const Vector2& position) const {
 }
 
 Rect Image::AspectFitted(const Rect& rect) const {
-    if (!preserveAspect || !sprite || sprite->rect.width <= 0 || sprite->rect.height <= 0 || rect.height <= 0) {
+    if (!preserveAspect || !sprite || sprite->rect.width <= 0 || sprite->rect.height <= 0 ||
+        rect.height <= 0) {
         return rect;
     }
     const float spriteAspect = sprite->rect.width / sprite->rect.height;
@@ -77,9 +81,15 @@ Rect Image::AspectFitted(const Rect& rect) const {
 
 void Image::Populate(const Rect& rect, const UIDrawContext&, std::vector<UIVertex>& out) {
     switch (type) {
-        case Type::Simple: PopulateSimple(AspectFitted(rect), out); break;
-        case Type::Sliced: PopulateSliced(rect, out); break;
-        case Type::Filled: PopulateFilled(AspectFitted(rect), out); break;
+        case Type::Simple:
+            PopulateSimple(AspectFitted(rect), out);
+            break;
+        case Type::Sliced:
+            PopulateSliced(rect, out);
+            break;
+        case Type::Filled:
+            PopulateFilled(AspectFitted(rect), out);
+            break;
     }
 }
 
@@ -95,7 +105,8 @@ void Image::PopulateSliced(const Rect& r, std::vector<UIVertex>& out) const {
         return;
     }
     if (r.width <= 0 || r.height <= 0) return;
-    const float unitsPerPixel = kReferencePixelsPerUnit / (sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 100.0f);
+    const float unitsPerPixel =
+        kReferencePixelsPerUnit / (sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 100.0f);
     // Borders: left, bottom, right, top, in sprite pixels; shrunk together when the rectangle is smaller.
     Vector4 border = sprite->border * unitsPerPixel;
     const float fitX = border.x + border.z > r.width ? r.width / (border.x + border.z) : 1.0f;
@@ -171,8 +182,10 @@ void Image::PopulateRadial(const Rect& r, float amount, std::vector<UIVertex>& o
         const UIVertex a = VertexAt(r, boundary(angles[i]));
         const UIVertex b = VertexAt(r, boundary(angles[i + 1]));
         // Counter-clockwise triangles whichever way the fill turns.
-        if (fillClockwise) out.insert(out.end(), {middle, b, a});
-        else out.insert(out.end(), {middle, a, b});
+        if (fillClockwise)
+            out.insert(out.end(), {middle, b, a});
+        else
+            out.insert(out.end(), {middle, a, b});
     }
 }
 

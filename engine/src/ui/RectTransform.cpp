@@ -1,8 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
-#include "engine/core/Transform.h"
-
 #include <cmath>
+
+#include "engine/core/Transform.h"
 
 namespace engine {
 
@@ -20,8 +20,8 @@ Rect RectTransform::ComputeRect(const Rect& parentRect, const Vector2& anchorMin
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-Vector2 RectTransform::AnchorReference(const Rect& parentRect, const Vector2& anchorMin, const Vector2& anchorMax,
-                                       const Vector2& pivot) {
+Vector2 RectTransform::AnchorReference(const Rect& parentRect, const Vector2& anchorMin,
+                                       const Vector2& anchorMax, const Vector2& pivot) {
     const Vector2 anchor = anchorMin + (anchorMax - anchorMin) * pivot;
     return parentRect.min() + parentRect.size() * anchor;
 }

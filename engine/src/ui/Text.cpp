@@ -1,12 +1,17 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/FontLibrary.h"
 
-#include <cmath>
-
 namespace engine {
+
+namespace {
+constexpr int kMaxPixelSize = 1024;
+}
 
 Text::Text(const Text& other)
     : Graphic(other),
@@ -32,7 +37,8 @@ void Text::Render(const RenderKey& key) {
     }
     std::string error;
     const auto align = static_cast<FontLibrary::Align>(key.horizontal);
-    if (!FontLibrary::Current().Render(key.font, key.pixelSize, key.text, key.wrapWidth, align, *texture_, error)) {
+    if (!FontLibrary::Current().Render(key.font, key.pixelSize, key.text, key.wrapWidth, align, *texture_,
+                                       error)) {
         texture_->width = texture_->height = 0;
         texture_->pixels.clear();
         // Once per text: a missing font would otherwise fill the log every frame.
@@ -49,7 +55,9 @@ void Text::Populate(const Rect& rect, const UIDrawContext& context, std::vector<
     const float scale = context.pixelScale > 0 ? context.pixelScale : 1.0f;
     const int column = static_cast<int>(alignment) % 3;
     const int row = static_cast<int>(alignment) / 3;
-    RenderKey key{text, font, std::max(1, static_cast<int>(std::lround(fontSize * scale))),
+    // Sizes beyond a screen's height are content mistakes; they would only cost memory.
+    const int pixelSize = std::clamp(static_cast<int>(std::lround(fontSize * scale)), 1, kMaxPixelSize);
+    RenderKey key{text, font, pixelSize,
                   wrap ? std::max(1, static_cast<int>(std::floor(rect.width * scale))) : 0, column};
     if (!hasRendered_ || !(key == rendered_)) Render(key);
     if (!texture_ || texture_->width == 0 || texture_->height == 0) {
@@ -58,14 +66,15 @@ void Text::Populate(const Rect& rect, const UIDrawContext& context, std::vector<
     }
     const Vector2 size(texture_->width / scale, texture_->height / scale);
     renderedSize_ = size;
-    const float x = column == 0 ? rect.x : column == 1 ? rect.x + (rect.width - size.x) * 0.5f : rect.x + rect.width - size.x;
-    const float yTop = row == 0 ? rect.y + rect.height
+    const float x = column == 0   ? rect.x
+                    : column == 1 ? rect.x + (rect.width - size.x) * 0.5f
+                                  : rect.x + rect.width - size.x;
+    const float yTop = row == 0   ? rect.y + rect.height
                        : row == 1 ? rect.y + (rect.height + size.y) * 0.5f
                                   : rect.y + size.y;
     const float y = yTop - size.y;
-    // The texture's first row is the text's top line.
-    AddQuad(out, {{x, y}, {0, 1}, color}, {{x + size.x, y}, {1, 1}, color}, {{x + size.x, y + size.y}, {1, 0}, color},
-            {{x, y + size.y}, {0, 0}, color});
+    AddQuad(out, {{x, y}, {0, 0}, color}, {{x + size.x, y}, {1, 0}, color},
+            {{x + size.x, y + size.y}, {1, 1}, color}, {{x, y + size.y}, {0, 1}, color});
 }
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include "engine/ui/UISystem.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -10,9 +13,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIGradient.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace engine {
 
@@ -28,8 +28,9 @@ void AddOnce(std::vector<Ref<T>>& list, T* item) {
 
 template <typename T>
 void RemoveGone(std::vector<Ref<T>>& list, T* item) {
-    list.erase(std::remove_if(list.begin(), list.end(), [item](const Ref<T>& r) { return !r || r.Get() == item; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [item](const Ref<T>& r) { return !r || r.Get() == item; }),
+        list.end());
 }
 
 }  // namespace
@@ -43,10 +44,18 @@ UISystem& UISystem::Get() {
     return *raw;
 }
 
-void UISystem::AddCanvas(Canvas* canvas) { AddOnce(canvases_, canvas); }
-void UISystem::RemoveCanvas(Canvas* canvas) { RemoveGone(canvases_, canvas); }
-void UISystem::AddButton(Button* button) { AddOnce(buttons_, button); }
-void UISystem::RemoveButton(Button* button) { RemoveGone(buttons_, button); }
+void UISystem::AddCanvas(Canvas* canvas) {
+    AddOnce(canvases_, canvas);
+}
+void UISystem::RemoveCanvas(Canvas* canvas) {
+    RemoveGone(canvases_, canvas);
+}
+void UISystem::AddButton(Button* button) {
+    AddOnce(buttons_, button);
+}
+void UISystem::RemoveButton(Button* button) {
+    RemoveGone(buttons_, button);
+}
 
 void UISystem::OnFrame(FramePhase phase, float) {
     if (phase == FramePhase::Input) {
@@ -74,7 +83,8 @@ std::vector<Canvas*> UISystem::SortedCanvases() const {
         for (; p && !nested; p = p->parent()) nested = p->gameObject().GetComponent<Canvas>() != nullptr;
         if (!nested) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 
@@ -132,11 +142,16 @@ void UISystem::Draw(OverlayDrawList& list) {
         }
         const Color tint = item.graphic->tint();
         const TexturePtr texture = item.graphic->mainTexture();
+        Vector2 snap(0);
+        if (item.graphic->snapsToPixels() && m[0][1] == 0 && m[1][0] == 0) {
+            const Vector2 first(m * Vector4(vertices[0].position, 0, 1));
+            snap = glm::round(first) - first;
+        }
         for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {
             OverlayVertex v[3];
             for (int k = 0; k < 3; ++k) {
                 const UIVertex& u = vertices[i + k];
-                v[k] = {Vector2(m * Vector4(u.position, 0, 1)), u.uv, u.color * tint};
+                v[k] = {Vector2(m * Vector4(u.position, 0, 1)) + snap, u.uv, u.color * tint};
             }
             list.AddTriangle(texture, v[0], v[1], v[2]);
         }

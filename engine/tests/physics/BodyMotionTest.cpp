@@ -1,6 +1,6 @@
-#include "PhysicsTestUtil.h"
-
 #include <cmath>
+
+#include "PhysicsTestUtil.h"
 
 using namespace engine;
 using namespace physics_test;
@@ -9,7 +9,9 @@ namespace {
 
 // Bullet integrates semi-implicitly (velocity first), so after time t a body under gravity g is
 // behind the closed form by exactly g·dt·t/2; anything beyond that is a fault.
-float IntegratorLag(float g, float t) { return 0.5f * g * PhysicsTest::kStep * t + 1e-3f; }
+float IntegratorLag(float g, float t) {
+    return 0.5f * g * PhysicsTest::kStep * t + 1e-3f;
+}
 
 using BodyMotionTest = PhysicsTest;
 
@@ -143,6 +145,51 @@ TEST_F(BodyMotionTest, NonPositiveMassIsReportedAndSimulatedAsOne) {
     h.Step(5);
     EXPECT_GE(h.log().Count(LogLevel::Error, "Weightless"), 1);
     EXPECT_LT(box->transform().position().y, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever the frame rate, the world advances in steps of 0.02 s: one second is fifty steps.
+TEST(FixedStepTest, OneSecondIsFiftyStepsAtAnyFrameRate) {
+    for (const float frame : {1.0f / 60.0f, 0.02f, 0.05f, 1.0f / 30.0f}) {
+        testkit::Harness h(frame);
+        Physics::SetGravity({0, -40, 0});
+        GameObject* box = MakeBox("Box", {0, 0, 0}, Vector3(1), Body::Dynamic);
+        h.StepSeconds(1.0f);
+        EXPECT_NEAR(box->GetComponent<Rigidbody>()->velocity.y, -40.0f, 1e-3f)
+            << "frames of " << frame << " s";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The same scene stepped twice gives the same poses to the last bit: a replay of the same input
+// script must give the same game.
+TEST(DeterminismTest, SamePileTwiceGivesTheSamePoses) {
+    auto run = [] {
+        testkit::Harness h(0.02f);
+        Physics::SetGravity({0, -40, 0});
+        MakeBox("Floor", {0, -1, 0}, {20, 1, 20});
+        std::vector<GameObject*> boxes;
+        for (int i = 0; i < 30; ++i) {
+            boxes.push_back(MakeBox("Box", {float(i % 3) * 0.7f, 1.0f + float(i) * 1.1f, float(i % 5) * 0.3f},
+                                    Vector3(1), Body::Dynamic, {float(i) * 7, 0, float(i) * 3}));
+        }
+        h.Step(120);
+        std::vector<float> poses;
+        for (GameObject* b : boxes) {
+            const Vector3 p = b->transform().position();
+            const Quaternion q = b->transform().rotation();
+            poses.insert(poses.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z});
+        }
+        return poses;
+    };
+    const std::vector<float> first = run();
+    EXPECT_EQ(first, run());
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
-#include "PhysicsTestUtil.h"
+#include <vector>
 
+#include "PhysicsTestUtil.h"
 #include "engine/physics/Collision.h"
 #include "engine/tween/Tween.h"
-
-#include <vector>
 
 using namespace engine;
 using namespace physics_test;
@@ -79,7 +78,7 @@ TEST_F(CollisionEventTest, FallingCellReachingTheCatcherIsCaughtOnce) {
     ASSERT_EQ(cellHeard.others, std::vector<std::string>{"Catcher"});
     EXPECT_NEAR(cellHeard.last.normal.y, 1.0f, 1e-3f);  // from the catcher toward the cell
     EXPECT_EQ(cellHeard.last.rigidbody, nullptr);       // the catcher has no body
-    EXPECT_FALSE(cellRef);                             // destroyed at the end of that frame
+    EXPECT_FALSE(cellRef);                              // destroyed at the end of that frame
     h.Step(20);
     EXPECT_EQ(catching->caught, 1);
     EXPECT_EQ(PhysicsWorld::Get().BodyCount(), 0u);

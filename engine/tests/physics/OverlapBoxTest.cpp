@@ -1,10 +1,9 @@
-#include "PhysicsTestUtil.h"
-
-#include "engine/physics/MeshCollider.h"
-#include "engine/render/MeshFilter.h"
-
 #include <algorithm>
 #include <set>
+
+#include "PhysicsTestUtil.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/MeshFilter.h"
 
 using namespace engine;
 using namespace physics_test;
@@ -15,51 +14,44 @@ using OverlapBoxTest = PhysicsTest;
 
 struct Placement {
     const char* what;
-    Vector3 cellPosition;
-    Vector3 cellEuler;
+    Vector3 cellEuler;  // the cell is a unit box at the origin, turned and scaled
     Vector3 cellScale;
     Vector3 queryCenter;
-    Vector3 queryHalf;
+    float queryHalf;
     Vector3 queryEuler;
     bool found;
 };
 
 // A unit cell against one query box, in placements where the answer is known by hand.
 TEST_F(OverlapBoxTest, FindsACellExactlyWhenTheShapesMeet) {
-    const float kCornerReach = 0.5f * std::sqrt(2.0f);  // centre to corner of a unit square turned 45°
+    const float kReach = 0.5f * std::sqrt(2.0f);  // centre to corner of a unit square turned 45°
+    // clang-format off
     const Placement cases[] = {
-        {"query inside the cell", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0.1f, 0, 0}, Vector3(0.1f), {0, 0, 0}, true},
-        {"cell inside the query", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, Vector3(5), {0, 0, 0}, true},
-        {"faces touching", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {1, 0, 0}, Vector3(0.5f), {0, 0, 0}, true},
-        {"faces just apart", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {1.01f, 0, 0}, Vector3(0.5f), {0, 0, 0}, false},
-        {"edges touching on a diagonal", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {1, 1, 0}, Vector3(0.5f), {0, 0, 0}, true},
-        {"rotated query, corner in", {0, 0, 0}, {0, 0, 0}, {1, 1, 1},
-         {0.5f + kCornerReach - 0.01f, 0, 0}, Vector3(0.5f), {0, 45, 0}, true},
-        {"rotated query, corner just short", {0, 0, 0}, {0, 0, 0}, {1, 1, 1},
-         {0.5f + kCornerReach + 0.01f, 0, 0}, Vector3(0.5f), {0, 45, 0}, false},
+        {"query inside the cell",            {0, 0, 0},  {1, 1, 1}, {0.1f, 0, 0},                 0.1f, {0, 0, 0},  true},
+        {"cell inside the query",            {0, 0, 0},  {1, 1, 1}, {0, 0, 0},                    5.0f, {0, 0, 0},  true},
+        {"faces touching",                   {0, 0, 0},  {1, 1, 1}, {1, 0, 0},                    0.5f, {0, 0, 0},  true},
+        {"faces just apart",                 {0, 0, 0},  {1, 1, 1}, {1.01f, 0, 0},                0.5f, {0, 0, 0},  false},
+        {"edges touching on a diagonal",     {0, 0, 0},  {1, 1, 1}, {1, 1, 0},                    0.5f, {0, 0, 0},  true},
+        {"rotated query, corner in",         {0, 0, 0},  {1, 1, 1}, {0.5f + kReach - 0.01f, 0, 0}, 0.5f, {0, 45, 0}, true},
+        {"rotated query, corner just short", {0, 0, 0},  {1, 1, 1}, {0.5f + kReach + 0.01f, 0, 0}, 0.5f, {0, 45, 0}, false},
         // The bounding boxes overlap, the boxes do not: the query's face passes the cell's corner.
-        {"rotated query beside a corner", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {1.0f, 0, 1.0f}, Vector3(0.5f),
-         {0, 45, 0}, false},
-        {"rotated query reaching a corner", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0.84f, 0, 0.84f}, Vector3(0.5f),
-         {0, 45, 0}, true},
-        {"rotated cell, corner in", {0, 0, 0}, {0, 0, 45}, {1, 1, 1}, {kCornerReach + 0.09f, 0, 0},
-         Vector3(0.1f), {0, 0, 0}, true},
-        {"rotated cell, corner short", {0, 0, 0}, {0, 0, 45}, {1, 1, 1}, {kCornerReach + 0.11f, 0, 0},
-         Vector3(0.1f), {0, 0, 0}, false},
-        {"both rotated, edge to edge", {0, 0, 0}, {45, 0, 0}, {1, 1, 1}, {0, 2 * kCornerReach - 0.01f, 0},
-         Vector3(0.5f), {45, 0, 0}, true},
-        {"scaled cell reaches further", {0, 0, 0}, {0, 0, 0}, {3, 1, 1}, {1.55f, 0, 0}, Vector3(0.1f), {0, 0, 0},
-         true},
-        {"scaled cell, just past its end", {0, 0, 0}, {0, 0, 0}, {3, 1, 1}, {1.61f, 0, 0}, Vector3(0.1f),
-         {0, 0, 0}, false},
-        {"far away", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0, 50, 0}, Vector3(1), {0, 0, 0}, false},
+        {"rotated query beside a corner",    {0, 0, 0},  {1, 1, 1}, {1.0f, 0, 1.0f},              0.5f, {0, 45, 0}, false},
+        {"rotated query reaching a corner",  {0, 0, 0},  {1, 1, 1}, {0.84f, 0, 0.84f},            0.5f, {0, 45, 0}, true},
+        {"rotated cell, corner in",          {0, 0, 45}, {1, 1, 1}, {kReach + 0.09f, 0, 0},       0.1f, {0, 0, 0},  true},
+        {"rotated cell, corner short",       {0, 0, 45}, {1, 1, 1}, {kReach + 0.11f, 0, 0},       0.1f, {0, 0, 0},  false},
+        {"both rotated, edge to edge",       {45, 0, 0}, {1, 1, 1}, {0, 2 * kReach - 0.01f, 0},   0.5f, {45, 0, 0}, true},
+        {"scaled cell reaches further",      {0, 0, 0},  {3, 1, 1}, {1.55f, 0, 0},                0.1f, {0, 0, 0},  true},
+        {"scaled cell, just past its end",   {0, 0, 0},  {3, 1, 1}, {1.61f, 0, 0},                0.1f, {0, 0, 0},  false},
+        {"far away",                         {0, 0, 0},  {1, 1, 1}, {0, 50, 0},                   1.0f, {0, 0, 0},  false},
     };
+    // clang-format on
     for (const Placement& c : cases) {
         testkit::Harness local(kStep);
-        GameObject* cell = MakeBox("Cell", c.cellPosition, Vector3(1), Body::Kinematic, c.cellEuler);
+        GameObject* cell = MakeBox("Cell", {0, 0, 0}, Vector3(1), Body::Kinematic, c.cellEuler);
         cell->transform().SetLocalScale(c.cellScale);
         local.Step();
-        const auto hits = Physics::OverlapBox(c.queryCenter, c.queryHalf, EulerToQuaternion(c.queryEuler));
+        const auto hits =
+            Physics::OverlapBox(c.queryCenter, Vector3(c.queryHalf), EulerToQuaternion(c.queryEuler));
         EXPECT_EQ(hits.size(), c.found ? 1u : 0u) << c.what;
     }
 }
@@ -78,6 +70,7 @@ TEST_F(OverlapBoxTest, FindsExactlyTheCellsUnderTheKnife) {
         Vector3 center, half, euler;
         std::set<std::string> expected;
     };
+    // clang-format off
     const Sweep sweeps[] = {
         // Along x inside row z = 1 ([0.5, 1.5]): the four cells of that row.
         {"blade across row 1", {1.5f, 0, 1.0f}, {2, 0.4f, 0.05f}, {0, 0, 0},
@@ -91,19 +84,23 @@ TEST_F(OverlapBoxTest, FindsExactlyTheCellsUnderTheKnife) {
         // Diagonal blade from (0, 0) to (3, 3). A line through a corner touches all four cells that
         // meet there; the cells off the diagonal, though inside the blade's bounding box, are not touched.
         {"diagonal blade", {1.5f, 0, 1.5f}, {2.2f, 0.4f, 0.01f}, {0, -45, 0},
-         {"Cell 0,0", "Cell 1,1", "Cell 2,2", "Cell 3,3", "Cell 1,0", "Cell 0,1", "Cell 2,1", "Cell 1,2",
-          "Cell 3,2", "Cell 2,3"}},
+         {"Cell 0,0", "Cell 1,1", "Cell 2,2", "Cell 3,3",
+          "Cell 1,0", "Cell 0,1", "Cell 2,1", "Cell 1,2", "Cell 3,2", "Cell 2,3"}},
         // Above the layer, just clear of the top faces.
         {"blade above the layer", {1.5f, 0.61f, 1.0f}, {2, 0.1f, 0.05f}, {0, 0, 0}, {}},
         // Tilted forward by 90° about x it stands up, its long side still along x.
         {"tilted blade", {1.5f, 0, 1.0f}, {2, 0.05f, 0.4f}, {90, 0, 0},
          {"Cell 0,1", "Cell 1,1", "Cell 2,1", "Cell 3,1"}},
     };
+    // clang-format on
     h.Step();
+    std::vector<Collider*> hits;  // kept across queries, as the knife keeps it across frames
     for (const Sweep& s : sweeps) {
+        const std::size_t count = Physics::OverlapBox(s.center, s.half, EulerToQuaternion(s.euler), hits);
         std::set<std::string> found;
-        for (Collider* c : Physics::OverlapBox(s.center, s.half, EulerToQuaternion(s.euler))) found.insert(c->name());
+        for (Collider* c : hits) found.insert(c->name());
         EXPECT_EQ(found, s.expected) << s.what;
+        EXPECT_EQ(count, s.expected.size()) << s.what;
     }
 }
 

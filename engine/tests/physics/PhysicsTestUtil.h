@@ -1,14 +1,14 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "testkit/Harness.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
 
 namespace physics_test {
 

@@ -1,10 +1,9 @@
-#include "PhysicsTestUtil.h"
+#include <functional>
 
+#include "PhysicsTestUtil.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
-
-#include <functional>
 
 using namespace engine;
 using namespace physics_test;
@@ -13,7 +12,9 @@ namespace {
 
 using WorldSyncTest = PhysicsTest;
 
-std::size_t HitsAt(const Vector3& p) { return Physics::OverlapBox(p, Vector3(0.1f)).size(); }
+std::size_t HitsAt(const Vector3& p) {
+    return Physics::OverlapBox(p, Vector3(0.1f)).size();
+}
 
 TEST_F(WorldSyncTest, EnablingDisablingAndDestroyingKeepTheWorldInStep) {
     GameObject* cell = MakeBox("Cell", {0, 0, 0}, Vector3(1), Body::Kinematic);
@@ -105,8 +106,7 @@ TEST_F(WorldSyncTest, CopiesOfAColliderObjectAreSimulatedApart) {
 TEST_F(WorldSyncTest, BoxColliderAddedAtRunTimeFitsTheMesh) {
     auto mesh = std::make_shared<Mesh>();
     mesh->vertices = {{0, 0, 0}, {2, 4, 6}, {0, 4, 0}};
-    mesh->subMeshes = {{0, 1, 2}};
-    mesh->RecalculateBounds();
+    mesh->subMeshes = {{0, 1, 2}};  // bounds never worked out, as a mesh fresh from a cut may be
     GameObject* piece = CreateObject("Piece");
     piece->AddComponent<MeshFilter>()->sharedMesh = mesh;
     auto* box = piece->AddComponent<BoxCollider>();
@@ -127,14 +127,16 @@ TEST_F(WorldSyncTest, ComponentsAndFieldsAreRegisteredForContent) {
         std::vector<const char*> fields;
     };
     const Expected types[] = {
-        {"Rigidbody", {"mass", "isKinematic", "useGravity", "velocity", "angularVelocity", "drag", "angularDrag"}},
+        {"Rigidbody",
+         {"mass", "isKinematic", "useGravity", "velocity", "angularVelocity", "drag", "angularDrag"}},
         {"BoxCollider", {"center", "size"}},
         {"MeshCollider", {"sharedMesh", "convex"}},
     };
     for (const Expected& e : types) {
         const ComponentType* type = TypeRegistry::Get().Find(e.type);
         ASSERT_NE(type, nullptr) << e.type;
-        for (const char* field : e.fields) EXPECT_NE(type->FindField(field), nullptr) << e.type << "." << field;
+        for (const char* field : e.fields)
+            EXPECT_NE(type->FindField(field), nullptr) << e.type << "." << field;
     }
     // A content-made body is what a hand-made one is: made by name, its fields set, then woken.
     const ComponentType* body = TypeRegistry::Get().Find("Rigidbody");
@@ -160,9 +162,17 @@ TEST_F(WorldSyncTest, RestingBodiesWakeWhenWhatHoldsThemChanges) {
     const Case cases[] = {
         {"support destroyed", [](GameObject& s) { Destroy(&s); }, true},
         {"support switched off", [](GameObject& s) { s.SetActive(false); }, true},
-        {"support collider disabled", [](GameObject& s) { s.GetComponent<BoxCollider>()->SetEnabled(false); }, true},
-        {"support moved away", [](GameObject& s) { s.transform().SetPosition({0, -20, 0}); }, true},
-        {"support given a smaller box", [](GameObject& s) { s.GetComponent<BoxCollider>()->size = {0.2f, 1, 0.2f}; },
+        {"support collider disabled", [](GameObject& s) { s.GetComponent<BoxCollider>()->SetEnabled(false); },
+         true},
+        {"support moved away",
+         [](GameObject& s) {
+             s.transform().SetPosition({0, -20, 0});
+         },
+         true},
+        {"support given a smaller box",
+         [](GameObject& s) {
+             s.GetComponent<BoxCollider>()->size = {0.2f, 1, 0.2f};
+         },
          true},
         {"support left alone", [](GameObject&) {}, false},
     };

@@ -1,5 +1,4 @@
 #include "UITestScene.h"
-
 #include "engine/core/Binding.h"
 #include "engine/ui/EventSystem.h"
 
@@ -27,7 +26,9 @@ public:
     void WithInt(int v) { gCalls.push_back({"Int " + std::to_string(v), SelectedName()}); }
     void WithFloat(float v) { gCalls.push_back({"Float " + fmt::format("{}", v), SelectedName()}); }
     void WithText(std::string v) { gCalls.push_back({"Text " + v, SelectedName()}); }
-    void WithBool(bool v) { gCalls.push_back({std::string("Bool ") + (v ? "true" : "false"), SelectedName()}); }
+    void WithBool(bool v) {
+        gCalls.push_back({std::string("Bool ") + (v ? "true" : "false"), SelectedName()});
+    }
     static void Describe(TypeInfo<ClickTarget>& t) {
         t.method("Plain", &ClickTarget::Plain)
             .method("WithInt", &ClickTarget::WithInt)
@@ -68,11 +69,13 @@ protected:
 TEST_F(ButtonTest, AClickRunsItsBindingsInOrderWithTheirArgumentsWhileTheButtonIsSelected) {
     Button* play = MakeButton("Play", {540, 960});
     play->onClick.persistentCalls = {Bind("WithInt", 300), Bind("Plain"), Bind("WithFloat", 0.5f),
-                                     Bind("WithText", std::string("Reward received")), Bind("WithBool", true)};
+                                     Bind("WithText", std::string("Reward received")),
+                                     Bind("WithBool", true)};
     play->onClick.AddListener([] { gCalls.push_back({"listener", SelectedName()}); });
     Tap({540, 960});
-    const std::vector<Call> expected{{"Int 300", "Play"},   {"Plain", "Play"},          {"Float 0.5", "Play"},
-                                     {"Text Reward received", "Play"}, {"Bool true", "Play"}, {"listener", "Play"}};
+    const std::vector<Call> expected{{"Int 300", "Play"},   {"Plain", "Play"},
+                                     {"Float 0.5", "Play"}, {"Text Reward received", "Play"},
+                                     {"Bool true", "Play"}, {"listener", "Play"}};
     EXPECT_EQ(gCalls, expected);
 }
 
@@ -102,7 +105,8 @@ TEST_F(ButtonTest, ButtonsThatCannotBeClicked) {
         {"not interactable", true, [](Button& b) { b.interactable = false; }},
         {"its component disabled", true, [](Button& b) { b.SetEnabled(false); }},
         {"its object hidden", true, [](Button& b) { b.gameObject().SetActive(false); }},
-        {"covered by a picture on top", false, [](Button& b) {
+        {"covered by a picture on top", false,
+         [](Button& b) {
              GameObject* cover = CreateObject("Cover", b.transform().parent());
              auto* rt = cover->AddComponent<RectTransform>();
              rt->StretchTo({0, 0}, {1, 1});

@@ -1,5 +1,4 @@
 #include "UITestScene.h"
-
 #include "engine/ui/UIGradient.h"
 
 using namespace engine;

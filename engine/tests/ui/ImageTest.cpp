@@ -1,4 +1,5 @@
 #include "UITestScene.h"
+#include "testkit/OverlayRaster.h"
 
 using namespace engine;
 using namespace uitest;
@@ -25,11 +26,10 @@ TEST_F(ImageTest, HorizontalFillDrawsItsShareOfTheBar) {
         int origin;
         float expectedMinX, expectedMaxX;
     } cases[] = {
-        {0.0f, 0, 0, 0},       // nothing at all
-        {0.4f, 0, 40, 440},    // from the left
-        {1.0f, 0, 40, 1040},
-        {0.4f, 1, 640, 1040},  // from the right
-        {1.7f, 0, 40, 1040},   // beyond 1 is full
+        {0.0f, 0, 0, 0},                            // nothing at all
+        {0.4f, 0, 40, 440},                         // from the left
+        {1.0f, 0, 40, 1040}, {0.4f, 1, 640, 1040},  // from the right
+        {1.7f, 0, 40, 1040},                        // beyond 1 is full
     };
     Image* bar = Bar(Image::FillMethod::Horizontal, 0, 0);
     for (const auto& c : cases) {
@@ -46,6 +46,28 @@ TEST_F(ImageTest, HorizontalFillDrawsItsShareOfTheBar) {
         for (const auto& t : tris) {
             for (const auto& v : t) EXPECT_EQ(v.color, bar->color);
         }
+    }
+}
+
+// The same through pixels: the drawn list rasterized as the renderer would draw it.
+TEST_F(ImageTest, FilledBarPixelsShowItsShare) {
+    Image* bar = Bar(Image::FillMethod::Horizontal, 0, 0);
+    bar->color = {0, 1, 0, 1};
+    for (float amount : {0.0f, 0.4f, 1.0f}) {
+        bar->fillAmount = amount;
+        h.Step();
+        const Texture screen = testkit::RasterizeOverlay(Drawn(), 1080, 1920, {0, 0, 0, 1});
+        int green = 0, greenOutsideBar = 0;
+        for (int y = 0; y < 1920; ++y) {
+            for (int x = 0; x < 1080; ++x) {
+                if (screen.GetPixel(x, y).g < 0.5f) continue;
+                ++green;
+                const int fromBottom = 1919 - y;
+                if (x < 40 || x >= 1040 || fromBottom < 900 || fromBottom >= 1000) ++greenOutsideBar;
+            }
+        }
+        EXPECT_EQ(green, static_cast<int>(std::lround(amount * 1000)) * 100) << amount;
+        EXPECT_EQ(greenOutsideBar, 0) << amount;
     }
 }
 
@@ -86,15 +108,36 @@ TEST_F(ImageTest, RadialFillSweepsFromItsOriginTheRightWay) {
         bool clockwise;
         Vector2 inside, outside;
     } cases[] = {
-        {"a quarter from the top, clockwise: the top-right quarter", 0.25f, Image::Origin360::Top, true,
-         {640, 1060}, {440, 1060}},
-        {"a quarter from the top, counter-clockwise: the top-left quarter", 0.25f, Image::Origin360::Top, false,
-         {440, 1060}, {640, 1060}},
-        {"an eighth from the top reaches the corner", 0.125f, Image::Origin360::Top, true, {600, 1150}, {700, 1000}},
-        {"half from the bottom, clockwise: the left half", 0.5f, Image::Origin360::Bottom, true, {400, 900},
+        {"a quarter from the top, clockwise: the top-right quarter",
+         0.25f,
+         Image::Origin360::Top,
+         true,
+         {640, 1060},
+         {440, 1060}},
+        {"a quarter from the top, counter-clockwise: the top-left quarter",
+         0.25f,
+         Image::Origin360::Top,
+         false,
+         {440, 1060},
+         {640, 1060}},
+        {"an eighth from the top reaches the corner",
+         0.125f,
+         Image::Origin360::Top,
+         true,
+         {600, 1150},
+         {700, 1000}},
+        {"half from the bottom, clockwise: the left half",
+         0.5f,
+         Image::Origin360::Bottom,
+         true,
+         {400, 900},
          {700, 900}},
-        {"three quarters from the right, clockwise: all but the top-right", 0.75f, Image::Origin360::Right, true,
-         {640, 860}, {640, 1060}},
+        {"three quarters from the right, clockwise: all but the top-right",
+         0.75f,
+         Image::Origin360::Right,
+         true,
+         {640, 860},
+         {640, 1060}},
         {"nothing", 0.0f, Image::Origin360::Top, true, {0, 0}, {540, 1100}},
         {"whole", 1.0f, Image::Origin360::Bottom, true, {739, 761}, {745, 960}},
     };
@@ -113,7 +156,8 @@ TEST_F(ImageTest, RadialFillSweepsFromItsOriginTheRightWay) {
         }
         EXPECT_FALSE(Covers(tris, c.outside)) << c.why;
         for (const auto& t : tris) {
-            EXPECT_GT(TwiceArea(t[0].position, t[1].position, t[2].position), 0) << c.why << ": counter-clockwise";
+            EXPECT_GT(TwiceArea(t[0].position, t[1].position, t[2].position), 0)
+                << c.why << ": counter-clockwise";
         }
     }
 }
@@ -125,7 +169,7 @@ TEST_F(ImageTest, SpriteRegionsMapToTheirTextureCoordinates) {
     texture->pixels.assign(200 * 100 * 4, 255);
     auto sprite = std::make_shared<Sprite>();
     sprite->texture = texture;
-    sprite->rect = {100, 0, 100, 50};  // the right half of the top rows
+    sprite->rect = {100, 0, 100, 50};  // the right half of the bottom rows
     Image* image = ImageAt("Icon", {540, 960}, {100, 100});
     image->sprite = sprite;
     h.Step();
@@ -136,8 +180,7 @@ TEST_F(ImageTest, SpriteRegionsMapToTheirTextureCoordinates) {
         for (const auto& v : t) {
             const bool left = v.position.x < 540, bottom = v.position.y < 960;
             EXPECT_FLOAT_EQ(v.uv.x, left ? 0.5f : 1.0f);
-            // Rows count from the top, so the picture's bottom edge is its last row.
-            EXPECT_FLOAT_EQ(v.uv.y, bottom ? 0.5f : 0.0f);
+            EXPECT_FLOAT_EQ(v.uv.y, bottom ? 0.0f : 0.5f);
         }
     }
 }
@@ -186,7 +229,7 @@ TEST_F(ImageTest, SlicedImagesKeepTheirBordersAndStretchTheMiddle) {
             if (std::fabs(v.position.x - 356) < 1e-3f && std::fabs(v.position.y - 876) < 1e-3f) {
                 foundBorderVertex = true;
                 EXPECT_NEAR(v.uv.x, 0.25f, 1e-5f);
-                EXPECT_NEAR(v.uv.y, 0.75f, 1e-5f);
+                EXPECT_NEAR(v.uv.y, 0.25f, 1e-5f);
             }
         }
     }

@@ -1,5 +1,4 @@
 #include "UITestScene.h"
-
 #include "engine/ui/EventSystem.h"
 
 using namespace engine;
@@ -11,7 +10,8 @@ class RaycastTest : public UIFixture {
 protected:
     std::vector<std::string> NamesAt(const Vector2& p) {
         std::vector<std::string> names;
-        for (const RaycastResult& r : EventSystem::current().RaycastAll(p)) names.push_back(r.gameObject->name());
+        for (const RaycastResult& r : EventSystem::current().RaycastAll(p))
+            names.push_back(r.gameObject->name());
         return names;
     }
 };
@@ -34,7 +34,8 @@ TEST_F(RaycastTest, ElementsThatTheRaycastDoesNotSee) {
         {"inactive itself", [](GameObject&, Image& image) { image.gameObject().SetActive(false); }},
         {"raycast target off", [](GameObject&, Image& image) { image.raycastTarget = false; }},
         {"graphic disabled", [](GameObject&, Image& image) { image.SetEnabled(false); }},
-        {"canvas disabled", [](GameObject& parent, Image&) {
+        {"canvas disabled",
+         [](GameObject& parent, Image&) {
              parent.transform().parent()->gameObject().GetComponent<Canvas>()->SetEnabled(false);
          }},
     };

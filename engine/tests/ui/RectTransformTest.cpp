@@ -1,5 +1,4 @@
 #include "UITestScene.h"
-
 #include "engine/tween/Tween.h"
 
 using namespace engine;
@@ -16,17 +15,22 @@ struct RectCase {
 class RectTransformTest : public UIFixture {};
 
 TEST_F(RectTransformTest, AnchorsPivotAndOffsetsPlaceTheRectangle) {
+    // clang-format off
     const RectCase cases[] = {
-        {"fixed size in the middle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {440, 910, 200, 100}},
+        {"fixed size in the middle",
+         {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {440, 910, 200, 100}},
         {"pivot at the bottom-left moves the rectangle up and right of the anchor",
          {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {200, 100}, {540, 960, 200, 100}},
-        {"top-right anchor with an offset inwards", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {300, 150}, {770, 1750, 300, 150}},
-        {"stretched over the whole parent", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 1080, 1920}},
-        {"stretched with margins (negative size beyond the anchors)", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0},
-         {-100, -200}, {50, 100, 980, 1720}},
-        {"a top strip: stretched in x, fixed height, pivot on its top edge", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0},
-         {0, 180}, {0, 1740, 1080, 180}},
+        {"top-right anchor with an offset inwards",
+         {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {300, 150}, {770, 1750, 300, 150}},
+        {"stretched over the whole parent",
+         {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 1080, 1920}},
+        {"stretched with margins (negative size beyond the anchors)",
+         {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -200}, {50, 100, 980, 1720}},
+        {"a top strip: stretched in x, fixed height, pivot on its top edge",
+         {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 180}, {0, 1740, 1080, 180}},
     };
+    // clang-format on
     for (const RectCase& c : cases) {
         GameObject* o = CreateObject(c.why, &canvasObject->transform());
         auto* rt = o->AddComponent<RectTransform>();
@@ -51,15 +55,16 @@ TEST_F(RectTransformTest, CanvasScalesFromTheReferenceResolution) {
         float expected;
     } cases[] = {
         {1080, 1920, 0, 1.0f},
-        {720, 1280, 0, 2.0f / 3.0f},   // the desktop window: same shape, smaller
+        {720, 1280, 0, 2.0f / 3.0f},  // the desktop window: same shape, smaller
         {720, 1280, 1, 2.0f / 3.0f},
-        {1080, 2400, 0, 1.0f},         // a taller phone matched to its width
-        {1080, 2400, 1, 1.25f},        // ... or to its height
+        {1080, 2400, 0, 1.0f},   // a taller phone matched to its width
+        {1080, 2400, 1, 1.25f},  // ... or to its height
         {1080, 2400, 0.5f, std::sqrt(1.25f)},
     };
     for (const auto& c : cases) {
         canvas->matchWidthOrHeight = c.match;
-        EXPECT_NEAR(canvas->ScaleFactorFor(c.width, c.height), c.expected, 1e-5f) << c.width << "x" << c.height;
+        EXPECT_NEAR(canvas->ScaleFactorFor(c.width, c.height), c.expected, 1e-5f)
+            << c.width << "x" << c.height;
     }
 }
 
@@ -129,7 +134,7 @@ TEST_F(RectTransformTest, SafeAreaAnchorsCoverTheSafeArea) {
     };
     h.SetScreen(1080, 2400);
     for (const auto& c : cases) {
-        h.runtime().input().safeArea = c.safeArea;
+        h.SetSafeArea(c.safeArea);
         const AnchorPair anchors = AnchorsOfScreenRect(Screen::safeArea(), Screen::width(), Screen::height());
         EXPECT_NEAR(anchors.min.x, c.min.x, 1e-4f);
         EXPECT_NEAR(anchors.min.y, c.min.y, 1e-4f);

@@ -1,6 +1,6 @@
 #include "UITestScene.h"
-
 #include "engine/ui/FontLibrary.h"
+#include "testkit/OverlayRaster.h"
 
 using namespace engine;
 using namespace uitest;
@@ -60,15 +60,32 @@ TEST_F(TextTest, RendersWhiteGlyphsTintedByItsColour) {
     EXPECT_EQ(Drawn().batches()[0].vertices[0].color, t->color);
 }
 
+// On screen a "T" has its bar at the top: the picture is drawn the right way up.
+TEST_F(TextTest, TextIsDrawnUpright) {
+    Text* t = Label("T");
+    t->color = {1, 1, 1, 1};
+    t->fontSize = 200;
+    h.Step();
+    const Texture screen = testkit::RasterizeOverlay(Drawn(), 1080, 1920, {0, 0, 0, 1});
+    std::vector<int> inkPerRow;  // screen rows from the top that hold any ink
+    for (int y = 0; y < screen.height; ++y) {
+        int ink = 0;
+        for (int x = 0; x < screen.width; ++x) ink += screen.GetPixel(x, y).r > 0.5f ? 1 : 0;
+        if (ink > 0) inkPerRow.push_back(ink);
+    }
+    ASSERT_GT(inkPerRow.size(), 20u);
+    EXPECT_GT(inkPerRow.front(), 3 * inkPerRow.back());
+}
+
 TEST_F(TextTest, AlignmentPlacesTheTextInItsRectangle) {
     // The rectangle spans x 240..840 and y 860..1060.
     struct AlignCase {
         TextAnchor anchor;
         int column, row;  // 0 left/upper, 1 centre/middle, 2 right/lower
     } cases[] = {
-        {TextAnchor::UpperLeft, 0, 0},   {TextAnchor::UpperCenter, 1, 0}, {TextAnchor::UpperRight, 2, 0},
-        {TextAnchor::MiddleLeft, 0, 1},  {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::MiddleRight, 2, 1},
-        {TextAnchor::LowerLeft, 0, 2},   {TextAnchor::LowerCenter, 1, 2}, {TextAnchor::LowerRight, 2, 2},
+        {TextAnchor::UpperLeft, 0, 0},  {TextAnchor::UpperCenter, 1, 0},  {TextAnchor::UpperRight, 2, 0},
+        {TextAnchor::MiddleLeft, 0, 1}, {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::MiddleRight, 2, 1},
+        {TextAnchor::LowerLeft, 0, 2},  {TextAnchor::LowerCenter, 1, 2},  {TextAnchor::LowerRight, 2, 2},
     };
     Text* t = Label("Coins");
     for (const auto& c : cases) {
@@ -78,8 +95,11 @@ TEST_F(TextTest, AlignmentPlacesTheTextInItsRectangle) {
         ASSERT_GT(q.width, 0);
         const float expectedX = c.column == 0 ? 240 : c.column == 1 ? 540 - q.width / 2 : 840 - q.width;
         const float expectedY = c.row == 0 ? 1060 - q.height : c.row == 1 ? 960 - q.height / 2 : 860;
-        EXPECT_NEAR(q.x, expectedX, 1e-3f) << static_cast<int>(c.anchor);
-        EXPECT_NEAR(q.y, expectedY, 1e-3f) << static_cast<int>(c.anchor);
+        // Within half a pixel: texts move to whole pixels to stay sharp.
+        EXPECT_NEAR(q.x, expectedX, 0.5f) << static_cast<int>(c.anchor);
+        EXPECT_NEAR(q.y, expectedY, 0.5f) << static_cast<int>(c.anchor);
+        EXPECT_EQ(q.x, std::round(q.x));
+        EXPECT_EQ(q.y, std::round(q.y));
     }
 }
 

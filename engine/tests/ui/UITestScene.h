@@ -1,5 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "engine/core/Runtime.h"
 #include "engine/render/OverlayDrawList.h"
 #include "engine/ui/Button.h"
@@ -8,13 +15,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "testkit/Harness.h"
-
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cmath>
-#include <string>
-#include <vector>
 
 namespace uitest {
 
@@ -34,7 +34,8 @@ protected:
     }
 
     // An element of `size` whose centre sits at `centre` (canvas units from the bottom-left).
-    GameObject* Element(const std::string& name, const Vector2& centre, const Vector2& size, GameObject* parent = nullptr) {
+    GameObject* Element(const std::string& name, const Vector2& centre, const Vector2& size,
+                        GameObject* parent = nullptr) {
         GameObject* o = CreateObject(name, parent ? &parent->transform() : &canvasObject->transform());
         auto* rt = o->AddComponent<RectTransform>();
         rt->anchorMin = rt->anchorMax = parent ? Vector2(0.5f) : Vector2(0, 0);
@@ -42,7 +43,8 @@ protected:
         rt->sizeDelta = size;
         return o;
     }
-    Image* ImageAt(const std::string& name, const Vector2& centre, const Vector2& size, GameObject* parent = nullptr) {
+    Image* ImageAt(const std::string& name, const Vector2& centre, const Vector2& size,
+                   GameObject* parent = nullptr) {
         return Element(name, centre, size, parent)->AddComponent<Image>();
     }
 
@@ -67,7 +69,8 @@ inline std::vector<std::array<OverlayVertex, 3>> Triangles(const OverlayDrawList
 
 inline float CoveredArea(const std::vector<std::array<OverlayVertex, 3>>& triangles) {
     float area = 0;
-    for (const auto& t : triangles) area += std::fabs(TwiceArea(t[0].position, t[1].position, t[2].position)) * 0.5f;
+    for (const auto& t : triangles)
+        area += std::fabs(TwiceArea(t[0].position, t[1].position, t[2].position)) * 0.5f;
     return area;
 }
 

@@ -1,7 +1,9 @@
 #include "contentgen/ContentGenerator.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "contentgen/MeshIcon.h"
 #include "contentgen/MeshValidator.h"
@@ -18,6 +20,9 @@ constexpr double kMaxPeakDbfs = -1.0;
 
 // The cutter's planes must not pass through any soap vertex; closer than this counts as on the plane.
 constexpr float kPlaneTolerance = 1e-3f;
+// A soap may dimple this much where a vertex had to sink into a rounded edge to clear the grid: the
+// convex cap of a cut there overshoots the surface by no more.
+constexpr float kConvexTolerance = 0.035f;
 
 double Round3(double v) { return std::round(v * 1000.0) / 1000.0; }
 double Round5(double v) { return std::round(v * 100000.0) / 100000.0; }
@@ -45,7 +50,18 @@ bool ContentGenerator::Fail(const std::string& message) {
 }
 
 bool ContentGenerator::Run() {
-    if (!(WriteSounds() && WriteMeshes() && WriteTextures() && WriteSprites() && writer_.WriteManifest(error_))) return false;
+    using Clock = std::chrono::steady_clock;
+    const std::pair<const char*, bool (ContentGenerator::*)()> stages[] = {
+        {"sounds", &ContentGenerator::WriteSounds}, {"meshes", &ContentGenerator::WriteMeshes},
+        {"textures", &ContentGenerator::WriteTextures}, {"sprites", &ContentGenerator::WriteSprites}};
+    for (const auto& [name, stage] : stages) {
+        const Clock::time_point started = Clock::now();
+        if (!(this->*stage)()) return false;
+        char line[96];
+        std::snprintf(line, sizeof line, "%s: done in %.2f s", name, std::chrono::duration<double>(Clock::now() - started).count());
+        log_ << line << "\n";
+    }
+    if (!CheckReferences() || !writer_.WriteManifest(error_)) return false;
     const int removed = writer_.PruneStale(error_);
     if (removed < 0) return false;
     if (removed > 0) log_ << "removed " << removed << " files of assets no longer generated\n";
@@ -93,6 +109,7 @@ bool ContentGenerator::WriteMeshes() {
                 return Fail("mesh " + model.name + ": vertex " + std::to_string(bad->vertex) + " lies on cutting plane " + axes[bad->axis] +
                             std::to_string(bad->plane) + " of grid " + model.grid->Describe());
             }
+            if (const std::string dent = MeshValidator::CheckConvex(model.mesh, kConvexTolerance); !dent.empty()) return Fail("mesh " + model.name + ": " + dent);
             const glm::vec3 centre = model.mesh.ComputeBounds().Centre();
             if (glm::length(centre) > 1e-4f) return Fail("mesh " + model.name + ": soap bounds are not centred on its origin");
             entry["grid"] = GridEntry(*model.grid, model.mesh);
@@ -135,13 +152,23 @@ bool ContentGenerator::WriteMaterials(const ModelAsset& model, nlohmann::json& e
                                    {"_Color", {Round3(tint.r), Round3(tint.g), Round3(tint.b), Round3(tint.a)}},
                                    {"_Glossiness", Round3(1.0f - m.roughness)},
                                    {"_Metallic", Round3(m.metallic)}};
-        if (!m.texture.empty()) material["_MainTex"] = m.texture;
+        if (!m.texture.empty()) {
+            material["_MainTex"] = m.texture;
+            textureReferences_.emplace_back("materials/" + name + ".json", m.texture);
+        }
         const std::string text = material.dump(2) + "\n";
         const std::string path = "materials/" + name + ".json";
         if (!writer_.Write(path, "material", std::vector<uint8_t>(text.begin(), text.end()), {{"name", name}, {"mesh", model.name}}, error_)) return false;
         files.push_back(path);
     }
     entry["materialFiles"] = files;
+    return true;
+}
+
+bool ContentGenerator::CheckReferences() {
+    for (const auto& [material, texture] : textureReferences_) {
+        if (!writer_.WasWritten(texture)) return Fail(material + ": _MainTex " + texture + " is not generated");
+    }
     return true;
 }
 
@@ -167,13 +194,19 @@ bool ContentGenerator::WriteSprites() {
         if (model.category == "knife") {
             options.yawDegrees = 0;
             options.pitchDegrees = 0;
+            options.rollDegrees = 35;
         } else if (model.category == "mold") {
             options.pitchDegrees = 35;
         } else if (model.category != "item" && model.category != "soap") {
             continue;
         }
-        sprites.push_back({"icon_" + model.name, "mesh_icon", "icon rendered from meshes/" + model.name + ".gltf",
-                           RenderMeshIcon(model.mesh, model.materials, options), {{"mesh", model.name}}});
+        Image icon = RenderMeshIcon(model.mesh, model.materials, options);
+        if (model.category == "knife" || model.category == "mold" || model.category == "item") {
+            // The unlock panel fills the coloured picture in over this one.
+            sprites.push_back({"icon_" + model.name + "_silhouette", "mesh_icon", "flat silhouette of icon_" + model.name,
+                               Silhouette(icon, glm::vec4(0.42f, 0.36f, 0.5f, 0.85f)), {{"mesh", model.name}}});
+        }
+        sprites.push_back({"icon_" + model.name, "mesh_icon", "icon rendered from meshes/" + model.name + ".gltf", std::move(icon), {{"mesh", model.name}}});
     }
     for (const ImageAsset& s : sprites) {
         nlohmann::json entry = s.extra;

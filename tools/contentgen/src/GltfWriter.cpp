@@ -100,9 +100,10 @@ std::vector<uint8_t> GltfWriter::Write(const std::string& name, const Mesh& mesh
         const int indices = buffer.AddAccessor({{"bufferView", view}, {"componentType", kUnsignedInt}, {"count", idx.size()}, {"type", "SCALAR"}});
         nlohmann::json prim = {{"attributes", {{"POSITION", position}, {"NORMAL", normal}, {"TANGENT", tangent}, {"TEXCOORD_0", texcoord}}},
                                {"indices", indices},
-                               {"material", s < materials.size() ? static_cast<int>(s) : static_cast<int>(materials.size()) - 1},
                                {"mode", 4},
                                {"extras", {{"subMesh", mesh.subMeshes[s].name}}}};
+        // A sub-mesh without a slot keeps glTF's default material rather than borrowing another's.
+        if (s < materials.size()) prim["material"] = static_cast<int>(s);
         if (!targets.empty()) prim["targets"] = targets;
         primitives.push_back(std::move(prim));
     }

@@ -62,15 +62,27 @@ Image Image::Downsampled(int factor) const {
     return out;
 }
 
-template <typename Coverage>
-void Canvas::Cover(const Paint& paint, Coverage coverage) {
-    const float w = static_cast<float>(image_.Width()), h = static_cast<float>(image_.Height());
-    const float pixel = 1.0f / std::min(w, h);
-    for (int y = 0; y < image_.Height(); ++y) {
-        for (int x = 0; x < image_.Width(); ++x) {
-            const glm::vec2 p((static_cast<float>(x) + 0.5f) * pixel, (static_cast<float>(y) + 0.5f) * pixel);
-            const float c = coverage(p, pixel);
-            if (c > 0.0f) image_.Blend(x, y, paint(p), c);
+template <typename Distance, typename Coverage>
+void Canvas::Cover(const Paint& paint, Distance distance, Coverage coverage) {
+    const int w = image_.Width(), h = image_.Height();
+    const float pixel = 1.0f / static_cast<float>(std::min(w, h));
+    auto at = [pixel](float x, float y) { return glm::vec2((x + 0.5f) * pixel, (y + 0.5f) * pixel); };
+    // Tiles far outside (or deep inside) the shape take one distance sample: every shape here is a
+    // true distance or a bound of one, so it changes no faster than the point moves.
+    constexpr int kTile = 8;
+    const float reach = 0.5f * std::sqrt(2.0f) * static_cast<float>(kTile) * pixel;
+    for (int ty = 0; ty < h; ty += kTile) {
+        for (int tx = 0; tx < w; tx += kTile) {
+            const float centreDistance = distance(at(static_cast<float>(tx) + 0.5f * kTile - 0.5f, static_cast<float>(ty) + 0.5f * kTile - 0.5f));
+            if (coverage(centreDistance - reach, pixel) <= 0.0f) continue;
+            const bool full = coverage(centreDistance + reach, pixel) >= 1.0f;
+            for (int y = ty; y < std::min(h, ty + kTile); ++y) {
+                for (int x = tx; x < std::min(w, tx + kTile); ++x) {
+                    const glm::vec2 p = at(static_cast<float>(x), static_cast<float>(y));
+                    const float c = full ? 1.0f : coverage(distance(p), pixel);
+                    if (c > 0.0f) image_.Blend(x, y, paint(p), c);
+                }
+            }
         }
     }
 }
@@ -80,7 +92,7 @@ void Canvas::Fill(const Sdf& shape, const glm::vec4& color) {
 }
 
 void Canvas::Fill(const Sdf& shape, const Paint& paint) {
-    Cover(paint, [&](glm::vec2 p, float pixel) { return std::clamp(0.5f - shape(p) / pixel, 0.0f, 1.0f); });
+    Cover(paint, shape, [](float d, float pixel) { return std::clamp(0.5f - d / pixel, 0.0f, 1.0f); });
 }
 
 void Canvas::Stroke(const Sdf& shape, float width, const glm::vec4& color) {
@@ -88,10 +100,8 @@ void Canvas::Stroke(const Sdf& shape, float width, const glm::vec4& color) {
 }
 
 void Canvas::Shadow(const Sdf& shape, const glm::vec2& offset, float softness, const glm::vec4& color) {
-    Cover([color](glm::vec2) { return color; }, [&](glm::vec2 p, float) {
-        const float d = shape(p - offset);
-        return std::clamp(0.5f - d / softness, 0.0f, 1.0f);
-    });
+    Cover([color](glm::vec2) { return color; }, [&](glm::vec2 p) { return shape(p - offset); },
+          [softness](float d, float) { return std::clamp(0.5f - d / softness, 0.0f, 1.0f); });
 }
 
 namespace sdf {

@@ -46,6 +46,8 @@ ModelAsset Duck() {
     AddPart(m, Ellipsoid({0.24f, 0.24f, 0.24f}), Place({0, 0.78f, 0.32f}), 0);
     AddPart(m, Ellipsoid({0.12f, 0.05f, 0.14f}), Place({0, 0.74f, 0.58f}), 1);
     for (float side : {-1.0f, 1.0f}) AddPart(m, Ellipsoid({0.04f, 0.05f, 0.04f}, 10, 6), Place({side * 0.16f, 0.86f, 0.5f}), 2);
+    // Built beak toward +z; turned to face the default camera, which looks along +z.
+    m.Transform(Place({0, 0, 0}, {0, 180, 0}));
     return Item("item_duck", "rubber duck", std::move(m),
                 {{"DuckBody", {1.0f, 0.86f, 0.2f, 1}, 0.4f, 0}, {"DuckBeak", {1.0f, 0.5f, 0.12f, 1}, 0.4f, 0}, {"Eyes", kBlack, 0.2f, 0}});
 }
@@ -59,9 +61,20 @@ ModelAsset Star() {
 
 ModelAsset Heart() {
     Mesh m = Named({"heart"});
-    using C = Outline::Circle;
-    const Outline heart = Outline::CircleHull({C{{0, -0.38f}, 0.13f}, C{{0.25f, 0.15f}, 0.26f}, C{{-0.25f, 0.15f}, 0.26f}}).Centred();
-    AddPart(m, RoundedSlab(heart, 0.3f, 0.11f, 4, 64), Place({0, 0, 0}, {-90, 0, 0}), 0);
+    // The classic heart curve, counter-clockwise in (x, z) with its point toward -z.
+    std::vector<glm::vec2> outline;
+    for (int i = 0; i < 96; ++i) {
+        const float t = 2 * kPi * static_cast<float>(i) / 96.0f;
+        const float x = 16 * std::pow(std::sin(t), 3.0f);
+        const float z = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
+        outline.emplace_back(0.5f / 17.0f * x, 0.5f / 17.0f * z);
+    }
+    std::vector<LoftLevel> puffy;
+    for (int k = 0; k <= 8; ++k) {
+        const float a = kPi * (static_cast<float>(k) / 8.0f - 0.5f);
+        puffy.push_back({0.72f + 0.28f * std::cos(a), 0.16f * std::sin(a)});
+    }
+    AddPart(m, LoftPolygon(outline, puffy, 1.0f, true), Place({0, 0, 0}, {-90, 0, 0}), 0);
     return Item("item_heart", "plump red heart, standing", std::move(m), {{"HeartRed", {0.92f, 0.15f, 0.28f, 1}, 0.35f, 0}});
 }
 

@@ -18,7 +18,8 @@ float Edge(const glm::vec2& a, const glm::vec2& b, const glm::vec2& p) { return 
 }  // namespace
 
 Image RenderMeshIcon(const Mesh& mesh, const std::vector<MaterialSlot>& materials, const MeshIconOptions& options) {
-    glm::mat4 view = glm::rotate(glm::mat4(1), glm::radians(-options.pitchDegrees), glm::vec3(1, 0, 0));
+    glm::mat4 view = glm::rotate(glm::mat4(1), glm::radians(options.rollDegrees), glm::vec3(0, 0, 1));
+    view = glm::rotate(view, glm::radians(-options.pitchDegrees), glm::vec3(1, 0, 0));
     view = glm::rotate(view, glm::radians(options.yawDegrees), glm::vec3(0, 1, 0));
     const glm::mat3 turn(view);
     std::vector<glm::vec3> p(mesh.positions.size()), n(mesh.positions.size());
@@ -66,9 +67,9 @@ Image RenderMeshIcon(const Mesh& mesh, const std::vector<MaterialSlot>& material
                     glm::vec3 normal = glm::normalize(w0 * n[ia] + w1 * n[ib] + w2 * n[ic]);
                     if (normal.z > 0) normal = -normal;  // inside faces seen through openings
                     const float diffuse = std::max(0.0f, glm::dot(normal, light));
-                    const float spec = std::pow(std::max(0.0f, glm::dot(normal, half)), 40.0f) * (1.0f - material.roughness) * 0.8f;
+                    const float specular = std::pow(std::max(0.0f, glm::dot(normal, half)), 40.0f) * (1.0f - material.roughness) * 0.8f;
                     const glm::vec3 specColor = glm::mix(glm::vec3(1), base, material.metallic);
-                    const glm::vec3 rgb = base * (0.42f + 0.58f * diffuse) + specColor * spec;
+                    const glm::vec3 rgb = base * (0.42f + 0.58f * diffuse) + specColor * specular;
                     big.At(x, y) = glm::vec4(glm::clamp(rgb, 0.0f, 1.0f), 1.0f);
                 }
             }
@@ -80,9 +81,9 @@ Image RenderMeshIcon(const Mesh& mesh, const std::vector<MaterialSlot>& material
     const int radius = std::max(2, options.size / 64);
     for (int y = 0; y < icon.Height(); ++y) {
         for (int x = 0; x < icon.Width(); ++x) {
-            float cover = 0;
-            for (int j = -radius; j <= radius; ++j) {
-                for (int i = -radius; i <= radius; ++i) {
+            float cover = icon.At(x, y).a;
+            for (int j = -radius; j <= radius && cover < 1.0f; ++j) {
+                for (int i = -radius; i <= radius && cover < 1.0f; ++i) {
                     const int sx = x + i, sy = y + j;
                     if (i * i + j * j > radius * radius || sx < 0 || sy < 0 || sx >= icon.Width() || sy >= icon.Height()) continue;
                     cover = std::max(cover, icon.At(sx, sy).a);

@@ -103,6 +103,24 @@ std::string MeshValidator::CheckClosed(const Mesh& mesh, float weldTolerance) {
     return "";
 }
 
+std::string MeshValidator::CheckConvex(const Mesh& mesh, float tolerance) {
+    for (const SubMesh& s : mesh.subMeshes) {
+        for (size_t t = 0; t + 2 < s.indices.size(); t += 3) {
+            const glm::vec3 a = mesh.positions[s.indices[t]];
+            const glm::vec3 n = glm::normalize(glm::cross(mesh.positions[s.indices[t + 1]] - a, mesh.positions[s.indices[t + 2]] - a));
+            for (size_t v = 0; v < mesh.positions.size(); ++v) {
+                const float ahead = glm::dot(mesh.positions[v] - a, n);
+                if (ahead > tolerance) {
+                    const glm::vec3& p = mesh.positions[v];
+                    return "not convex: vertex " + std::to_string(v) + " at (" + Str(p.x) + ", " + Str(p.y) + ", " + Str(p.z) + ") lies " + Str(ahead) +
+                           " in front of triangle " + std::to_string(t / 3);
+                }
+            }
+        }
+    }
+    return "";
+}
+
 double MeshValidator::SignedVolume(const Mesh& mesh, const std::vector<glm::vec3>& positions) {
     double volume = 0.0;
     for (const SubMesh& s : mesh.subMeshes) {

@@ -11,6 +11,7 @@ bool BuildModels(std::vector<ModelAsset>& out, std::string& error) {
     BuildItems(out);
     BuildMaking(out);
     BuildPeeling(out);
+    BuildScenery(out);
     return true;
 }
 

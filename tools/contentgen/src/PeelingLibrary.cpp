@@ -121,4 +121,17 @@ void BuildPeeling(std::vector<ModelAsset>& out) {
     out.push_back(std::move(tool));
 }
 
+void BuildScenery(std::vector<ModelAsset>& out) {
+    Mesh table;
+    table.EnsureSubMesh(0, "wood");
+    AddPart(table, RoundedSlab(Outline::RoundedRect(6.0f, 4.0f, 0.4f), 0.5f, 0.1f, 3, 96), Place({0, -0.25f, 0}), 0);
+    ModelAsset asset;
+    asset.name = "table";
+    asset.category = "prop";
+    asset.description = "wooden table top, 12 x 8, its upper face at y = 0";
+    asset.mesh = std::move(table);
+    asset.materials = {{"TableWood", {0.8f, 0.6f, 0.42f, 1}, 0.6f, 0.0f, "textures/wood.png"}};
+    out.push_back(std::move(asset));
+}
+
 }  // namespace lather::contentgen

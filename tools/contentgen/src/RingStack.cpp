@@ -43,8 +43,17 @@ void RingStack::AddTo(Mesh& mesh) const {
             const uint32_t b = vertex(lower, true, i + 1, false);
             const uint32_t c = vertex(upper, false, i, true);
             const uint32_t d = vertex(upper, false, i + 1, false);
-            mesh.AddTriangle(sideSubMesh, a, c, b);
-            mesh.AddTriangle(sideSubMesh, b, c, d);
+            // Split the quad along the diagonal that keeps it bulging outward: a quad whose rings were
+            // sampled at slightly different places twists, and the other split would fold inward.
+            const glm::vec3& pa = mesh.positions[a];
+            const glm::vec3 outward = glm::cross(mesh.positions[c] - pa, mesh.positions[b] - pa);
+            if (glm::dot(mesh.positions[d] - pa, outward) <= 0.0f) {
+                mesh.AddTriangle(sideSubMesh, a, c, b);
+                mesh.AddTriangle(sideSubMesh, b, c, d);
+            } else {
+                mesh.AddTriangle(sideSubMesh, a, c, d);
+                mesh.AddTriangle(sideSubMesh, a, d, b);
+            }
         }
     }
     const int last = static_cast<int>(rings.size()) - 1;

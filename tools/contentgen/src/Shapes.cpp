@@ -203,7 +203,7 @@ Mesh Container(const Outline& cavity, float gap, float depth, float wallThicknes
     return Sweep(cavity, profile, samples, caps);
 }
 
-Mesh LoftPolygon(const std::vector<glm::vec2>& givenCorners, const std::vector<LoftLevel>& levels, float textureWorldSize) {
+Mesh LoftPolygon(const std::vector<glm::vec2>& givenCorners, const std::vector<LoftLevel>& levels, float textureWorldSize, bool smooth) {
     // The ring stack faces outward only for counter-clockwise rings.
     std::vector<glm::vec2> corners = givenCorners;
     float area = 0;
@@ -214,7 +214,7 @@ Mesh LoftPolygon(const std::vector<glm::vec2>& givenCorners, const std::vector<L
     if (area < 0) std::reverse(corners.begin(), corners.end());
     RingStack stack;
     const size_t n = corners.size();
-    stack.hardCorners.assign(n, true);
+    stack.hardCorners.assign(n, !smooth);
     stack.u.resize(n + 1);
     float length = 0;
     for (size_t i = 0; i <= n; ++i) {
@@ -226,7 +226,7 @@ Mesh LoftPolygon(const std::vector<glm::vec2>& givenCorners, const std::vector<L
         if (k > 0) v += std::fabs(levels[k].y - levels[k - 1].y) / textureWorldSize;
         RingStack::Ring ring;
         ring.v = v;
-        ring.crease = true;
+        ring.crease = !smooth;
         for (const glm::vec2& c : corners) ring.points.emplace_back(c.x * levels[k].scale, levels[k].y, c.y * levels[k].scale);
         stack.rings.push_back(std::move(ring));
     }

@@ -347,11 +347,88 @@ void Hints(std::vector<ImageAsset>& out) {
                    })});
 }
 
+// Portrait backgrounds, 540 x 960 (half the 1080 x 1920 reference canvas): the shorter side is 1, so x
+// runs over [0, 1] and y over [0, 1.78].
+void Backdrops(std::vector<ImageAsset>& out) {
+    auto bubbles = [](Canvas& c, uint32_t seed, float alpha) {
+        uint32_t state = seed;
+        auto next = [&state] {
+            state = state * 1664525u + 1013904223u;
+            return static_cast<float>(state >> 8) / 16777216.0f;
+        };
+        for (int i = 0; i < 26; ++i) {
+            const glm::vec2 centre(next(), next() * 1.78f);
+            const float r = 0.03f + 0.09f * next() * next();
+            c.Fill(Circle(centre, r), Hex(0xffffff, 0.12f * alpha));
+            c.Stroke(Circle(centre, r), 0.006f, Hex(0xffffff, 0.5f * alpha));
+            c.Fill(Arc(centre, r * 0.7f, r * 0.09f, -2.6f, -1.9f), Hex(0xffffff, 0.8f * alpha));
+        }
+    };
+    out.push_back({"backdrop_menu", "backdrop", "main menu background: pastel gradient with soap bubbles", Draw(540, 960, [&](Canvas& c) {
+                       c.Fill(RoundedBox({0.5f, 0.89f}, {1.0f, 1.0f}, 0.0f), VerticalGradient(Hex(0xffd6e6), Hex(0xc9e8ff), 0.0f, 1.78f));
+                       bubbles(c, 7, 1.0f);
+                   })});
+    out.push_back({"backdrop_scene", "backdrop", "activity scenes' background behind the table", Draw(540, 960, [&](Canvas& c) {
+                       c.Fill(RoundedBox({0.5f, 0.89f}, {1.0f, 1.0f}, 0.0f), VerticalGradient(Hex(0xd8f0ff), Hex(0xfff1f6), 0.0f, 1.78f));
+                       bubbles(c, 21, 0.6f);
+                   })});
+    out.push_back({"transition_bubbles", "backdrop", "scene-change overlay: a screen of bubbles", Draw(540, 960, [&](Canvas& c) {
+                       c.Fill(RoundedBox({0.5f, 0.89f}, {1.0f, 1.0f}, 0.0f), Hex(0xffc2d9, 0.92f));
+                       bubbles(c, 33, 1.0f);
+                   })});
+}
+
+void Tabs(std::vector<ImageAsset>& out) {
+    struct Tab {
+        const char* name;
+        const char* description;
+        uint32_t top, bottom;
+    };
+    const Tab tabs[] = {{"tab_selected", "shop tab, highlighted, 9-slice", 0xffb3cf, 0xf0629a}, {"tab_unselected", "shop tab, not highlighted, 9-slice", 0xe9e2f0, 0xc4b8d4}};
+    for (const Tab& t : tabs) {
+        // 256 x 160: rounded at the top, square at the bottom where it meets the panel.
+        AddSliced(out, t.name, "tab", t.description, 256, 160, 48, [&](Canvas& c) {
+            const Sdf shape = Union(RoundedBox({0.8f, 0.55f}, {0.72f, 0.42f}, 0.2f), RoundedBox({0.8f, 0.8f}, {0.72f, 0.2f}, 0.0f));
+            c.Fill(shape, VerticalGradient(Hex(t.top), Hex(t.bottom), 0.1f, 1.0f));
+            c.Fill(RoundedBox({0.8f, 0.3f}, {0.55f, 0.05f}, 0.05f), Hex(0xffffff, 0.3f));
+        });
+    }
+}
+
 }  // namespace
+
+Image Silhouette(const Image& picture, const glm::vec4& color) {
+    Image out(picture.Width(), picture.Height());
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) out.At(x, y) = glm::vec4(glm::vec3(color), color.a * picture.At(x, y).a);
+    }
+    return out;
+}
+
+Image Greyed(const Image& picture) {
+    Image out(picture.Width(), picture.Height());
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            const glm::vec4 p = picture.At(x, y);
+            const float grey = 0.6f * glm::dot(glm::vec3(p), glm::vec3(0.299f, 0.587f, 0.114f)) + 0.15f;
+            out.At(x, y) = glm::vec4(glm::vec3(grey), p.a);
+        }
+    }
+    return out;
+}
 
 std::vector<ImageAsset> BuildSprites() {
     std::vector<ImageAsset> out;
     Icons(out);
+    const size_t iconCount = out.size();
+    for (size_t i = 0; i < iconCount; ++i) {
+        const std::string& name = out[i].name;
+        for (const char* category : {"icon_knife", "icon_mold", "icon_soap", "icon_gift", "icon_calendar", "icon_shop"}) {
+            if (name == category) out.push_back({name + "_inactive", "icon", out[i].description + ", greyed for a tab that is not selected", Greyed(out[i].image)});
+        }
+    }
+    Tabs(out);
+    Backdrops(out);
     Buttons(out);
     Panels(out);
     Bars(out);

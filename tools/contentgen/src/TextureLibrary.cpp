@@ -71,6 +71,24 @@ Image SoapInside(int size) {
     return img;
 }
 
+// Light oak: growth rings bent by noise, running along v, with fine pores.
+Image Wood(int size) {
+    Image img(size, size);
+    const glm::vec3 light = Rgb(0xe2b98a), dark = Rgb(0xb9875a);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float u = static_cast<float>(x) / static_cast<float>(size), v = static_cast<float>(y) / static_cast<float>(size);
+            const float bend = PeriodicFbm(u * 2, v * 2, 2, 4, 601);
+            const float rings = 0.5f + 0.5f * std::sin(kTwoPi * (7 * u + 1.5f * bend));
+            const float pores = PeriodicNoise(u * 128, v * 128, 128, 602);
+            glm::vec3 c = glm::mix(light, dark, std::pow(rings, 3.0f));
+            c *= 0.93f + 0.1f * pores;
+            img.At(x, y) = glm::vec4(glm::clamp(c, 0.0f, 1.0f), 1.0f);
+        }
+    }
+    return img;
+}
+
 }  // namespace
 
 float PeriodicNoise(float x, float y, int period, uint32_t seed) {
@@ -106,6 +124,7 @@ std::vector<ImageAsset> BuildTextures(int size) {
         out.push_back({s.name, "texture", "tileable marbled soap surface", SoapSwirl(s, size), {{"wrap", "repeat"}}});
     }
     out.push_back({"soap_inside", "texture", "tileable cut face of a soap", SoapInside(size), {{"wrap", "repeat"}}});
+    out.push_back({"wood", "texture", "tileable light oak for the table", Wood(size), {{"wrap", "repeat"}}});
     return out;
 }
 

@@ -40,15 +40,15 @@ const ModelAsset& Find(const std::vector<ModelAsset>& models, const std::string&
     return models.front();
 }
 
-// A soap (two sub-meshes), a liquid (two blend shapes) and a knife (several parts) come back from
-// tinygltf exactly as written: attributes, sub-meshes with their materials, morph targets by name.
+// Every mesh (soaps with two sub-meshes, liquids with two blend shapes, knives of several parts) comes
+// back from tinygltf exactly as written: attributes, sub-meshes with their materials, morph targets by
+// name.
 TEST(GltfWriter, RoundTripsThroughTinyGltf) {
     std::vector<ModelAsset> models;
     std::string error;
     ASSERT_TRUE(BuildModels(models, error)) << error;
-    for (const char* name : {"soap_heart", "mold_liquid_rounded_box", "knife_chef"}) {
-        SCOPED_TRACE(name);
-        const ModelAsset& asset = Find(models, name);
+    for (const ModelAsset& asset : models) {
+        SCOPED_TRACE(asset.name);
         const Mesh& mesh = asset.mesh;
         const tinygltf::Model model = Load(GltfWriter::Write(asset.name, mesh, asset.materials));
         ASSERT_EQ(model.meshes.size(), 1u);
@@ -97,6 +97,17 @@ TEST(GltfWriter, RoundTripsThroughTinyGltf) {
             EXPECT_EQ(m.weights, std::vector<double>(mesh.morphTargets.size(), 0.0));
         }
     }
+}
+
+TEST(GltfWriter, ASubMeshWithoutASlotGetsTheDefaultMaterial) {
+    std::vector<ModelAsset> models;
+    std::string error;
+    ASSERT_TRUE(BuildModels(models, error)) << error;
+    const ModelAsset& soap = Find(models, "soap_oval");
+    const tinygltf::Model model = Load(GltfWriter::Write(soap.name, soap.mesh, {soap.materials[0]}));
+    ASSERT_EQ(model.meshes[0].primitives.size(), 2u);
+    EXPECT_EQ(model.meshes[0].primitives[0].material, 0);
+    EXPECT_EQ(model.meshes[0].primitives[1].material, -1);
 }
 
 TEST(GltfWriter, Base64MatchesTheStandardAlphabetAndPadding) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "TestMeshes.h"
+#include "contentgen/Shapes.h"
 
 namespace lather::contentgen {
 namespace {
@@ -73,6 +74,20 @@ TEST(MeshValidator, NamesEachPlantedFault) {
         ASSERT_FALSE(faults.empty());
         EXPECT_NE(faults.front().find(c.expected), std::string::npos) << faults.front();
     }
+}
+
+TEST(MeshValidator, TellsConvexFromDented) {
+    EXPECT_EQ(MeshValidator::CheckConvex(Tetrahedron(), 1e-5f), "");
+    // Two tetrahedra side by side: each is convex, together they are not.
+    Mesh two = Tetrahedron();
+    two.Append(Tetrahedron({5, 0, 0}));
+    EXPECT_NE(MeshValidator::CheckConvex(two, 1e-3f).find("not convex"), std::string::npos);
+    // A ball with one point pushed in: the faces around the dent lean so that points beyond them
+    // stand in front of their planes.
+    Mesh ball = shapes::Ellipsoid(glm::vec3(1.0f), 16, 8);
+    EXPECT_EQ(MeshValidator::CheckConvex(ball, 1e-4f), "");
+    ball.positions[40] *= 0.7f;
+    EXPECT_NE(MeshValidator::CheckConvex(ball, 1e-3f).find("not convex"), std::string::npos);
 }
 
 TEST(MeshValidator, OpenMeshesPassWhenClosingIsNotRequired) {

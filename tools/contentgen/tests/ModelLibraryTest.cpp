@@ -51,6 +51,18 @@ TEST_F(ModelLibraryTest, EveryMeshIsClosedFiniteAndHasAMaterialPerSubMesh) {
     }
 }
 
+TEST_F(ModelLibraryTest, BuildsTheSameBytesEveryTime) {
+    // The build rewrites only changed files, so a second run must change nothing.
+    std::vector<ModelAsset> again;
+    std::string error;
+    ASSERT_TRUE(BuildModels(again, error)) << error;
+    ASSERT_EQ(again.size(), models_.size());
+    for (size_t i = 0; i < again.size(); ++i) {
+        EXPECT_EQ(GltfWriter::Write(again[i].name, again[i].mesh, again[i].materials), GltfWriter::Write(models_[i].name, models_[i].mesh, models_[i].materials))
+            << models_[i].name;
+    }
+}
+
 TEST_F(ModelLibraryTest, TheGameFindsEveryKindOfProp) {
     std::set<std::string> categories;
     for (const ModelAsset& m : models_) categories.insert(m.category);

@@ -68,6 +68,8 @@ TEST(SoapBlocks, AreClosedAndClearOfTheirCuttingGrid) {
         const auto onPlane = soap.grid->FindVertexOnPlane(soap.mesh, 1e-3f);
         EXPECT_FALSE(onPlane.has_value()) << "vertex " << onPlane->vertex << " on plane " << onPlane->plane << " of axis " << onPlane->axis;
         EXPECT_GE(soap.grid->MinimumClearance(soap.mesh), 0.006f);
+        // The slicer caps each cut with its convex hull: a soap must be convex for its cells to close.
+        EXPECT_EQ(MeshValidator::CheckConvex(soap.mesh, 1e-4f), "");
         EXPECT_LT(glm::length(soap.mesh.ComputeBounds().Centre()), 1e-4f);
 
         ASSERT_EQ(soap.mesh.subMeshes.size(), 2u);
@@ -95,6 +97,7 @@ TEST(SoapBlocks, EveryGridStaysClearWhenTheCountsChange) {
             ASSERT_TRUE(SoapBuilder::Build(design, mesh, error)) << error;
             EXPECT_FALSE(grid.FindVertexOnPlane(mesh, 1e-3f).has_value());
             EXPECT_TRUE(MeshValidator::Validate(mesh).empty());
+            EXPECT_EQ(MeshValidator::CheckConvex(mesh, 0.035f), "");
         }
     }
 }

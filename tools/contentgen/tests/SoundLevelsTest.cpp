@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <set>
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include "contentgen/SoundLibrary.h"
 
@@ -101,6 +104,47 @@ TEST_F(SoundLevelsTest, WavFilesArePcm16MonoWithTheirSamples) {
         EXPECT_EQ(Tag(wav, 36), "data");
         EXPECT_EQ(U32(wav, 40), samples.size() * 2);
         EXPECT_EQ(std::memcmp(wav.data() + 44, samples.data(), samples.size() * 2), 0);
+    }
+}
+
+// The game reads its clips with libsndfile: every file opens as 16-bit mono 44.1 kHz with exactly the
+// generated samples.
+TEST_F(SoundLevelsTest, LibsndfileReadsEveryClipBack) {
+    for (const SoundAsset& s : sounds_) {
+        SCOPED_TRACE(s.name);
+        std::vector<uint8_t> wav = s.audio.EncodeWav();
+        struct Memory {
+            std::vector<uint8_t>* bytes;
+            sf_count_t at;
+        } memory{&wav, 0};
+        SF_VIRTUAL_IO io{};
+        io.get_filelen = [](void* user) { return static_cast<sf_count_t>(static_cast<Memory*>(user)->bytes->size()); };
+        io.seek = [](sf_count_t offset, int whence, void* user) {
+            Memory* m = static_cast<Memory*>(user);
+            m->at = whence == SEEK_SET ? offset : whence == SEEK_CUR ? m->at + offset : static_cast<sf_count_t>(m->bytes->size()) + offset;
+            return m->at;
+        };
+        io.read = [](void* out, sf_count_t count, void* user) {
+            Memory* m = static_cast<Memory*>(user);
+            const sf_count_t n = std::max<sf_count_t>(0, std::min(count, static_cast<sf_count_t>(m->bytes->size()) - m->at));
+            std::memcpy(out, m->bytes->data() + m->at, static_cast<size_t>(n));
+            m->at += n;
+            return n;
+        };
+        io.write = [](const void*, sf_count_t, void*) { return sf_count_t{0}; };
+        io.tell = [](void* user) { return static_cast<Memory*>(user)->at; };
+        SF_INFO info{};
+        SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
+        ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+        EXPECT_EQ(info.samplerate, 44100);
+        EXPECT_EQ(info.channels, 1);
+        EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+        const std::vector<int16_t> expected = s.audio.Quantized();
+        ASSERT_EQ(info.frames, static_cast<sf_count_t>(expected.size()));
+        std::vector<int16_t> read(expected.size());
+        EXPECT_EQ(sf_readf_short(file, read.data(), info.frames), info.frames);
+        EXPECT_EQ(read, expected);
+        sf_close(file);
     }
 }
 

@@ -41,4 +41,6 @@ void Harness::SetScreen(int width, int height) {
     input.safeArea = {0, 0, static_cast<float>(width), static_cast<float>(height)};
 }
 
+void Harness::SetSafeArea(const engine::Rect& area) { runtime_.input().safeArea = area; }
+
 }  // namespace testkit

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/core/System.h"
-#include "engine/math/Math.h"
-
 #include <cstddef>
 #include <memory>
 #include <vector>
+
+#include "engine/core/System.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 
@@ -57,6 +57,9 @@ Vector3 gravity();
 void SetGravity(const Vector3& gravity);
 std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                   const Quaternion& orientation = Quaternion(1, 0, 0, 0));
+// The same into a list the caller keeps from frame to frame (cleared first); returns the count.
+std::size_t OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
+                       std::vector<Collider*>& results);
 }  // namespace Physics
 
 }  // namespace engine

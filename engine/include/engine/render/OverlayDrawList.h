@@ -10,11 +10,13 @@ namespace engine {
 // A vertex of the screen-space overlay: pixels from the bottom-left corner of the window.
 struct OverlayVertex {
     Vector2 position{0};
+    // (0, 0) is the picture's bottom-left corner (its last row), as for meshes.
     Vector2 uv{0};
     Color color{1};
 };
 
-// Triangles sharing one texture (none: plain colour), drawn in order over the 3D scene.
+// Triangles sharing one texture (none: plain colour), drawn in order over the 3D scene with
+// straight-alpha blending, no depth test and no face culling.
 struct OverlayBatch {
     TexturePtr texture;
     std::vector<OverlayVertex> vertices;  // three per triangle

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/Binding.h"
-
 #include <functional>
 #include <vector>
+
+#include "engine/core/Binding.h"
 
 namespace engine {
 

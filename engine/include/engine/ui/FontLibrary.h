@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/render/Texture.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -29,8 +29,8 @@ public:
     // Renders UTF-8 text in white (its coverage in alpha) into `target`, wrapping lines at
     // `wrapWidth` pixels (0: only at line breaks), aligning lines with `align`. An empty text gives
     // an empty texture. False, with `error` saying why, for a missing font or an unrenderable text.
-    bool Render(const std::string& fontFile, int pixelSize, const std::string& utf8, int wrapWidth, Align align,
-                Texture& target, std::string& error);
+    bool Render(const std::string& fontFile, int pixelSize, const std::string& utf8, int wrapWidth,
+                Align align, Texture& target, std::string& error);
 
 private:
     struct Impl;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Math.h"
 #include "engine/render/Texture.h"
-
-#include <vector>
 
 namespace engine {
 
@@ -44,14 +44,17 @@ public:
     virtual void Populate(const Rect& rect, const UIDrawContext& context, std::vector<UIVertex>& out) = 0;
     // The picture the triangles sample; none for plain colour.
     virtual TexturePtr mainTexture() const { return nullptr; }
+    // Whether the drawn geometry moves to whole pixels when the element is upright (texts drawn at the
+    // screen's pixel size stay sharp that way).
+    virtual bool snapsToPixels() const { return false; }
 
     // The colour a button multiplies in (pressed, disabled); white when untinted.
     const Color& tint() const { return tint_; }
     void SetTint(const Color& tint) { tint_ = tint; }
 
 protected:
-    static void AddQuad(std::vector<UIVertex>& out, const UIVertex& bl, const UIVertex& br, const UIVertex& tr,
-                        const UIVertex& tl);
+    static void AddQuad(std::vector<UIVertex>& out, const UIVertex& bl, const UIVertex& br,
+                        const UIVertex& tr, const UIVertex& tl);
 
 private:
     Color tint_{1, 1, 1, 1};

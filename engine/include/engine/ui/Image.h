@@ -6,8 +6,8 @@ namespace engine {
 
 // A picture (or a plain colour when it has no sprite) over its rectangle.
 //
-// Sprite rectangles are in texture pixels counted from the texture's first (top) row; the overlay
-// texture coordinates follow the same orientation: (0, 0) is the first pixel of the first row.
+// Sprite rectangles are in texture pixels from the picture's bottom-left corner, the same way up as
+// texture coordinates.
 class Image : public Graphic {
 public:
     enum class Type { Simple, Sliced, Filled };
@@ -39,7 +39,7 @@ public:
     TexturePtr mainTexture() const override { return sprite ? sprite->texture : nullptr; }
 
 private:
-    // The sprite's texture coordinates: min at the bottom-left corner of the picture as shown.
+    // The sprite's texture coordinates at its bottom-left and top-right corners.
     void SpriteUV(Vector2& uvMin, Vector2& uvMax) const;
     Rect AspectFitted(const Rect& rect) const;
     void PopulateSimple(const Rect& rect, std::vector<UIVertex>& out) const;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <array>
+#include <limits>
+
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Math.h"
-
-#include <array>
-#include <limits>
 
 namespace engine {
 

@@ -1,13 +1,22 @@
 #pragma once
 
-#include "engine/ui/Graphic.h"
-
 #include <string>
+
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
-                        LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // A UTF-8 text drawn with a TrueType font, wrapped to its rectangle's width (unless `wrap` is off)
 // and placed in the rectangle by `alignment`. The glyphs are rendered at the screen's pixel size, so
@@ -30,6 +39,7 @@ public:
 
     void Populate(const Rect& rect, const UIDrawContext& context, std::vector<UIVertex>& out) override;
     TexturePtr mainTexture() const override { return texture_; }
+    bool snapsToPixels() const override { return true; }
 
     // The rendered text's size in canvas units, as of the last layout (zero before it or when empty).
     const Vector2& renderedSize() const { return renderedSize_; }

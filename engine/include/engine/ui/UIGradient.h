@@ -1,11 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Graphic.h"
-
-#include <vector>
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Object.h"
 #include "engine/core/System.h"
 #include "engine/math/Math.h"
-
-#include <vector>
 
 namespace engine {
 
@@ -48,7 +48,8 @@ public:
 
 private:
     std::vector<Canvas*> SortedCanvases() const;
-    void LayoutChildren(Transform& parent, const Rect& parentRect, const Matrix4x4& parentMatrix, Canvas* canvas);
+    void LayoutChildren(Transform& parent, const Rect& parentRect, const Matrix4x4& parentMatrix,
+                        Canvas* canvas);
     void ApplyButtonTints();
 
     std::vector<Ref<Canvas>> canvases_;

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include <utility>
 #include <vector>
 
 #include "contentgen/ContentWriter.h"
@@ -27,11 +28,15 @@ public:
     // Interface sprites, and icons rendered from the knives, items, soaps and molds.
     bool WriteSprites();
 
+    // Every texture a material names was generated in this run.
+    bool CheckReferences();
+
 private:
     bool Fail(const std::string& message);
     bool WriteMaterials(const ModelAsset& model, nlohmann::json& entry);
 
     std::vector<ModelAsset> models_;
+    std::vector<std::pair<std::string, std::string>> textureReferences_;  // material file, texture path
 
     ContentWriter& writer_;
     std::ostream& log_;

@@ -30,6 +30,8 @@ public:
     // assets that this run no longer makes. Files elsewhere under the root are never touched.
     int PruneStale(std::string& error);
 
+    bool WasWritten(const std::string& relativePath) const { return written_.count(relativePath) > 0; }
+
     int FilesWritten() const { return filesWritten_; }
     int FilesUnchanged() const { return filesUnchanged_; }
 

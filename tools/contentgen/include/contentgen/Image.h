@@ -55,8 +55,8 @@ public:
     void Shadow(const Sdf& shape, const glm::vec2& offset, float softness, const glm::vec4& color);
 
 private:
-    template <typename Coverage>
-    void Cover(const Paint& paint, Coverage coverage);
+    template <typename Distance, typename Coverage>
+    void Cover(const Paint& paint, Distance distance, Coverage coverage);
     Image& image_;
 };
 

@@ -27,6 +27,9 @@ public:
     // Every connected piece encloses a positive volume (its front faces point outward) and every
     // vertex normal leans the same way as the faces around it.
     static std::string CheckOutward(const Mesh& mesh, float weldTolerance);
+    // No vertex lies more than `tolerance` in front of any face's plane: the mesh is one convex solid.
+    // The slicer closes every cut with the convex hull of the cut, so only convex soaps cut cleanly.
+    static std::string CheckConvex(const Mesh& mesh, float tolerance);
     // Signed volume of the whole mesh, positive when front faces point outward.
     static double SignedVolume(const Mesh& mesh, const std::vector<glm::vec3>& positions);
 };

@@ -24,4 +24,7 @@ void BuildMaking(std::vector<ModelAsset>& out);
 // (blend shape "Peel" rolls each up), and the peeler tool.
 void BuildPeeling(std::vector<ModelAsset>& out);
 
+// Scenery: the wooden table the activities happen on (its top face at y = 0).
+void BuildScenery(std::vector<ModelAsset>& out);
+
 }  // namespace lather::contentgen

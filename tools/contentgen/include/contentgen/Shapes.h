@@ -63,12 +63,13 @@ std::vector<glm::vec2> Bezier(const glm::vec2& p0, const glm::vec2& p1, const gl
 Mesh Container(const Outline& cavity, float gap, float depth, float wallThickness, float floorThickness, int samples = 72);
 
 // A polygon in (x, z), counter-clockwise, lofted through levels (scale about the origin, height):
-// hard vertical edges at its corners, flat caps at both ends (concave polygons allowed).
+// hard vertical edges at its corners, flat caps at both ends (concave polygons allowed). `smooth`
+// shades it as one rounded surface instead (a finely sampled curve, a puffy shape).
 struct LoftLevel {
     float scale = 1;
     float y = 0;
 };
-Mesh LoftPolygon(const std::vector<glm::vec2>& corners, const std::vector<LoftLevel>& levels, float textureWorldSize = 1.0f);
+Mesh LoftPolygon(const std::vector<glm::vec2>& corners, const std::vector<LoftLevel>& levels, float textureWorldSize = 1.0f, bool smooth = false);
 
 // Star polygon with `points` tips, counter-clockwise, first tip toward +z.
 std::vector<glm::vec2> StarCorners(int points, float outerRadius, float innerRadius);

@@ -25,7 +25,13 @@ float PeriodicFbm(float x, float y, int period, int octaves, uint32_t seed);
 // Tileable surface textures: the soap swirls (one per soap colour) and the soap's inside.
 std::vector<ImageAsset> BuildTextures(int size = 512);
 
-// Interface sprites: icons, buttons, panels, bars, particles and gesture hints.
+// Interface sprites: icons, buttons, panels, bars, tabs, particles and gesture hints, with the greyed
+// variants of the shop's category icons ("<icon>_inactive").
 std::vector<ImageAsset> BuildSprites();
+
+// The picture's shape in one flat colour (the unlock panel's not-yet-filled item).
+Image Silhouette(const Image& picture, const glm::vec4& color);
+// The picture without colour and darker (a category tab that is not selected).
+Image Greyed(const Image& picture);
 
 }  // namespace lather::contentgen

@@ -34,7 +34,10 @@ public:
     void Down(float x, float y);
     void Move(float x, float y);
     void Up(float x, float y);
+    // The screen size; the safe area becomes the whole screen.
     void SetScreen(int width, int height);
+    // A safe area inside the screen, in pixels from the bottom-left (a phone with a notch).
+    void SetSafeArea(const engine::Rect& area);
 
 private:
     engine::LogCapture log_;
