@@ -16,6 +16,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/store/Store.h"
 #include "game/GameSetup.h"
+#include "game/cutting/AutoplayBot.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -163,6 +164,12 @@ int main(int argc, char** argv) {
                                        ? (runtime.BuildList().empty() ? std::string() : runtime.BuildList()[0])
                                        : options.scene;
     if (!runtime.HasScene(firstScene)) return Fail(2, "there is no scene named '" + firstScene + "'");
+    if (options.autoplay) {
+        // The bot plays through the pointer, like a player, and stays across scene loads.
+        engine::GameObject* bot = runtime.CreateObject("AutoplayBot");
+        bot->AddComponent<lather::AutoplayBot>();
+        runtime.DontDestroyOnLoad(bot);
+    }
     if (!runtime.LoadSceneNow(firstScene)) return Fail(1, "the scene '" + firstScene + "' failed to load");
 
     engine::LoopOptions loop;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/GameContentValues.h"
 #include "game/audio/BackgroundChanger.h"
 #include "game/audio/GDPR.h"
 #include "game/audio/GameLinks.h"
@@ -12,6 +13,23 @@
 #include "game/audio/SoundsButton.h"
 #include "game/audio/SoundsManager.h"
 #include "game/audio/VibrationManager.h"
+#include "game/cutting/AutoplayBot.h"
+#include "game/cutting/BonusLevelController.h"
+#include "game/cutting/CurrentLevelCoinsGeneration.h"
+#include "game/cutting/Cutter.h"
+#include "game/cutting/CutterOLD.h"
+#include "game/cutting/Destroyer.h"
+#include "game/cutting/KnifeControl.h"
+#include "game/cutting/PanelSwitch.h"
+#include "game/cutting/Rotator.h"
+#include "game/cutting/SinMove.h"
+#include "game/cutting/SoapCuttingController.h"
+#include "game/cutting/SoapMakingCutController.h"
+#include "game/economy/ButtonsUnlocker.h"
+#include "game/economy/ItemLockStatus_personal.h"
+#include "game/economy/SelectionButtonUnlock.h"
+#include "game/economy/ShopVerify.h"
+#include "game/economy/UnlockPanel.h"
 #include "game/economy/getTopBarInfo.h"
 #include "game/flow/LoadingCanvas.h"
 #include "game/flow/MainMenuSoapAndKnife.h"
@@ -27,6 +45,7 @@ void RegisterGameTypes() {
     if (done) return;
     done = true;
     auto& r = engine::TypeRegistry::Get();
+    RegisterGameContentValues();
     r.Register<SoundManager>("SoundManager");
     r.Register<SoundsManager>("SoundsManager");
     r.Register<SoundsButton>("SoundsButton");
@@ -42,6 +61,23 @@ void RegisterGameTypes() {
     r.Register<LoadingCanvas>("LoadingCanvas");
     r.Register<MainMenuSoapAndKnife>("MainMenuSoapAndKnife");
     r.Register<StartupSceneSwitch>("StartupSceneSwitch");
+    r.Register<Cutter>("Cutter");
+    r.Register<CutterOLD>("CutterOLD");
+    r.Register<KnifeControl>("KnifeControl");
+    r.Register<SoapCuttingController>("SoapCuttingController");
+    r.Register<SoapMakingCutController>("SoapMakingCutController");
+    r.Register<BonusLevelController>("BonusLevelController");
+    r.Register<CurrentLevelCoinsGeneration>("CurrentLevelCoinsGeneration");
+    r.Register<Destroyer>("Destroyer");
+    r.Register<Rotator>("Rotator");
+    r.Register<PanelSwitch>("PanelSwitch");
+    r.Register<AutoplayBot>("AutoplayBot");
+    r.Register<SinMove>("SinMove");
+    r.Register<UnlockPanel>("UnlockPanel");
+    r.Register<ShopVerify>("ShopVerify");
+    r.Register<ButtonsUnlocker>("ButtonsUnlocker");
+    r.Register<SelectionButtonUnlock>("SelectionButtonUnlock");
+    r.Register<ItemLockStatus_personal>("ItemLockStatus_personal");
 }
 
 void InstallGame(engine::Runtime& runtime) {

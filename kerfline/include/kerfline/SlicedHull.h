@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+
+#include "kerfline/HullMesh.h"
+
+namespace Kerfline {
+
+// The two halves of a cut: the upper hull on the side the plane normal points to, and the lower
+// hull. Either may be absent. Reused between cuts, its meshes keep their capacity.
+class SlicedHull {
+public:
+    SlicedHull() = default;
+    SlicedHull(std::optional<HullMesh> upperHull, std::optional<HullMesh> lowerHull);
+
+    const HullMesh* upperHull() const { return has_upper ? &upper_hull : nullptr; }
+    const HullMesh* lowerHull() const { return has_lower ? &lower_hull : nullptr; }
+    // Mutable access lets a caller swap the arrays into its own mesh instead of copying them.
+    HullMesh* upperHull() { return has_upper ? &upper_hull : nullptr; }
+    HullMesh* lowerHull() { return has_lower ? &lower_hull : nullptr; }
+
+    // The meshes written by the slicer, whether or not they count as present yet.
+    HullMesh& upperStorage() { return upper_hull; }
+    HullMesh& lowerStorage() { return lower_hull; }
+    void SetPresent(bool upper, bool lower) {
+        has_upper = upper;
+        has_lower = lower;
+    }
+
+    void Clear() {
+        upper_hull.Clear();
+        lower_hull.Clear();
+        SetPresent(false, false);
+    }
+
+private:
+    HullMesh upper_hull;
+    HullMesh lower_hull;
+    bool has_upper = false;
+    bool has_lower = false;
+};
+
+}  // namespace Kerfline

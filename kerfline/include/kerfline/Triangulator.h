@@ -1,0 +1,33 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "kerfline/Mapped2D.h"
+#include "kerfline/TextureRegion.h"
+#include "kerfline/Triangle.h"
+
+namespace Kerfline {
+
+// Closes a cut: the convex hull of the crossing points, fanned into textured triangles.
+class Triangulator {
+public:
+    // Working arrays of one triangulation, kept by callers that cut often so that repeated cuts
+    // reuse their capacity.
+    struct Scratch {
+        std::vector<Mapped2D> mapped;
+        std::vector<Mapped2D> hull;
+    };
+
+    // On success tri holds the cap triangles (counter-clockwise in the plane basis, so facing
+    // against normal) and the result is true; on failure tri is empty. tri is cleared, not freed.
+    static bool MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 normal, std::vector<Triangle>& tri,
+                              TextureRegion texRegion, Scratch& scratch);
+    static bool MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 normal, std::vector<Triangle>& tri,
+                              TextureRegion texRegion);
+    static bool MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 normal, std::vector<Triangle>& tri);
+};
+
+}  // namespace Kerfline

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace Kerfline::detail {
+
+// The cut's own threshold for a vector that is too short to have a direction.
+inline constexpr float kMinDirectionLength = 0.00001f;
+
+inline glm::vec3 NormalizedOrZero(glm::vec3 v, float minLength = kMinDirectionLength) {
+    const float length = glm::length(v);
+    return length > minLength ? v / length : glm::vec3(0.0f);
+}
+
+inline bool IsFinite(float x) { return std::isfinite(x); }
+inline bool IsFinite(glm::vec2 v) { return IsFinite(v.x) && IsFinite(v.y); }
+inline bool IsFinite(glm::vec3 v) { return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z); }
+inline bool IsFinite(glm::vec4 v) { return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z) && IsFinite(v.w); }
+
+}  // namespace Kerfline::detail
