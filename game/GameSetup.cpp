@@ -4,6 +4,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/GameContentValues.h"
 #include "game/audio/BackgroundChanger.h"
+#include "game/audio/ButtonSound.h"
 #include "game/audio/GDPR.h"
 #include "game/audio/GameLinks.h"
 #include "game/audio/Privacy.h"
@@ -48,6 +49,7 @@ void RegisterGameTypes() {
     RegisterGameContentValues();
     r.Register<SoundManager>("SoundManager");
     r.Register<SoundsManager>("SoundsManager");
+    r.Register<ButtonSound>("ButtonSound");
     r.Register<SoundsButton>("SoundsButton");
     r.Register<VibrationManager>("VibrationManager");
     r.Register<SettingController>("SettingController");
@@ -81,12 +83,6 @@ void RegisterGameTypes() {
 }
 
 void InstallGame(engine::Runtime& runtime) {
-    // The start-up scene comes first in the build list; the entry scenes fill it in.
-    runtime.SetBuildList({"Startup"});
-    runtime.RegisterScene("Startup", [] {
-        engine::GameObject* camera = engine::CreateObject("Main Camera");
-        camera->SetTag("MainCamera");
-    });
     RegisterRenderDemo(runtime);
     RegisterUIDemo(runtime);
 }
