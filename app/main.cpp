@@ -11,10 +11,12 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DesktopPlatform.h"
+#include "engine/platform/DeviceServices.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/Store.h"
 #include "game/GameSetup.h"
+#include "game/cutting/AutoplayBot.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -144,7 +146,13 @@ int main(int argc, char** argv) {
         platform = std::move(desktop);
     }
     // Only a real window plays sound: a headless run steps faster than real time and stays silent.
-    if (std::string_view(platform->Name()) != "headless") engine::AudioSystem::Get().OpenDefaultDevice();
+    if (std::string_view(platform->Name()) != "headless") {
+        engine::AudioSystem::Get().OpenDefaultDevice();
+        // Haptic pulses and outside links go to the machine; headless runs keep the recording ones.
+        engine::DeviceServices& services = runtime.Service<engine::DeviceServices>();
+        services.SetHaptics(engine::MakeSdlHaptics());
+        services.SetLinkOpener(engine::MakeSdlLinkOpener());
+    }
     if (record) {
         runtime.input().SetRecorder([&record](std::int64_t frame, const engine::PointerEvent& e) {
             *record << engine::PointerScript::FormatLine(frame, e) << '\n';
@@ -156,6 +164,12 @@ int main(int argc, char** argv) {
                                        ? (runtime.BuildList().empty() ? std::string() : runtime.BuildList()[0])
                                        : options.scene;
     if (!runtime.HasScene(firstScene)) return Fail(2, "there is no scene named '" + firstScene + "'");
+    if (options.autoplay) {
+        // The bot plays through the pointer, like a player, and stays across scene loads.
+        engine::GameObject* bot = runtime.CreateObject("AutoplayBot");
+        bot->AddComponent<lather::AutoplayBot>();
+        runtime.DontDestroyOnLoad(bot);
+    }
     if (!runtime.LoadSceneNow(firstScene)) return Fail(1, "the scene '" + firstScene + "' failed to load");
 
     engine::LoopOptions loop;

@@ -1,6 +1,41 @@
 #include "game/GameSetup.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/GameContentValues.h"
+#include "game/audio/BackgroundChanger.h"
+#include "game/audio/ButtonSound.h"
+#include "game/audio/GDPR.h"
+#include "game/audio/GameLinks.h"
+#include "game/audio/Privacy.h"
+#include "game/audio/SafeArea.h"
+#include "game/audio/SettingController.h"
+#include "game/audio/SoundManager.h"
+#include "game/audio/SoundsButton.h"
+#include "game/audio/SoundsManager.h"
+#include "game/audio/VibrationManager.h"
+#include "game/cutting/AutoplayBot.h"
+#include "game/cutting/BonusLevelController.h"
+#include "game/cutting/CurrentLevelCoinsGeneration.h"
+#include "game/cutting/Cutter.h"
+#include "game/cutting/CutterOLD.h"
+#include "game/cutting/Destroyer.h"
+#include "game/cutting/KnifeControl.h"
+#include "game/cutting/PanelSwitch.h"
+#include "game/cutting/Rotator.h"
+#include "game/cutting/SinMove.h"
+#include "game/cutting/SoapCuttingController.h"
+#include "game/cutting/SoapMakingCutController.h"
+#include "game/economy/ButtonsUnlocker.h"
+#include "game/economy/ItemLockStatus_personal.h"
+#include "game/economy/SelectionButtonUnlock.h"
+#include "game/economy/ShopVerify.h"
+#include "game/economy/UnlockPanel.h"
+#include "game/economy/getTopBarInfo.h"
+#include "game/flow/LoadingCanvas.h"
+#include "game/flow/MainMenuSoapAndKnife.h"
+#include "game/flow/StartupSceneSwitch.h"
+#include "game/flow/UIManager.h"
 #include "game/demo/RenderDemo.h"
 #include "game/demo/UIDemo.h"
 
@@ -10,15 +45,44 @@ void RegisterGameTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    auto& r = engine::TypeRegistry::Get();
+    RegisterGameContentValues();
+    r.Register<SoundManager>("SoundManager");
+    r.Register<SoundsManager>("SoundsManager");
+    r.Register<ButtonSound>("ButtonSound");
+    r.Register<SoundsButton>("SoundsButton");
+    r.Register<VibrationManager>("VibrationManager");
+    r.Register<SettingController>("SettingController");
+    r.Register<GameLinks>("GameLinks");
+    r.Register<Privacy>("Privacy");
+    r.Register<GDPR>("GDPR");
+    r.Register<SafeArea>("SafeArea");
+    r.Register<BackgroundChanger>("BackgroundChanger");
+    r.Register<getTopBarInfo>("getTopBarInfo");
+    r.Register<UIManager>("UIManager");
+    r.Register<LoadingCanvas>("LoadingCanvas");
+    r.Register<MainMenuSoapAndKnife>("MainMenuSoapAndKnife");
+    r.Register<StartupSceneSwitch>("StartupSceneSwitch");
+    r.Register<Cutter>("Cutter");
+    r.Register<CutterOLD>("CutterOLD");
+    r.Register<KnifeControl>("KnifeControl");
+    r.Register<SoapCuttingController>("SoapCuttingController");
+    r.Register<SoapMakingCutController>("SoapMakingCutController");
+    r.Register<BonusLevelController>("BonusLevelController");
+    r.Register<CurrentLevelCoinsGeneration>("CurrentLevelCoinsGeneration");
+    r.Register<Destroyer>("Destroyer");
+    r.Register<Rotator>("Rotator");
+    r.Register<PanelSwitch>("PanelSwitch");
+    r.Register<AutoplayBot>("AutoplayBot");
+    r.Register<SinMove>("SinMove");
+    r.Register<UnlockPanel>("UnlockPanel");
+    r.Register<ShopVerify>("ShopVerify");
+    r.Register<ButtonsUnlocker>("ButtonsUnlocker");
+    r.Register<SelectionButtonUnlock>("SelectionButtonUnlock");
+    r.Register<ItemLockStatus_personal>("ItemLockStatus_personal");
 }
 
 void InstallGame(engine::Runtime& runtime) {
-    // The start-up scene comes first in the build list; the entry scenes fill it in.
-    runtime.SetBuildList({"Startup"});
-    runtime.RegisterScene("Startup", [] {
-        engine::GameObject* camera = engine::CreateObject("Main Camera");
-        camera->SetTag("MainCamera");
-    });
     RegisterRenderDemo(runtime);
     RegisterUIDemo(runtime);
 }

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// One short haptic pulse of medium strength, where the device can give one.
+class Haptics {
+public:
+    virtual ~Haptics() = default;
+    virtual void Pulse() = 0;
+};
+
+// Hands an address to the system (the browser, the store application). Never goes through a shell.
+class LinkOpener {
+public:
+    virtual ~LinkOpener() = default;
+    // False when the system could not open it.
+    virtual bool Open(const std::string& address) = 0;
+};
+
+// The test backends: they remember what the game asked for.
+class RecordingHaptics : public Haptics {
+public:
+    void Pulse() override { ++pulses; }
+    int pulses = 0;
+};
+
+class RecordingLinkOpener : public LinkOpener {
+public:
+    bool Open(const std::string& address) override {
+        opened.push_back(address);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+// The desktop backends, on SDL: rumble on the first haptic device, if any; SDL_OpenURL.
+std::unique_ptr<Haptics> MakeSdlHaptics();
+std::unique_ptr<LinkOpener> MakeSdlLinkOpener();
+
+// The device services of one runtime (runtime.Service<DeviceServices>()); headless runs and tests
+// get the recording backends until the app installs the desktop ones.
+class DeviceServices {
+public:
+    DeviceServices();
+
+    void Vibrate() { haptics_->Pulse(); }
+    // Opens `address` when it is an https:, http: or market: address; anything else (a file, a
+    // program, a scheme we do not know) is refused with a warning. False when refused or not opened.
+    bool OpenLink(const std::string& address);
+    static bool IsOpenableLink(const std::string& address);
+
+    void SetHaptics(std::unique_ptr<Haptics> haptics);
+    void SetLinkOpener(std::unique_ptr<LinkOpener> opener);
+    Haptics& haptics() { return *haptics_; }
+    LinkOpener& links() { return *links_; }
+
+    // The recording backends, or null once desktop ones are installed.
+    RecordingHaptics* recordingHaptics() { return dynamic_cast<RecordingHaptics*>(haptics_.get()); }
+    RecordingLinkOpener* recordingLinks() { return dynamic_cast<RecordingLinkOpener*>(links_.get()); }
+
+    // The services of the current runtime.
+    static DeviceServices& Current();
+
+private:
+    std::unique_ptr<Haptics> haptics_;
+    std::unique_ptr<LinkOpener> links_;
+};
+
+}  // namespace engine

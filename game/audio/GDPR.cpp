@@ -1,0 +1,16 @@
+#include "game/audio/GDPR.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "game/state/StoreKeys.h"
+
+namespace lather {
+
+void GDPR::Start() { engine::Destroy(&gameObject()); }
+
+void GDPR::ClosePanel() {
+    Write(keys::kGdpr, 1);
+    engine::Destroy(&gameObject());
+}
+
+}  // namespace lather

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <vector>
+
+namespace lather {
+
+// Plays one of several soap-cutting sounds, each preloaded on its own source.
+class SoundsManager : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::AudioSource>> soapSounds;
+
+    // One source at random; if that one is still playing, nothing (no other is tried).
+    void PlaySoapSound();
+
+    static void Describe(engine::TypeInfo<SoundsManager>& type);
+};
+
+}  // namespace lather

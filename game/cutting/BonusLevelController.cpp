@@ -1,0 +1,99 @@
+#include "game/cutting/BonusLevelController.h"
+
+#include "engine/anim/TweenAnimation.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Physics.h"
+#include "game/audio/SoundManager.h"
+#include "game/cutting/SoapCuttingController.h"
+#include "game/economy/getTopBarInfo.h"
+#include "game/state/StoreKeys.h"
+
+#include <chrono>
+#include <string>
+
+namespace lather {
+
+void BonusLevelController::Awake() {
+    if (!Instance) Instance = this;
+}
+
+void BonusLevelController::Start() {
+    engine::Physics::SetGravity({0, -40, 0});
+    RandomSoap = engine::Random::Range(0, static_cast<int>(BonusLevelSoaps.size()));
+    currenKnifeSelected = Read(keys::kKnife);
+    if (RandomSoap < static_cast<int>(BonusLevelSoaps.size()) && BonusLevelSoaps[RandomSoap]) {
+        CurrentSoap = engine::Instantiate(*BonusLevelSoaps[RandomSoap]);
+    } else {
+        engine::Log::Error("BonusLevelController on '{}': BonusLevelSoaps has no template at {} (it holds {})", name(),
+                           RandomSoap, BonusLevelSoaps.size());
+    }
+    GenerateKnife();
+}
+
+void BonusLevelController::Update() { HideSwipeHintOnDownwardDrag(SwipeIndication); }
+
+void BonusLevelController::GenerateKnife() {
+    if (currenKnifeSelected < 0 || currenKnifeSelected >= static_cast<int>(Knives.size()) ||
+        !Knives[currenKnifeSelected] || !CurrentKnifeParent) {
+        engine::Log::Error("BonusLevelController on '{}': no knife model {} under a knife rig (Knives holds {})",
+                           name(), currenKnifeSelected, Knives.size());
+        return;
+    }
+    CurrentKnife = Knives[currenKnifeSelected];
+    InstantiatedCurrentKnife = engine::Instantiate(*CurrentKnife, &CurrentKnifeParent->transform(), false);
+}
+
+void BonusLevelController::GenerateSelectionKnife(int _val) {
+    if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySingle(sound->SelectionSound);
+    if (_val < 0 || _val >= static_cast<int>(Knives.size()) || !Knives[_val] || !CurrentKnifeParent) {
+        engine::Log::Error("BonusLevelController on '{}': there is no knife {} to choose (Knives holds {})", name(),
+                           _val, Knives.size());
+        return;
+    }
+    if (engine::GameObject* old = InstantiatedCurrentKnife.Get()) engine::Destroy(old);
+    CurrentKnife = Knives[_val];
+    InstantiatedCurrentKnife = engine::Instantiate(*CurrentKnife, &CurrentKnifeParent->transform(), false);
+    if (auto* preset = InstantiatedCurrentKnife->GetComponent<engine::TweenAnimation>()) preset->DORestart();
+}
+
+void BonusLevelController::SetLevelComplete() { StartCoroutine(LevelComplete()); }
+
+engine::Routine BonusLevelController::LevelComplete() {
+    using namespace std::chrono_literals;
+    if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySingle(sound->confetti);
+    if (engine::GameObject* rig = CurrentKnifeParent.Get()) rig->SetActive(false);
+    if (getTopBarInfo* topBar = getTopBarInfo::Instance.Get()) Write(keys::kCoins, topBar->coinsNum);
+    else engine::Log::Error("BonusLevelController on '{}': there is no top bar holding the balance", name());
+    if (engine::GameObject* confetti = Confetti.Get()) confetti->SetActive(true);
+    co_await engine::Delay{3000ms};
+
+    if (engine::GameObject* panel = FinishPanel.Get()) panel->SetActive(true);
+    Write(keys::kThisSession, TotalBonusCoins);
+    for (int i = 0; i <= TotalBonusCoins; ++i) {
+        if (engine::Text* shown = FinishCoins.Get()) shown->text = std::to_string(i);
+        co_await engine::Delay{50ms};
+    }
+    if (getTopBarInfo* topBar = getTopBarInfo::Instance.Get()) topBar->MoveToUnknownLocation();
+}
+
+void BonusLevelController::Nothanks() { engine::SceneManager::LoadScene("SoapCutting"); }
+
+void BonusLevelController::Describe(engine::TypeInfo<BonusLevelController>& type) {
+    type.field("BonusLevelSoaps", &BonusLevelController::BonusLevelSoaps)
+        .field("Knives", &BonusLevelController::Knives)
+        .field("CurrentKnifeParent", &BonusLevelController::CurrentKnifeParent)
+        .field("BonusCoin", &BonusLevelController::BonusCoin)
+        .field("BonusCoinRef", &BonusLevelController::BonusCoinRef)
+        .field("BonusCoinParent", &BonusLevelController::BonusCoinParent)
+        .field("FinishPanel", &BonusLevelController::FinishPanel)
+        .field("Confetti", &BonusLevelController::Confetti)
+        .field("FinishCoins", &BonusLevelController::FinishCoins)
+        .field("SwipeIndication", &BonusLevelController::SwipeIndication)
+        .method("SetLevelComplete", &BonusLevelController::SetLevelComplete)
+        .method("GenerateSelectionKnife", &BonusLevelController::GenerateSelectionKnife)
+        .method("Nothanks", &BonusLevelController::Nothanks);
+}
+
+}  // namespace lather

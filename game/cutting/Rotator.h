@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/math/Math.h"
+
+namespace lather {
+
+// Spins its object at a constant rate.
+class Rotator : public engine::Component {
+public:
+    // Degrees per second about the local x, y and z axes.
+    engine::Vector3 rotationSpeed{0};
+
+    void Update() override;
+
+    static void Describe(engine::TypeInfo<Rotator>& type) { type.field("rotationSpeed", &Rotator::rotationSpeed); }
+};
+
+}  // namespace lather

@@ -1,0 +1,28 @@
+#include "game/cutting/SinMove.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+#include <cmath>
+
+namespace lather {
+
+void SinMove::Start() {
+    rt = GetComponent<engine::RectTransform>();
+    if (!rt) {
+        engine::Log::Error("SinMove on '{}': the object has no RectTransform to move", name());
+        return;
+    }
+    initialPos = rt->anchoredPosition;
+}
+
+void SinMove::Update() {
+    engine::RectTransform* rect = rt.Get();
+    if (!rect) return;
+    const float s = std::sin(frequency * engine::Time::time() + offset * static_cast<float>(transform().GetSiblingIndex()));
+    rect->anchoredPosition = initialPos + magnitude * s;
+}
+
+}  // namespace lather

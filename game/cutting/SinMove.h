@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/math/Math.h"
+#include "engine/ui/RectTransform.h"
+
+namespace lather {
+
+// Bobs an interface element along a sine wave; siblings are a phase step apart, so a row of them
+// moves as a travelling wave.
+class SinMove : public engine::Component {
+public:
+    // Amplitude in anchored-position units.
+    engine::Vector2 magnitude{0};
+    // Radians per second.
+    float frequency = 1;
+    // Radians of phase per sibling index.
+    float offset = 0;
+
+    void Start() override;
+    void Update() override;
+
+    static void Describe(engine::TypeInfo<SinMove>& type) {
+        type.field("magnitude", &SinMove::magnitude).field("frequency", &SinMove::frequency).field("offset", &SinMove::offset);
+    }
+
+private:
+    engine::Vector2 initialPos{0};
+    engine::Ref<engine::RectTransform> rt;
+};
+
+}  // namespace lather

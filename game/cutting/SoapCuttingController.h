@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <string>
+#include <vector>
+
+namespace lather {
+
+enum class GameState { GAME = 0, LEVELCOMPLETE = 1 };
+
+// Runs "SoapCutting", the hub: a random soap block with a random gift inside, the player's knife and
+// the knife choice; at the level's end the celebration, the day counter, the finish and unlock panels,
+// and the rule that picks the next scene.
+class SoapCuttingController : public engine::Component {
+public:
+    static inline engine::Ref<SoapCuttingController> Instance;
+    static inline GameState gameState = GameState::GAME;
+
+    std::vector<engine::Ref<engine::GameObject>> Soaps;
+    std::vector<engine::Ref<engine::GameObject>> GiftItems;
+    std::vector<engine::Ref<engine::GameObject>> Knives;
+    std::vector<std::string> ScenesName;
+    engine::Ref<engine::GameObject> CurrentKnifeParent;
+    engine::Ref<engine::GameObject> KnifeSelectionPanel;
+    engine::Ref<engine::GameObject> CurrentSoap;
+    engine::Ref<engine::GameObject> CurrentGiftItem;
+    engine::Ref<engine::GameObject> CurrentKnife;
+    engine::Ref<engine::GameObject> InstantiatedCurrentKnife;
+    engine::Ref<engine::GameObject> FinishPanel;
+    engine::Ref<engine::GameObject> Confetti;
+    engine::Ref<engine::GameObject> SwipeIndication;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void SetGame() { gameState = GameState::GAME; }
+    void SetLevelComplete();
+    void GenerateSelectionKnife(int _val);
+    void SwipeIndicationInactive();
+    void MoveToNextScene();
+
+    static void Describe(engine::TypeInfo<SoapCuttingController>& type);
+
+private:
+    bool GenerateRandomSoap();
+    void GenerateRandomGiftItem();
+    void GenerateKnife();
+    engine::Routine LevelComplete();
+
+    int RandomSoap = 0;
+    int RandomGiftItem = 0;
+    int currenKnifeSelected = 0;
+    int TittleDay = 0;
+    int nextScene = 0;
+};
+
+// Hides the swipe hint once the finger, held down, moves down the screen.
+void HideSwipeHintOnDownwardDrag(const engine::Ref<engine::GameObject>& swipeIndication);
+
+}  // namespace lather

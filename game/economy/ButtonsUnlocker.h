@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace lather {
+
+// A lock overlay that opens once its item is claimed or unlocked by progress.
+class ButtonsUnlocker : public engine::Component {
+public:
+    void Start() override;
+    static void Describe(engine::TypeInfo<ButtonsUnlocker>&) {}
+};
+
+}  // namespace lather
