@@ -2,7 +2,6 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
-#include "game/GameContentValues.h"
 #include "game/audio/BackgroundChanger.h"
 #include "game/audio/ButtonSound.h"
 #include "game/audio/GDPR.h"
@@ -46,7 +45,6 @@ void RegisterGameTypes() {
     if (done) return;
     done = true;
     auto& r = engine::TypeRegistry::Get();
-    RegisterGameContentValues();
     r.Register<SoundManager>("SoundManager");
     r.Register<SoundsManager>("SoundsManager");
     r.Register<ButtonSound>("ButtonSound");
