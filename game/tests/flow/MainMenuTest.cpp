@@ -126,10 +126,11 @@ TEST_F(MainMenuTest, CloseButtonPlaysTheCloseSoundOnTheSeparateChannel) {
 
 TEST_F(MainMenuTest, ASecondUIManagerRemovesItself) {
     auto* first = engine::CreateObject("A")->AddComponent<UIManager>();
-    auto* second = engine::CreateObject("B")->AddComponent<UIManager>();
+    engine::Ref<UIManager> second = engine::CreateObject("B")->AddComponent<UIManager>();
+    EXPECT_TRUE(second->isDestroyed());  // gone at the end of the frame
     h.Step();
     EXPECT_EQ(UIManager::instance.Get(), first);
-    EXPECT_TRUE(second->isDestroyed());
+    EXPECT_FALSE(second);
 }
 
 TEST_F(MainMenuTest, DecorationSpawnsOneSoapAndOneKnifeUnderTheirParents) {
