@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "MeshContacts.h"
 #include "OverlapTests.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -119,6 +120,8 @@ struct PhysicsWorld::Impl {
         world.setGravity(ToBt(gravity));
         // Static and kinematic objects get their bounds refreshed when they move, not every step.
         world.setForceUpdateAllAabbs(false);
+        world.getDispatchInfo().m_enableSatConvex = true;
+        physics_detail::UseOneSidedTriangles(dispatcher);
     }
 
     ~Impl() {
@@ -210,6 +213,7 @@ struct PhysicsWorld::Impl {
         // Bullet rounds boxes by their margin inside their faces: a thin box needs a thin margin.
         const float thinnest = std::min(half.x, std::min(half.y, half.z));
         shape->setMargin(std::min(shape->getMargin(), thinnest));
+        shape->initializePolyhedralFeatures();
         s.shape = std::move(shape);
         s.offset = s.box->center * scale;
         s.worldBox.half = half;
@@ -251,6 +255,7 @@ struct PhysicsWorld::Impl {
             hull->recalcLocalAabb();
             hull->optimizeConvexHull();
             hull->setMargin(0.0f);
+            hull->initializePolyhedralFeatures();
             s.hullCentroid = Vector3(0);
             for (const Vector3& v : s.vertices) s.hullCentroid += v;
             s.hullCentroid /= static_cast<float>(s.vertices.size());
