@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
+#include <BulletCollision/CollisionShapes/btPolyhedralConvexShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <btBulletCollisionCommon.h>
 
@@ -45,6 +46,29 @@ bool Over(const TriangleSide& side, const btVector3& point) {
     return true;
 }
 
+// True when some of the body lies in front of the triangle's plane.
+bool ShowsInFront(const TriangleSide& side, const btCollisionObjectWrapper& body) {
+    const auto* convex = static_cast<const btConvexShape*>(body.getCollisionShape());
+    const btTransform& t = body.getWorldTransform();
+    const btVector3 frontMost = t(convex->localGetSupportingVertex(t.getBasis().transpose() * side.front));
+    return (frontMost - side.v0).dot(side.front) > 0;
+}
+
+// True when the body's centre, moved onto the triangle's plane, lies within the mesh's bounds: over
+// the face the triangle is part of rather than beside the mesh, past one of its edges.
+bool CenterOverMesh(const TriangleSide& side, const btCollisionObjectWrapper& triangle, const btVector3& center) {
+    const btCollisionObjectWrapper* mesh = triangle.m_parent;
+    if (!mesh) return false;
+    btVector3 lo, hi;
+    mesh->getCollisionShape()->getAabb(mesh->getWorldTransform(), lo, hi);
+    constexpr btScalar kOnBounds = btScalar(1e-4);
+    const btVector3 onPlane = center - side.front * (center - side.v0).dot(side.front);
+    for (int k = 0; k < 3; ++k) {
+        if (onPlane[k] < lo[k] - kOnBounds || onPlane[k] > hi[k] + kOnBounds) return false;
+    }
+    return true;
+}
+
 // A contact normal within about half a degree of a face's normal already pushes out its front.
 constexpr btScalar kAlongFront = btScalar(0.99995);
 
@@ -83,33 +107,65 @@ public:
         const btScalar behind = (deepest - side.v0).dot(side.front);
         const btVector3 center = t.getOrigin();
         const bool centerInFront = (center - side.v0).dot(side.front) >= 0;
-        // The body has come through this triangle's front (or sunk through it): out the front again,
-        // by as far as it reaches behind the face, whatever way the two-sided test said.
-        const bool crossed = behind < 0 && Over(side, deepest) && (centerInFront || Over(side, center));
+        // The body has come through this triangle's front, or sunk through it (some of it still in
+        // front, its centre over the mesh, not off beside it): out the front again, by as far as it
+        // reaches behind the face, whatever way the two-sided test said.
+        const bool crossed = behind < 0 && Over(side, deepest) &&
+                             (centerInFront || (ShowsInFront(side, body) && CenterOverMesh(side, triangle, center)));
         if (crossed) {
-            if (bodyFirst) {
-                btManifoldResult::addContactPoint(side.front, deepest - side.front * behind, behind);
-            } else {
-                btManifoldResult::addContactPoint(-side.front, deepest, behind);
-            }
+            AddCornersOutOfFront(side, bodyFirst, body, deepest, behind, triangle);
             return;
         }
+        // The faces the body's centre is in front of hold it.
+        if (!centerInFront) return;
         // Where the body meets the face, the face's own normal: a tilted one comes from an edge the
         // body lies across, and a neighbouring triangle holds the body there as well.
         const btVector3 onBody = bodyFirst ? pointInWorld + normalOnBInWorld * depth : pointInWorld;
-        if (centerInFront && Over(side, onBody)) {
-            const btScalar distance = (onBody - side.v0).dot(side.front);
-            if (bodyFirst) {
-                btManifoldResult::addContactPoint(side.front, onBody - side.front * distance, distance);
-            } else {
-                btManifoldResult::addContactPoint(-side.front, onBody, distance);
-            }
+        if (Over(side, onBody)) {
+            AddOutOfFront(side, bodyFirst, onBody, (onBody - side.v0).dot(side.front));
             return;
         }
         // A face seen from behind: the faces in front hold the body.
         if (facing < 0) return;
         btManifoldResult::addContactPoint(normalOnBInWorld, pointInWorld, depth);
     }
+
+private:
+    // Every corner of a box or hull that lies behind the face and over it pushes the body out, so
+    // that it rises rather than tips; another shape, its deepest point. Once per triangle: the
+    // two-sided test may report several points for it.
+    void AddCornersOutOfFront(const TriangleSide& side, bool bodyFirst, const btCollisionObjectWrapper& body,
+                              const btVector3& deepest, btScalar behind, const btCollisionObjectWrapper& triangle) {
+        if (triangle.m_partId == crossedPart_ && triangle.m_index == crossedIndex_) return;
+        crossedPart_ = triangle.m_partId;
+        crossedIndex_ = triangle.m_index;
+        const btCollisionShape* shape = body.getCollisionShape();
+        if (!shape->isPolyhedral()) {
+            AddOutOfFront(side, bodyFirst, deepest, behind);
+            return;
+        }
+        const auto* polyhedron = static_cast<const btPolyhedralConvexShape*>(shape);
+        const btTransform& t = body.getWorldTransform();
+        for (int i = 0; i < polyhedron->getNumVertices(); ++i) {
+            btVector3 corner;
+            polyhedron->getVertex(i, corner);
+            corner = t(corner);
+            const btScalar distance = (corner - side.v0).dot(side.front);
+            if (distance < 0 && Over(side, corner)) AddOutOfFront(side, bodyFirst, corner, distance);
+        }
+    }
+
+    // A contact that pushes the body out of the face's front, from its point `onBody`, which is
+    // `distance` in front of the face (negative: behind it).
+    void AddOutOfFront(const TriangleSide& side, bool bodyFirst, const btVector3& onBody, btScalar distance) {
+        if (bodyFirst) {
+            btManifoldResult::addContactPoint(side.front, onBody - side.front * distance, distance);
+        } else {
+            btManifoldResult::addContactPoint(-side.front, onBody, distance);
+        }
+    }
+
+    int crossedPart_ = -1, crossedIndex_ = -1;
 };
 
 class OneSidedConvexConcaveAlgorithm : public btConvexConcaveCollisionAlgorithm {

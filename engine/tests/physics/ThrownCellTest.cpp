@@ -79,6 +79,77 @@ TEST_F(ThrownCellTest, ThrownCellNeverEndsUpInsideTheBlock) {
     }
 }
 
+// A cell that finds itself partly inside the block (a knife's box pressed it in, or it was made
+// dynamic where it overlapped the cut face) is pushed back out through the face it went in by.
+TEST_F(ThrownCellTest, CellPressedIntoTheBlockComesBackOutOfTheFaceItWentIn) {
+    struct Pressed {
+        const char* what;
+        Vector3 position;
+        float restY;  // where it comes to rest; below the block for one pressed into a side face
+    };
+    const Vector3 size{0.5f, 0.2f, 0.5f};
+    const float onTop = kBlockTop + size.y * 0.5f;
+    const Pressed cases[] = {
+        {"a quarter of it into the cut face", {0.3f, onTop - 0.05f, 0.2f}, onTop},
+        {"its centre just below the cut face", {0.3f, kBlockTop - 0.02f, 0.2f}, onTop},
+        {"most of it into the cut face", {-0.4f, kBlockTop - 0.07f, 0.6f}, onTop},
+        {"into the cut face near its edge", {1.2f, kBlockTop - 0.05f, -1.2f}, onTop},
+    };
+    for (int divisions : {1, 6}) {
+        for (const Pressed& c : cases) {
+            testkit::Harness local(kStep);
+            Physics::SetGravity({0, -40, 0});
+            MakeHollowBlock(false, divisions);
+            GameObject* cell = MakeBox("Cell", c.position, size, Body::Dynamic);
+            bool everInsideAfterFirstStep = false;
+            local.Step(5);
+            for (int n = 0; n < 100; ++n) {
+                local.Step();
+                everInsideAfterFirstStep |= InsideBlock(cell->transform().position());
+            }
+            const Vector3 p = cell->transform().position();
+            EXPECT_FALSE(everInsideAfterFirstStep) << c.what << ", faces split " << divisions << " ways";
+            EXPECT_NEAR(p.y, c.restY, 0.01f) << c.what << ", faces split " << divisions << " ways";
+            EXPECT_NEAR(p.x, c.position.x, 0.02f) << c.what << ", faces split " << divisions << " ways";
+            EXPECT_NEAR(p.z, c.position.z, 0.02f) << c.what << ", faces split " << divisions << " ways";
+        }
+    }
+}
+
+// A cell lying over the edge of the cut face stays where it lies while its centre is over the block
+// and tips off once it is not: the side face below the edge must not shove it either way.
+TEST_F(ThrownCellTest, CellOverTheEdgeOfTheCutFaceStaysOrTipsOffAsItsCentreSays) {
+    const Vector3 size{0.5f, 0.1f, 0.5f};
+    const float onTop = kBlockTop + size.y * 0.5f;
+    struct Overhang {
+        float beyondEdge;  // of the cell's outer side, past the block's side face
+        bool staysOn;
+    };
+    const Overhang cases[] = {{0.0f, true}, {0.1f, true}, {0.2f, true}, {0.35f, false}};
+    for (int divisions : {1, 6}) {
+        for (const Overhang& c : cases) {
+            testkit::Harness local(kStep);
+            Physics::SetGravity({0, -40, 0});
+            MakeHollowBlock(false, divisions);
+            const Vector3 at{-kBlockHalf.x - c.beyondEdge + size.x * 0.5f, onTop + 0.002f, 0.3f};
+            GameObject* cell = MakeBox("Cell", at, size, Body::Dynamic);
+            bool wentInside = false;
+            for (int n = 0; n < 150; ++n) {
+                local.Step();
+                wentInside |= InsideBlock(cell->transform().position());
+            }
+            const Vector3 p = cell->transform().position();
+            EXPECT_FALSE(wentInside) << c.beyondEdge << " past the edge, faces split " << divisions << " ways";
+            if (c.staysOn) {
+                EXPECT_NEAR(p.y, onTop, 0.01f) << c.beyondEdge << " past the edge, faces split " << divisions;
+                EXPECT_NEAR(p.x, at.x, 0.01f) << c.beyondEdge << " past the edge, faces split " << divisions;
+            } else {
+                EXPECT_LT(p.y, kBlockTop - 1.0f) << c.beyondEdge << " past the edge, faces split " << divisions;
+            }
+        }
+    }
+}
+
 // The cutting scene's case: a whole layer of cut cells on the block, touching each other and the
 // cut face, knocked loose a column at a time as the knife sweeps across, flying up and falling
 // back onto the cells still in place, onto each other and onto the block.

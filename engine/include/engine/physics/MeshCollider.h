@@ -7,7 +7,9 @@
 namespace engine {
 
 // A triangle-mesh shape (scaled with the object). A concave mesh collides as its surface and can
-// only be static or kinematic; a convex one (or one on a dynamic body) collides as its convex hull.
+// only be static or kinematic; its triangles are one-sided: bodies are pushed out of their fronts
+// (the side (b - a) × (c - a) points to), so a closed mesh facing out keeps bodies outside. A convex
+// one (or one on a dynamic body) collides as its convex hull.
 // Assigning another mesh, or changing the mesh and calling its MarkChanged, rebuilds the shape.
 class MeshCollider : public Collider {
 public:
