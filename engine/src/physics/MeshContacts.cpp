@@ -56,7 +56,8 @@ bool ShowsInFront(const TriangleSide& side, const btCollisionObjectWrapper& body
 
 // True when the body's centre, moved onto the triangle's plane, lies within the mesh's bounds: over
 // the face the triangle is part of rather than beside the mesh, past one of its edges.
-bool CenterOverMesh(const TriangleSide& side, const btCollisionObjectWrapper& triangle, const btVector3& center) {
+bool CenterOverMesh(const TriangleSide& side, const btCollisionObjectWrapper& triangle,
+                    const btVector3& center) {
     const btCollisionObjectWrapper* mesh = triangle.m_parent;
     if (!mesh) return false;
     btVector3 lo, hi;
@@ -77,7 +78,8 @@ class OneSidedResult : public btManifoldResult {
 public:
     using btManifoldResult::btManifoldResult;
 
-    void addContactPoint(const btVector3& normalOnBInWorld, const btVector3& pointInWorld, btScalar depth) override {
+    void addContactPoint(const btVector3& normalOnBInWorld, const btVector3& pointInWorld,
+                         btScalar depth) override {
         const btCollisionObjectWrapper* a = getBody0Wrap();
         const btCollisionObjectWrapper* b = getBody1Wrap();
         const bool triangleIsB = b->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE;
@@ -110,8 +112,9 @@ public:
         // The body has come through this triangle's front, or sunk through it (some of it still in
         // front, its centre over the mesh, not off beside it): out the front again, by as far as it
         // reaches behind the face, whatever way the two-sided test said.
-        const bool crossed = behind < 0 && Over(side, deepest) &&
-                             (centerInFront || (ShowsInFront(side, body) && CenterOverMesh(side, triangle, center)));
+        const bool crossed =
+            behind < 0 && Over(side, deepest) &&
+            (centerInFront || (ShowsInFront(side, body) && CenterOverMesh(side, triangle, center)));
         if (crossed) {
             AddCornersOutOfFront(side, bodyFirst, body, deepest, behind, triangle);
             return;
@@ -135,7 +138,8 @@ private:
     // that it rises rather than tips; another shape, its deepest point. Once per triangle: the
     // two-sided test may report several points for it.
     void AddCornersOutOfFront(const TriangleSide& side, bool bodyFirst, const btCollisionObjectWrapper& body,
-                              const btVector3& deepest, btScalar behind, const btCollisionObjectWrapper& triangle) {
+                              const btVector3& deepest, btScalar behind,
+                              const btCollisionObjectWrapper& triangle) {
         if (triangle.m_partId == crossedPart_ && triangle.m_index == crossedIndex_) return;
         crossedPart_ = triangle.m_partId;
         crossedIndex_ = triangle.m_index;
@@ -172,8 +176,9 @@ class OneSidedConvexConcaveAlgorithm : public btConvexConcaveCollisionAlgorithm 
 public:
     using btConvexConcaveCollisionAlgorithm::btConvexConcaveCollisionAlgorithm;
 
-    void processCollision(const btCollisionObjectWrapper* body0Wrap, const btCollisionObjectWrapper* body1Wrap,
-                          const btDispatcherInfo& dispatchInfo, btManifoldResult* resultOut) override {
+    void processCollision(const btCollisionObjectWrapper* body0Wrap,
+                          const btCollisionObjectWrapper* body1Wrap, const btDispatcherInfo& dispatchInfo,
+                          btManifoldResult* resultOut) override {
         OneSidedResult filtered(body0Wrap, body1Wrap);
         filtered.m_closestPointDistanceThreshold = resultOut->m_closestPointDistanceThreshold;
         btConvexConcaveCollisionAlgorithm::processCollision(body0Wrap, body1Wrap, dispatchInfo, &filtered);
@@ -185,7 +190,8 @@ public:
         btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
                                                        const btCollisionObjectWrapper* body0Wrap,
                                                        const btCollisionObjectWrapper* body1Wrap) override {
-            void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(OneSidedConvexConcaveAlgorithm));
+            void* memory =
+                ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(OneSidedConvexConcaveAlgorithm));
             return new (memory) OneSidedConvexConcaveAlgorithm(ci, body0Wrap, body1Wrap, Swapped);
         }
     };

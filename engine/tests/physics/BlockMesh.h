@@ -8,7 +8,8 @@ namespace physics_test {
 
 // A closed box as a triangle mesh with its faces outward, each face split into `divisions` ×
 // `divisions` quads, as a cut soap block's faces are split where the cuts crossed them.
-inline engine::MeshPtr BoxMesh(const engine::Vector3& center, const engine::Vector3& half, int divisions = 1) {
+inline engine::MeshPtr BoxMesh(const engine::Vector3& center, const engine::Vector3& half,
+                               int divisions = 1) {
     using engine::Vector3;
     auto mesh = std::make_shared<engine::Mesh>();
     std::vector<std::uint32_t> indices;
@@ -18,7 +19,8 @@ inline engine::MeshPtr BoxMesh(const engine::Vector3& center, const engine::Vect
         float sign;
         int u, v;
     };
-    const Face faces[] = {{0, 1, 1, 2}, {0, -1, 2, 1}, {1, 1, 2, 0}, {1, -1, 0, 2}, {2, 1, 0, 1}, {2, -1, 1, 0}};
+    const Face faces[] = {{0, 1, 1, 2},  {0, -1, 2, 1}, {1, 1, 2, 0},
+                          {1, -1, 0, 2}, {2, 1, 0, 1},  {2, -1, 1, 0}};
     for (const Face& f : faces) {
         const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
         for (int j = 0; j <= divisions; ++j) {

@@ -17,9 +17,12 @@ enum class Ground { ConvexMesh, ConcaveMesh, Box };
 
 const char* NameOf(Ground g) {
     switch (g) {
-        case Ground::ConvexMesh: return "convex mesh";
-        case Ground::ConcaveMesh: return "concave mesh";
-        case Ground::Box: return "box collider";
+        case Ground::ConvexMesh:
+            return "convex mesh";
+        case Ground::ConcaveMesh:
+            return "concave mesh";
+        case Ground::Box:
+            return "box collider";
     }
     return "?";
 }

@@ -35,11 +35,11 @@ bool InsideBlock(const Vector3& p) {
 
 struct Throw {
     const char* what;
-    Vector3 size;       // of the cell
-    Vector3 position;   // where it starts
-    Vector3 euler;      // how it is turned
-    Vector3 velocity;   // what it is thrown with
-    Vector3 spin;       // radians per second
+    Vector3 size;      // of the cell
+    Vector3 position;  // where it starts
+    Vector3 euler;     // how it is turned
+    Vector3 velocity;  // what it is thrown with
+    Vector3 spin;      // radians per second
 };
 
 // Single cells thrown or dropped at the block from every side it can be hit from.
@@ -139,12 +139,14 @@ TEST_F(ThrownCellTest, CellOverTheEdgeOfTheCutFaceStaysOrTipsOffAsItsCentreSays)
                 wentInside |= InsideBlock(cell->transform().position());
             }
             const Vector3 p = cell->transform().position();
-            EXPECT_FALSE(wentInside) << c.beyondEdge << " past the edge, faces split " << divisions << " ways";
+            EXPECT_FALSE(wentInside) << c.beyondEdge << " past the edge, faces split " << divisions
+                                     << " ways";
             if (c.staysOn) {
                 EXPECT_NEAR(p.y, onTop, 0.01f) << c.beyondEdge << " past the edge, faces split " << divisions;
                 EXPECT_NEAR(p.x, at.x, 0.01f) << c.beyondEdge << " past the edge, faces split " << divisions;
             } else {
-                EXPECT_LT(p.y, kBlockTop - 1.0f) << c.beyondEdge << " past the edge, faces split " << divisions;
+                EXPECT_LT(p.y, kBlockTop - 1.0f)
+                    << c.beyondEdge << " past the edge, faces split " << divisions;
             }
         }
     }
@@ -194,9 +196,9 @@ TEST_F(ThrownCellTest, KnockedLooseLayerLandsOnTheBlockAndStaysOutside) {
         step(150);
         for (std::size_t i = 0; i < cells.size(); ++i) {
             const Vector3 p = cells[i]->transform().position();
-            EXPECT_FALSE(wentInside[i]) << l.cells << " x " << l.cells << " cells of " << l.thickness << ": cell "
-                                        << i << " went inside the block; now at (" << p.x << ", " << p.y << ", "
-                                        << p.z << ")";
+            EXPECT_FALSE(wentInside[i])
+                << l.cells << " x " << l.cells << " cells of " << l.thickness << ": cell " << i
+                << " went inside the block; now at (" << p.x << ", " << p.y << ", " << p.z << ")";
         }
     }
 }
