@@ -74,6 +74,9 @@ struct Entry {
     std::unique_ptr<btCollisionObject> bt;
     bool inWorld = false;
     bool needsRebuild = true;
+    // A collider without a body that has moved: Bullet only pushes bodies aside with an object it
+    // knows the motion of, so from its first move on it is a kinematic body swept over each step.
+    bool driven = false;
     unsigned syncedVersion = 0;
     Vector3 scale{1};
     Vector3 bodyOffset{0};  // the Bullet object's origin relative to the object's, rotated frame
@@ -382,15 +385,39 @@ struct PhysicsWorld::Impl {
     }
 
     // Puts the Bullet object where the object's transform is.
-    void PlaceFromTransform(Entry& e) {
+    // Farther than its own size in one step is a jump to a new place (the knife going home), not a
+    // sweep: sweeping it would hurl whatever lies along the way.
+    static bool IsJump(const Entry& e, const btTransform& to) {
+        btVector3 aabbMin, aabbMax;
+        e.bt->getCollisionShape()->getAabb(btTransform::getIdentity(), aabbMin, aabbMax);
+        const btScalar size = (aabbMax - aabbMin).length();
+        return (to.getOrigin() - e.bt->getInterpolationWorldTransform().getOrigin()).length() > size;
+    }
+
+    // A driven collider keeps where it was at the last step as its interpolation pose, unless it is
+    // placed afresh: Bullet takes its velocity from the motion between the two.
+    void PlaceFromTransform(Entry& e, bool jump = true) {
         const Transform& t = e.object->transform();
         const Vector3 position = t.position();
         const Quaternion rotation = t.rotation();
         const btTransform pose(ToBt(rotation), ToBt(position + rotation * e.bodyOffset));
         WakeAround(e);  // where it was
-        e.bt->setWorldTransform(pose);
-        e.bt->setInterpolationWorldTransform(pose);
-        if (btRigidBody* rb = e.rigid()) {
+        if (e.driven && !jump) jump = IsJump(e, pose);
+        if (e.driven && !jump) {
+            e.bt->setWorldTransform(pose);
+            e.bt->activate(true);
+        } else if (btRigidBody* rb = e.driven ? e.rigid() : nullptr) {
+            e.bt->setWorldTransform(pose);
+            e.bt->setInterpolationWorldTransform(pose);
+            rb->setLinearVelocity(btVector3(0, 0, 0));
+            rb->setAngularVelocity(btVector3(0, 0, 0));
+            rb->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+            rb->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        } else {
+            e.bt->setWorldTransform(pose);
+            e.bt->setInterpolationWorldTransform(pose);
+        }
+        if (btRigidBody* rb = e.driven ? nullptr : e.rigid()) {
             rb->setCenterOfMassTransform(pose);
             if (!e.dynamic) {
                 rb->setInterpolationLinearVelocity(btVector3(0, 0, 0));
@@ -410,9 +437,11 @@ struct PhysicsWorld::Impl {
         RemoveFromWorld(e);
         e.scale = AbsScale(e.object->transform());
         btCollisionShape* shape = BuildShapes(e);
-        if (e.body) {
+        if (e.body) e.driven = false;
+        if (e.body || e.driven) {
             btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
             auto rb = std::make_unique<btRigidBody>(info);
+            if (e.driven) MakeDriven(*rb);
             e.bt = std::move(rb);
         } else {
             auto object = std::make_unique<btCollisionObject>();
@@ -431,6 +460,29 @@ struct PhysicsWorld::Impl {
         AddToWorld(e);
         if (e.body) ApplyVelocities(e);
         e.needsRebuild = false;
+    }
+
+    static void MakeDriven(btRigidBody& rb) {
+        rb.setCollisionFlags((rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                             btCollisionObject::CF_KINEMATIC_OBJECT);
+        // Asleep, Bullet would stop taking its velocity from its motion.
+        rb.forceActivationState(DISABLE_DEACTIVATION);
+    }
+
+    // Swaps a static collider's plain Bullet object for a kinematic body at the same place.
+    void DriveStatic(Entry& e) {
+        const btTransform was = e.bt->getWorldTransform();
+        RemoveFromWorld(e);
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, e.bt->getCollisionShape());
+        auto rb = std::make_unique<btRigidBody>(info);
+        MakeDriven(*rb);
+        rb->setWorldTransform(was);
+        rb->setInterpolationWorldTransform(was);
+        rb->setUserIndex(static_cast<int>(e.id));
+        rb->setUserPointer(&e);
+        e.bt = std::move(rb);
+        e.driven = true;
+        AddToWorld(e);
     }
 
     // Brings one entry in step with its components and its transform. A query needs only the shapes
@@ -459,7 +511,8 @@ struct PhysicsWorld::Impl {
             if (e.body->velocity != e.velocity || e.body->angularVelocity != e.angularVelocity)
                 ApplyVelocities(e);
         }
-        if (moved) PlaceFromTransform(e);
+        if (moved && !e.body && !e.driven) DriveStatic(e);
+        if (moved) PlaceFromTransform(e, false);
     }
 
     void SyncAll(bool withBodies) {

@@ -59,17 +59,26 @@ TEST_F(PhysicsTest, SweptBladeKnocksCellsLooseAndTheCatcherTakesThem) {
         h.Step();
     }
     EXPECT_EQ(cutting->knocked, 24);
-    // The finger lifts: the blade goes home, and the cells that fell back onto it drop too.
+    // The finger lifts and the blade goes home. The knocked cells fall to the catcher, except any that the
+    // moving blade pushed onto the uncut columns: those rest on top of them.
     blade->transform().SetPosition({-5, 0.2f, 2.5f});
-    ASSERT_TRUE(h.StepUntil([&] { return layer->transform().childCount() == 24; }, 200))
-        << layer->transform().childCount() << " cells left";
-    EXPECT_EQ(catching->caught, 24);
-    // The cells the blade never reached did not move.
+    h.StepSeconds(3);
+    int untouched = 0;
+    int restingOnTop = 0;
     for (Transform* cell : layer->transform().children()) {
-        EXPECT_GE(cell->position().x, 4.0f - 1e-4f);
-        EXPECT_EQ(cell->position().y, 0.0f);
-        EXPECT_TRUE(cell->gameObject().GetComponent<Rigidbody>()->isKinematic);
+        if (cell->gameObject().GetComponent<Rigidbody>()->isKinematic) {
+            // The cells the blade never reached did not move.
+            ++untouched;
+            EXPECT_GE(cell->position().x, 4.0f - 1e-4f);
+            EXPECT_EQ(cell->position().y, 0.0f);
+        } else {
+            ++restingOnTop;
+            EXPECT_GE(cell->position().x, 3.5f);
+            EXPECT_NEAR(cell->position().y, 1.0f, 0.05f);
+        }
     }
+    EXPECT_EQ(untouched, 24);
+    EXPECT_EQ(catching->caught + restingOnTop, 24);
     EXPECT_TRUE(blade);
     EXPECT_EQ(blade->transform().position(), Vector3(-5, 0.2f, 2.5f));
 }
