@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "game/audio/SoundManager.h"
 #include "game/cutting/SoapCuttingController.h"
+#include "game/cutting/KnifeModel.h"
 #include "game/economy/getTopBarInfo.h"
 #include "game/state/StoreKeys.h"
 
@@ -52,10 +53,8 @@ void BonusLevelController::GenerateSelectionKnife(int _val) {
                            _val, Knives.size());
         return;
     }
-    if (engine::GameObject* old = InstantiatedCurrentKnife.Get()) engine::Destroy(old);
     CurrentKnife = Knives[_val];
-    InstantiatedCurrentKnife = engine::Instantiate(*CurrentKnife, &CurrentKnifeParent->transform(), false);
-    if (auto* preset = InstantiatedCurrentKnife->GetComponent<engine::TweenAnimation>()) preset->DORestart();
+    SwapKnifeModel(InstantiatedCurrentKnife, *CurrentKnife, *CurrentKnifeParent);
 }
 
 void BonusLevelController::SetLevelComplete() { StartCoroutine(LevelComplete()); }

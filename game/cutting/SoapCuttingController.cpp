@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "game/audio/SoundManager.h"
 #include "game/cutting/GameManager.h"
+#include "game/cutting/KnifeModel.h"
 #include "game/economy/UnlockPanel.h"
 #include "game/economy/getTopBarInfo.h"
 #include "game/state/StoreKeys.h"
@@ -93,10 +94,8 @@ void SoapCuttingController::GenerateSelectionKnife(int _val) {
                            _val, Knives.size());
         return;
     }
-    if (engine::GameObject* old = InstantiatedCurrentKnife.Get()) engine::Destroy(old);
     CurrentKnife = Knives[_val];
-    InstantiatedCurrentKnife = engine::Instantiate(*CurrentKnife, &CurrentKnifeParent->transform(), false);
-    if (auto* preset = InstantiatedCurrentKnife->GetComponent<engine::TweenAnimation>()) preset->DORestart();
+    SwapKnifeModel(InstantiatedCurrentKnife, *CurrentKnife, *CurrentKnifeParent);
     Write(keys::kKnife, _val);
     ++GameManager::KnifeSelection;
 }

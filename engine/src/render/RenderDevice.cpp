@@ -149,6 +149,30 @@ void MakeTexture(GLuint& id, int width, int height, const std::uint8_t* rgba, bo
     if (linear) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
+// Binds a vertex array of packed vertices with its two buffers, making all three on first use.
+void BindVertexArray(GLuint& vao, GLuint& vertexBuffer, GLuint& indexBuffer) {
+    if (vao) {
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+        return;
+    }
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vertexBuffer);
+    glGenBuffers(1, &indexBuffer);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    const GLsizei stride = sizeof(PackedVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, color)));
+}
+
 }  // namespace
 
 RenderDevice::RenderDevice() {
@@ -338,27 +362,7 @@ const RenderDevice::GpuMesh* RenderDevice::Upload(const MeshPtr& meshPtr, const 
     GpuMesh& gpu = meshes_[&mesh];
     gpu.uploaded = true;
     ++stats_.meshUploads;
-    if (!gpu.vao) {
-        glGenVertexArrays(1, &gpu.vao);
-        glGenBuffers(1, &gpu.vertexBuffer);
-        glGenBuffers(1, &gpu.indexBuffer);
-        glBindVertexArray(gpu.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
-        const GLsizei stride = sizeof(PackedVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<void*>(offsetof(PackedVertex, color)));
-    } else {
-        glBindVertexArray(gpu.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-    }
+    BindVertexArray(gpu.vao, gpu.vertexBuffer, gpu.indexBuffer);
 
     const std::size_t n = mesh.vertices.size();
     const std::size_t vertexBytes = n * sizeof(PackedVertex);
@@ -634,27 +638,7 @@ void RenderDevice::Rebuild(Batch& batch) {
         }
         for (std::uint32_t index : mesh.subMeshes[m.subMesh]) batchIndices_.push_back(base + index);
     }
-    if (!batch.vao) {
-        glGenVertexArrays(1, &batch.vao);
-        glGenBuffers(1, &batch.vertexBuffer);
-        glGenBuffers(1, &batch.indexBuffer);
-        glBindVertexArray(batch.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, batch.vertexBuffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.indexBuffer);
-        const GLsizei stride = sizeof(PackedVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<void*>(offsetof(PackedVertex, color)));
-    } else {
-        glBindVertexArray(batch.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, batch.vertexBuffer);
-    }
+    BindVertexArray(batch.vao, batch.vertexBuffer, batch.indexBuffer);
     const std::size_t vertexBytes = batchVertices_.size() * sizeof(PackedVertex);
     const std::size_t indexBytes = batchIndices_.size() * sizeof(std::uint32_t);
     if (vertexBytes > batch.vertexBytes) {
