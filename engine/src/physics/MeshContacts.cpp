@@ -181,7 +181,11 @@ public:
                           btManifoldResult* resultOut) override {
         OneSidedResult filtered(body0Wrap, body1Wrap);
         filtered.m_closestPointDistanceThreshold = resultOut->m_closestPointDistanceThreshold;
-        btConvexConcaveCollisionAlgorithm::processCollision(body0Wrap, body1Wrap, dispatchInfo, &filtered);
+        // A triangle has few faces and edges, so the separating-axis test is cheap against it and
+        // gives the face's own normal where the closest-point search drifts sideways.
+        btDispatcherInfo triangleInfo = dispatchInfo;
+        triangleInfo.m_enableSatConvex = true;
+        btConvexConcaveCollisionAlgorithm::processCollision(body0Wrap, body1Wrap, triangleInfo, &filtered);
         resultOut->setPersistentManifold(filtered.getPersistentManifold());
     }
 

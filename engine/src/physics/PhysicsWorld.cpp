@@ -123,7 +123,10 @@ struct PhysicsWorld::Impl {
         world.setGravity(ToBt(gravity));
         // Static and kinematic objects get their bounds refreshed when they move, not every step.
         world.setForceUpdateAllAabbs(false);
-        world.getDispatchInfo().m_enableSatConvex = true;
+        // Two convex shapes: the closest-point search gives the contact normal, then their faces are
+        // clipped for a whole contact patch. The full separating-axis test is far dearer against a
+        // block's hull of a few hundred faces and rests boxes no better (mesh triangles still use it).
+        world.getDispatchInfo().m_enableSatConvex = false;
         physics_detail::UseOneSidedTriangles(dispatcher);
     }
 
