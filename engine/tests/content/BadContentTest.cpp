@@ -99,6 +99,24 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, BadContent, ::testing::ValuesIn(kBadCases),
                              return name;
                          });
 
+TEST_F(ContentTest, ABrokenSceneIsRefusedAndThePlayerStaysInTheCurrentOne) {
+    Write("scenes/Good.json", R"({"objects": [{"name": "Menu", "components": [{"type": "Probe"}]}]})");
+    Write("scenes/Broken.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+    Install({"Good", "Broken"});
+    ASSERT_TRUE(runtime().LoadSceneNow("Good")) << ProblemTexts();
+    LogCapture log;
+    runtime().LoadScene("Broken");
+    harness_.Step();
+    EXPECT_EQ(log.Count(LogLevel::Error, "The scene 'Broken' has problems and was not loaded"), 1);
+    EXPECT_EQ(runtime().ActiveScene().name, "Good");
+    GameObject* menu = Find("Menu");
+    ASSERT_TRUE(menu) << "the current scene must survive a refused load";
+    EXPECT_TRUE(menu->GetComponent<engine::test::Probe>()->awoken);
+    EXPECT_FALSE(Find("A"));
+    // A later good load still works.
+    EXPECT_TRUE(runtime().LoadSceneNow("Good"));
+}
+
 TEST_F(ContentTest, EveryProblemOfAFileIsListedNotOnlyTheFirst) {
     Write("scenes/Case.json", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": "x", "speed": "y"}, {"type": "Nope"}]}]})");
     Install({"Case"});
