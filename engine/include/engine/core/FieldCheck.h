@@ -21,8 +21,14 @@ FieldCheck<N> Above(N bound, std::string requirement) {
     return [bound, requirement](const N& value) { return value > bound ? std::string() : requirement; };
 }
 
-inline FieldCheck<int> NotNegative() { return AtLeast<int>(0, "a whole number, 0 or more"); }
-inline FieldCheck<float> NotNegativeNumber() { return AtLeast<float>(0.0f, "a number, 0 or more"); }
-inline FieldCheck<float> Positive() { return Above<float>(0.0f, "a number above 0"); }
+inline FieldCheck<int> NotNegative() {
+    return AtLeast<int>(0, "a whole number, 0 or more");
+}
+inline FieldCheck<float> NotNegativeNumber() {
+    return AtLeast<float>(0.0f, "a number, 0 or more");
+}
+inline FieldCheck<float> Positive() {
+    return Above<float>(0.0f, "a number above 0");
+}
 
 }  // namespace engine
