@@ -145,13 +145,18 @@ int main(int argc, char** argv) {
         desktop->SetScript(std::move(script));
         platform = std::move(desktop);
     }
+    engine::DeviceServices& services = engine::DeviceServices::Of(runtime);
     // Only a real window plays sound: a headless run steps faster than real time and stays silent.
     if (std::string_view(platform->Name()) != "headless") {
         engine::AudioSystem::Get().OpenDefaultDevice();
-        // Haptic pulses and outside links go to the machine; headless runs keep the recording ones.
-        engine::DeviceServices& services = runtime.Service<engine::DeviceServices>();
+        // Haptic pulses, outside links and notifications go to the machine, and the test ads wait
+        // for the player to close them; headless runs keep the recording ones and self-closing ads.
         services.SetHaptics(engine::MakeSdlHaptics());
         services.SetLinkOpener(engine::MakeSdlLinkOpener());
+        services.SetNotifications(engine::MakeDesktopNotifications());
+        engine::TestAdNetworkOptions ads;
+        ads.interactive = true;
+        services.SetAdMediation(std::make_unique<engine::TestAdNetwork>(ads));
     }
     if (record) {
         runtime.input().SetRecorder([&record](std::int64_t frame, const engine::PointerEvent& e) {

@@ -10,7 +10,28 @@ namespace engine {
 DeviceServices::DeviceServices()
     : haptics_(std::make_unique<RecordingHaptics>()),
       links_(std::make_unique<RecordingLinkOpener>()),
-      wallClock_(std::make_unique<SystemWallClock>()) {}
+      wallClock_(std::make_unique<SystemWallClock>()),
+      notifications_(std::make_unique<RecordingNotifications>()),
+      adMediation_(std::make_unique<TestAdNetwork>()) {}
+
+void DeviceServices::SetNotifications(std::unique_ptr<LocalNotifications> notifications) {
+    if (notifications) notifications_ = std::move(notifications);
+}
+
+void DeviceServices::SetAdMediation(std::unique_ptr<AdMediation> mediation) {
+    if (mediation) adMediation_ = std::move(mediation);
+}
+
+void DeviceServices::Update(float unscaledDeltaSeconds) {
+    adMediation_->Update(unscaledDeltaSeconds);
+    notifications_->Poll(Now());
+}
+
+void DeviceServicesSystem::OnFrame(FramePhase phase, float /*deltaTime*/) {
+    if (phase != FramePhase::Input) return;
+    Runtime& runtime = Runtime::Current();
+    runtime.Service<DeviceServices>().Update(runtime.clock().unscaledDeltaTime);
+}
 
 void DeviceServices::SetWallClock(std::unique_ptr<WallClock> clock) {
     if (clock) wallClock_ = std::move(clock);
@@ -60,6 +81,11 @@ void DeviceServices::SetLinkOpener(std::unique_ptr<LinkOpener> opener) {
     if (opener) links_ = std::move(opener);
 }
 
-DeviceServices& DeviceServices::Current() { return Runtime::Current().Service<DeviceServices>(); }
+DeviceServices& DeviceServices::Current() { return Of(Runtime::Current()); }
+
+DeviceServices& DeviceServices::Of(Runtime& runtime) {
+    if (!runtime.GetSystem<DeviceServicesSystem>()) runtime.AddSystem(std::make_unique<DeviceServicesSystem>());
+    return runtime.Service<DeviceServices>();
+}
 
 }  // namespace engine

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/core/System.h"
+#include "engine/platform/AdMediation.h"
+#include "engine/platform/LocalNotifications.h"
+#include "engine/platform/TestAdNetwork.h"
 #include "engine/platform/WallClock.h"
 
 #include <memory>
@@ -7,6 +11,8 @@
 #include <vector>
 
 namespace engine {
+
+class Runtime;
 
 // One short haptic pulse of medium strength, where the device can give one.
 class Haptics {
@@ -44,7 +50,8 @@ std::unique_ptr<Haptics> MakeSdlHaptics();
 std::unique_ptr<LinkOpener> MakeSdlLinkOpener();
 
 // The device services of one runtime (runtime.Service<DeviceServices>()); headless runs and tests
-// get the recording backends until the app installs the desktop ones.
+// get the recording backends and a self-closing test ad network until the app installs the desktop
+// ones.
 class DeviceServices {
 public:
     DeviceServices();
@@ -66,6 +73,24 @@ public:
     const DateTimeText& dateTimeText();
     void SetCulture(const std::string& locale, const std::string& timeZone);
 
+    // Local notifications, shown when the wall clock reaches them.
+    LocalNotifications& notifications() { return *notifications_; }
+    void SetNotifications(std::unique_ptr<LocalNotifications> notifications);
+    // The recording backend, or null once another is installed.
+    RecordingNotifications* recordingNotifications() {
+        return dynamic_cast<RecordingNotifications*>(notifications_.get());
+    }
+
+    // The ad-mediation service.
+    AdMediation& adMediation() { return *adMediation_; }
+    void SetAdMediation(std::unique_ptr<AdMediation> mediation);
+    // The built-in test network, or null when another service is installed.
+    TestAdNetwork* testAdNetwork() { return dynamic_cast<TestAdNetwork*>(adMediation_.get()); }
+
+    // Once a frame with the unscaled seconds since the last (the runtime's DeviceServicesSystem
+    // does it): runs the ad service's timers and delivers its events, shows due notifications.
+    void Update(float unscaledDeltaSeconds);
+
     void SetHaptics(std::unique_ptr<Haptics> haptics);
     void SetLinkOpener(std::unique_ptr<LinkOpener> opener);
     Haptics& haptics() { return *haptics_; }
@@ -75,14 +100,25 @@ public:
     RecordingHaptics* recordingHaptics() { return dynamic_cast<RecordingHaptics*>(haptics_.get()); }
     RecordingLinkOpener* recordingLinks() { return dynamic_cast<RecordingLinkOpener*>(links_.get()); }
 
-    // The services of the current runtime.
+    // The services of the current runtime, updated once a frame from then on.
     static DeviceServices& Current();
+    static DeviceServices& Of(Runtime& runtime);
 
 private:
     std::unique_ptr<Haptics> haptics_;
     std::unique_ptr<LinkOpener> links_;
     std::unique_ptr<WallClock> wallClock_;
     std::unique_ptr<DateTimeText> dateTimeText_;
+    std::unique_ptr<LocalNotifications> notifications_;
+    std::unique_ptr<AdMediation> adMediation_;
+};
+
+// Updates the runtime's device services at the start of every frame, so that ad events arrive on
+// the main thread before the components' Update.
+class DeviceServicesSystem : public System {
+public:
+    const char* Name() const override { return "device services"; }
+    void OnFrame(FramePhase phase, float deltaTime) override;
 };
 
 }  // namespace engine
