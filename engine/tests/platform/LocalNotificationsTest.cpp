@@ -1,0 +1,168 @@
+#include "engine/platform/DeviceServices.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "testkit/Harness.h"
+
+namespace engine {
+namespace {
+
+constexpr std::int64_t kMinute = 60 * 1000;
+constexpr std::int64_t kHour = 60 * kMinute;
+// 2026-12-23 10:00:00 UTC: any fixed moment will do, as long as it is not 0.
+constexpr UnixMilliseconds kStart = 1798020000000;
+
+NotificationChannel ReminderChannel() {
+    NotificationChannel channel;
+    channel.id = "reminders";
+    channel.name = "Reminders";
+    channel.description = "Come back and cut";
+    channel.importance = NotificationImportance::High;
+    return channel;
+}
+
+LocalNotification Reminder(UnixMilliseconds fireTime, std::int64_t repeatInterval = 0) {
+    LocalNotification n;
+    n.title = "Fresh soap";
+    n.text = "A new bar is waiting";
+    n.largeIcon = "icon_0";
+    n.intentData = "opened";
+    n.fireTime = fireTime;
+    n.repeatInterval = repeatInterval;
+    return n;
+}
+
+class RecordingNotificationsTest : public ::testing::Test {
+protected:
+    RecordingNotifications notifications;
+    ManualWallClock clock{kStart};
+    LogCapture log;
+
+    void SetUp() override { notifications.RegisterChannel(ReminderChannel()); }
+    std::size_t FireNow() { return notifications.FireDue(clock.Now()).size(); }
+};
+
+TEST_F(RecordingNotificationsTest, RegisteringAChannelAgainReplacesItsSettings) {
+    NotificationChannel renamed = ReminderChannel();
+    renamed.name = "Daily reminder";
+    renamed.importance = NotificationImportance::Low;
+    notifications.RegisterChannel(renamed);
+
+    ASSERT_EQ(notifications.channels().size(), 1u);
+    EXPECT_EQ(notifications.channels()[0].name, "Daily reminder");
+    EXPECT_EQ(notifications.channels()[0].importance, NotificationImportance::Low);
+    EXPECT_EQ(notifications.channelRegistrations, 2);
+}
+
+TEST_F(RecordingNotificationsTest, ScheduleIsRefusedOnAnUnknownChannelOrANegativeRepeat) {
+    EXPECT_EQ(notifications.Schedule("channel_id", Reminder(kStart)), 0);
+    EXPECT_TRUE(log.Contains("no channel 'channel_id' is registered"));
+    EXPECT_EQ(notifications.Schedule("reminders", Reminder(kStart, -kMinute)), 0);
+    EXPECT_TRUE(log.Contains("negative"));
+    EXPECT_TRUE(notifications.pending().empty());
+}
+
+TEST_F(RecordingNotificationsTest, AOneOffNotificationShowsOnceWhenItsTimeComes) {
+    const NotificationId id = notifications.Schedule("reminders", Reminder(kStart + 10 * kMinute));
+    ASSERT_NE(id, 0);
+
+    clock.AdvanceSeconds(10 * 60 - 1);
+    EXPECT_EQ(FireNow(), 0u);
+    clock.AdvanceSeconds(1);
+    ASSERT_EQ(FireNow(), 1u);
+    const ShownNotification& shown = notifications.shown[0];
+    EXPECT_EQ(shown.id, id);
+    EXPECT_EQ(shown.channelId, "reminders");
+    EXPECT_EQ(shown.notification.title, "Fresh soap");
+    EXPECT_EQ(shown.notification.largeIcon, "icon_0");
+    EXPECT_EQ(shown.shownAt, kStart + 10 * kMinute);
+
+    EXPECT_TRUE(notifications.pending().empty());
+    clock.AdvanceSeconds(3600);
+    EXPECT_EQ(FireNow(), 0u);
+}
+
+TEST_F(RecordingNotificationsTest, ARepeatingNotificationShowsOnceAnIntervalAndOnceAfterAGap) {
+    notifications.Schedule("reminders", Reminder(kStart + kHour, kHour));
+
+    clock.Set(kStart + kHour);
+    EXPECT_EQ(FireNow(), 1u);
+    EXPECT_EQ(FireNow(), 0u);  // the same moment again does not show it twice
+    ASSERT_EQ(notifications.pending().size(), 1u);
+    EXPECT_EQ(notifications.pending()[0].nextFireTime, kStart + 2 * kHour);
+
+    // The device was off for three and a half intervals: one notification, then the next repeat.
+    clock.Set(kStart + 5 * kHour + 30 * kMinute);
+    EXPECT_EQ(FireNow(), 1u);
+    EXPECT_EQ(notifications.shown.back().shownAt, kStart + 2 * kHour);
+    EXPECT_EQ(notifications.pending()[0].nextFireTime, kStart + 6 * kHour);
+
+    // A clock set back shows nothing until it reaches the pending repeat again.
+    clock.Set(kStart);
+    EXPECT_EQ(FireNow(), 0u);
+    clock.Set(kStart + 6 * kHour);
+    EXPECT_EQ(FireNow(), 1u);
+    EXPECT_EQ(notifications.shown.size(), 3u);
+}
+
+TEST_F(RecordingNotificationsTest, DueNotificationsShowInFireTimeOrder) {
+    notifications.Schedule("reminders", Reminder(kStart + 3 * kMinute));
+    notifications.Schedule("reminders", Reminder(kStart + 1 * kMinute));
+    notifications.Schedule("reminders", Reminder(kStart + 2 * kMinute));
+    clock.AdvanceSeconds(3 * 60);
+    ASSERT_EQ(FireNow(), 3u);
+    EXPECT_EQ(notifications.shown[0].shownAt, kStart + 1 * kMinute);
+    EXPECT_EQ(notifications.shown[1].shownAt, kStart + 2 * kMinute);
+    EXPECT_EQ(notifications.shown[2].shownAt, kStart + 3 * kMinute);
+}
+
+TEST_F(RecordingNotificationsTest, CancelRemovesOneOrAllPendingNotifications) {
+    const NotificationId once = notifications.Schedule("reminders", Reminder(kStart + kMinute));
+    const NotificationId repeating = notifications.Schedule("reminders", Reminder(kStart + kMinute, kMinute));
+    notifications.Schedule("reminders", Reminder(kStart + 2 * kMinute));
+
+    EXPECT_TRUE(notifications.Cancel(once));
+    EXPECT_FALSE(notifications.Cancel(once));
+    EXPECT_FALSE(notifications.Cancel(0));
+    ASSERT_EQ(notifications.pending().size(), 2u);
+    EXPECT_EQ(notifications.pending()[0].id, repeating);
+
+    notifications.CancelAll();
+    EXPECT_EQ(notifications.cancelAllCalls, 1);
+    EXPECT_TRUE(notifications.pending().empty());
+    clock.AdvanceSeconds(24 * 3600);
+    EXPECT_EQ(FireNow(), 0u);
+    // Channels outlive a cancel: scheduling again needs no new registration.
+    EXPECT_NE(notifications.Schedule("reminders", Reminder(kStart)), 0);
+}
+
+// The desktop backend through the device services of a running engine, against its wall clock.
+TEST(DesktopNotifications, LogOneLineWhenTheWallClockReachesThem) {
+    testkit::Harness h;
+    DeviceServices& services = DeviceServices::Of(h.runtime());
+    services.SetNotifications(MakeDesktopNotifications());
+    services.SetWallClock(std::make_unique<ManualWallClock>(kStart));
+    services.notifications().RegisterChannel(ReminderChannel());
+    services.notifications().Schedule("reminders", Reminder(kStart + kMinute, kMinute));
+    EXPECT_FALSE(services.notifications().OpenedFromNotification());
+
+    h.Step(10);
+    EXPECT_EQ(h.log().Count(LogLevel::Info, "Notification on channel 'reminders'"), 0);
+
+    services.manualWallClock()->AdvanceSeconds(60);
+    h.Step(10);
+    EXPECT_EQ(h.log().Count(LogLevel::Info, "Notification on channel 'reminders': Fresh soap - A new bar is waiting"), 1);
+
+    services.manualWallClock()->AdvanceSeconds(60);
+    h.Step();
+    EXPECT_EQ(h.log().Count(LogLevel::Info, "Notification on channel 'reminders'"), 2);
+
+    services.notifications().CancelAll();
+    services.manualWallClock()->AdvanceSeconds(600);
+    h.Step();
+    EXPECT_EQ(h.log().Count(LogLevel::Info, "Notification on channel 'reminders'"), 2);
+}
+
+}  // namespace
+}  // namespace engine
