@@ -10,11 +10,11 @@ namespace engine {
 // What the game hands the ad-mediation service before it starts. The app key identifies the app
 // to the service; it is the caller's configuration, never built into the engine.
 struct AdMediationConfig {
-    std::string appKey;
+    std::string appKey{};
     // The service shows its own privacy dialog with these two pages.
     bool showPrivacyDialog = false;
-    std::string privacyPolicyAddress;
-    std::string userAgreementAddress;
+    std::string privacyPolicyAddress{};
+    std::string userAgreementAddress{};
 };
 
 struct AdError {
