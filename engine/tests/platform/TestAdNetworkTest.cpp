@@ -219,14 +219,15 @@ TEST_F(TestAdNetworkFixture, TheDesktopOverlayRewardsOnlyWhenClosedAfterItsDurat
     std::vector<std::string> texts;
     for (Text* text : overlay->GetComponentsInChildren<Text>()) texts.push_back(text->text);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Test ad"), texts.end());
-    Button* close = overlay->GetComponentInChildren<Button>();
-    ASSERT_NE(close, nullptr);
+    ASSERT_NE(overlay->GetComponentInChildren<Button>(), nullptr);
 
-    // Closed early: no reward.
+    // Closed early by a touch on the close control (top right, 100 pixels in): no reward.
     h.Step(30);
     EXPECT_EQ(overlay->GetComponent<TestAdOverlay>()->statusText(), "Reward in 1 s");
-    EXPECT_TRUE(close->Click());
+    h.Down(620, 1180);
     h.Step();
+    h.Up(620, 1180);
+    h.Step(2);  // the click, then its events on the next frame
     EXPECT_EQ(events, (std::vector<std::string>{"opened ", "closed"}));
     EXPECT_EQ(network->overlay(), nullptr);
 
