@@ -23,6 +23,11 @@ void TestAdNetwork::Initialize(const AdMediationConfig& config) {
     config_ = config;
     initState_ = InitState::Starting;
     initElapsed_ = 0;
+    // The test network has no privacy dialog of its own; it says what a real one would show.
+    if (config.showPrivacyDialog) {
+        Log::Info("{}Privacy dialog: privacy policy '{}', user agreement '{}'", logTag(), config.privacyPolicyAddress,
+                  config.userAgreementAddress);
+    }
 }
 
 void TestAdNetwork::LoadRewardedAd() {
@@ -56,6 +61,7 @@ void TestAdNetwork::FinishLoad() {
 }
 
 void TestAdNetwork::ShowRewardedAd(const std::string& placement) {
+    ++showsRequested_;
     if (adState_ == AdState::Showing) {
         RaiseRewardedAdOpenFailed(CurrentAd(), {kAlreadyShowingError, "a rewarded ad is already showing"});
         return;

@@ -76,6 +76,7 @@ TEST_F(TestAdNetworkFixture, StartsWithTheCallersAppKeyAndReportsItOnTheNextFram
     EXPECT_EQ(events, std::vector<std::string>{"initialized"});
     EXPECT_TRUE(network->initialized());
     EXPECT_EQ(network->config().privacyPolicyAddress, "https://lather.example/privacy");
+    EXPECT_TRUE(h.log().Contains("Privacy dialog: privacy policy 'https://lather.example/privacy'"));
 
     network->Initialize(config);
     h.Step();
@@ -154,6 +155,7 @@ TEST_F(TestAdNetworkFixture, ShowFailuresAreEventsNotCrashes) {
     h.Step(120);
     EXPECT_EQ(events, std::vector<std::string>{"open failed " + std::to_string(TestAdNetwork::kShowFailedError)});
     EXPECT_FALSE(network->IsRewardedAdReady());  // the failed show used the advert up
+    EXPECT_EQ(network->showsRequested(), 4);
 }
 
 TEST_F(TestAdNetworkFixture, AFailedLoadIsTriedAgainOnlyWithAutomaticRetry) {

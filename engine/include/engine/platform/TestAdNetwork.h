@@ -52,6 +52,7 @@ public:
     // Seconds the advert now showing has run.
     double shownSeconds() const { return shownSeconds_; }
     int loadsStarted() const { return loadsStarted_; }
+    int showsRequested() const { return showsRequested_; }
     // The overlay of the advert now showing (interactive only), or null.
     GameObject* overlay() const;
 
@@ -86,6 +87,7 @@ private:
     double retryRemaining_ = -1;  // below 0: no retry waiting
     double shownSeconds_ = 0;
     int loadsStarted_ = 0;
+    int showsRequested_ = 0;
     Ref<GameObject> overlay_;
     bool overlayOpened_ = false;
 };
