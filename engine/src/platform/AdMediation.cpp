@@ -10,7 +10,9 @@ struct AdSubscription::Slot {
     AdMediationListener listener;
 };
 
-std::string AdError::ToString() const { return fmt::format("{}: {}", code, message); }
+std::string AdError::ToString() const {
+    return fmt::format("{}: {}", code, message);
+}
 
 AdSubscription::AdSubscription(AdSubscription&& other) noexcept
     : listeners_(std::move(other.listeners_)), slot_(std::move(other.slot_)) {}
@@ -33,9 +35,12 @@ void AdSubscription::Reset() {
     listeners_.reset();
 }
 
-bool AdSubscription::active() const { return slot_ && !listeners_.expired(); }
+bool AdSubscription::active() const {
+    return slot_ && !listeners_.expired();
+}
 
-AdMediation::AdMediation() : listeners_(std::make_shared<std::vector<std::shared_ptr<AdSubscription::Slot>>>()) {}
+AdMediation::AdMediation()
+    : listeners_(std::make_shared<std::vector<std::shared_ptr<AdSubscription::Slot>>>()) {}
 
 AdMediation::~AdMediation() = default;
 
@@ -60,7 +65,9 @@ void AdMediation::Update(float unscaledDeltaSeconds) {
     }
 }
 
-void AdMediation::Queue(Deliver deliver) { queued_.push_back(std::move(deliver)); }
+void AdMediation::Queue(Deliver deliver) {
+    queued_.push_back(std::move(deliver));
+}
 
 void AdMediation::RaiseSdkInitialized(bool success, const AdError& error) {
     Queue([=](const AdMediationListener& l) {

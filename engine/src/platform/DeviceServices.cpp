@@ -1,9 +1,9 @@
 #include "engine/platform/DeviceServices.h"
 
+#include <cctype>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-
-#include <cctype>
 
 namespace engine {
 
@@ -81,10 +81,13 @@ void DeviceServices::SetLinkOpener(std::unique_ptr<LinkOpener> opener) {
     if (opener) links_ = std::move(opener);
 }
 
-DeviceServices& DeviceServices::Current() { return Of(Runtime::Current()); }
+DeviceServices& DeviceServices::Current() {
+    return Of(Runtime::Current());
+}
 
 DeviceServices& DeviceServices::Of(Runtime& runtime) {
-    if (!runtime.GetSystem<DeviceServicesSystem>()) runtime.AddSystem(std::make_unique<DeviceServicesSystem>());
+    if (!runtime.GetSystem<DeviceServicesSystem>())
+        runtime.AddSystem(std::make_unique<DeviceServicesSystem>());
     return runtime.Service<DeviceServices>();
 }
 

@@ -1,8 +1,8 @@
 #include "engine/platform/LocalNotifications.h"
 
-#include "engine/core/Log.h"
-
 #include <algorithm>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -23,14 +23,16 @@ const NotificationChannel* NotificationSchedule::FindChannel(const std::string& 
     return nullptr;
 }
 
-NotificationId NotificationSchedule::Add(const std::string& channelId, const LocalNotification& notification) {
+NotificationId NotificationSchedule::Add(const std::string& channelId,
+                                         const LocalNotification& notification) {
     if (!FindChannel(channelId)) {
-        Log::Error("Notification '{}' not scheduled: no channel '{}' is registered", notification.title, channelId);
+        Log::Error("Notification '{}' not scheduled: no channel '{}' is registered", notification.title,
+                   channelId);
         return 0;
     }
     if (notification.repeatInterval < 0) {
-        Log::Error("Notification '{}' not scheduled: its repeat interval {} ms is negative", notification.title,
-                   notification.repeatInterval);
+        Log::Error("Notification '{}' not scheduled: its repeat interval {} ms is negative",
+                   notification.title, notification.repeatInterval);
         return 0;
     }
     const NotificationId id = nextId_++;
@@ -71,8 +73,9 @@ std::vector<ShownNotification> NotificationSchedule::TakeDue(UnixMilliseconds no
         it->nextFireTime += (missed + 1) * interval;
         ++it;
     }
-    std::stable_sort(due.begin(), due.end(),
-                     [](const ShownNotification& a, const ShownNotification& b) { return a.shownAt < b.shownAt; });
+    std::stable_sort(due.begin(), due.end(), [](const ShownNotification& a, const ShownNotification& b) {
+        return a.shownAt < b.shownAt;
+    });
     return due;
 }
 
@@ -81,7 +84,8 @@ void RecordingNotifications::RegisterChannel(const NotificationChannel& channel)
     schedule_.RegisterChannel(channel);
 }
 
-NotificationId RecordingNotifications::Schedule(const std::string& channelId, const LocalNotification& notification) {
+NotificationId RecordingNotifications::Schedule(const std::string& channelId,
+                                                const LocalNotification& notification) {
     return schedule_.Add(channelId, notification);
 }
 
@@ -124,6 +128,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<LocalNotifications> MakeDesktopNotifications() { return std::make_unique<DesktopNotifications>(); }
+std::unique_ptr<LocalNotifications> MakeDesktopNotifications() {
+    return std::make_unique<DesktopNotifications>();
+}
 
 }  // namespace engine

@@ -8,12 +8,16 @@ namespace engine {
 namespace {
 // The same slack the routines use, so that 60 steps of 1/60 s make a whole second.
 constexpr double kSlack = 1e-6;
-bool Reached(double elapsed, double delay) { return elapsed + kSlack >= delay; }
+bool Reached(double elapsed, double delay) {
+    return elapsed + kSlack >= delay;
+}
 }  // namespace
 
 TestAdNetwork::TestAdNetwork(TestAdNetworkOptions options) : options_(std::move(options)) {}
 
-TestAdNetwork::~TestAdNetwork() { CloseOverlay(); }
+TestAdNetwork::~TestAdNetwork() {
+    CloseOverlay();
+}
 
 void TestAdNetwork::Initialize(const AdMediationConfig& config) {
     if (initState_ != InitState::NotStarted) {
@@ -25,8 +29,8 @@ void TestAdNetwork::Initialize(const AdMediationConfig& config) {
     initElapsed_ = 0;
     // The test network has no privacy dialog of its own; it says what a real one would show.
     if (config.showPrivacyDialog) {
-        Log::Info("{}Privacy dialog: privacy policy '{}', user agreement '{}'", logTag(), config.privacyPolicyAddress,
-                  config.userAgreementAddress);
+        Log::Info("{}Privacy dialog: privacy policy '{}', user agreement '{}'", logTag(),
+                  config.privacyPolicyAddress, config.userAgreementAddress);
     }
 }
 
@@ -106,7 +110,8 @@ void TestAdNetwork::Advance(float unscaledDeltaSeconds) {
             if (config_.appKey.empty()) {
                 RaiseSdkInitialized(false, {kNoAppKeyError, "no app key was given"});
             } else if (failInitialization) {
-                RaiseSdkInitialized(false, {kNotInitializedError, "the test network was told to fail to start"});
+                RaiseSdkInitialized(false,
+                                    {kNotInitializedError, "the test network was told to fail to start"});
             } else {
                 initialized_ = true;
                 RaiseSdkInitialized(true, {});
@@ -157,6 +162,8 @@ void TestAdNetwork::CloseOverlay() {
     overlayOpened_ = false;
 }
 
-GameObject* TestAdNetwork::overlay() const { return overlay_.Get(); }
+GameObject* TestAdNetwork::overlay() const {
+    return overlay_.Get();
+}
 
 }  // namespace engine

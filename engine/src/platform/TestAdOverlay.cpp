@@ -1,5 +1,9 @@
 #include "engine/platform/TestAdOverlay.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
@@ -7,10 +11,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-
-#include <cmath>
-
-#include <fmt/format.h>
 
 namespace engine {
 namespace {

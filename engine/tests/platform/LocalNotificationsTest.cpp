@@ -1,8 +1,7 @@
-#include "engine/platform/DeviceServices.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DeviceServices.h"
 #include "testkit/Harness.h"
 
 namespace engine {
@@ -152,7 +151,9 @@ TEST(DesktopNotifications, LogOneLineWhenTheWallClockReachesThem) {
 
     services.manualWallClock()->AdvanceSeconds(60);
     h.Step(10);
-    EXPECT_EQ(h.log().Count(LogLevel::Info, "Notification on channel 'reminders': Fresh soap - A new bar is waiting"), 1);
+    EXPECT_EQ(h.log().Count(LogLevel::Info,
+                            "Notification on channel 'reminders': Fresh soap - A new bar is waiting"),
+              1);
 
     services.manualWallClock()->AdvanceSeconds(60);
     h.Step();

@@ -1,20 +1,18 @@
-#include "engine/platform/DeviceServices.h"
-#include "engine/platform/TestAdNetwork.h"
-#include "engine/platform/TestAdOverlay.h"
-
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DeviceServices.h"
+#include "engine/platform/TestAdNetwork.h"
+#include "engine/platform/TestAdOverlay.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "testkit/Harness.h"
-
-#include <fmt/format.h>
-
-#include <string>
-#include <vector>
 
 namespace engine {
 namespace {
@@ -46,8 +44,12 @@ protected:
             events.push_back(ok ? "initialized" : "initialize failed " + std::to_string(e.code));
         };
         l.onRewardedAdLoaded = [this](const RewardedAdInfo&) { events.push_back("loaded"); };
-        l.onRewardedAdLoadFailed = [this](const AdError& e) { events.push_back("load failed " + std::to_string(e.code)); };
-        l.onRewardedAdOpened = [this](const RewardedAdInfo& ad) { events.push_back("opened " + ad.placement); };
+        l.onRewardedAdLoadFailed = [this](const AdError& e) {
+            events.push_back("load failed " + std::to_string(e.code));
+        };
+        l.onRewardedAdOpened = [this](const RewardedAdInfo& ad) {
+            events.push_back("opened " + ad.placement);
+        };
         l.onRewardedAdOpenFailed = [this](const RewardedAdInfo&, const AdError& e) {
             events.push_back("open failed " + std::to_string(e.code));
         };
@@ -137,14 +139,15 @@ TEST_F(TestAdNetworkFixture, AShownAdOpensThenRewardsThenClosesAfterItsDuration)
 TEST_F(TestAdNetworkFixture, ShowFailuresAreEventsNotCrashes) {
     network->ShowRewardedAd();  // before the service even started
     h.Step();
-    EXPECT_EQ(events, std::vector<std::string>{"open failed " + std::to_string(TestAdNetwork::kNotReadyError)});
+    EXPECT_EQ(events,
+              std::vector<std::string>{"open failed " + std::to_string(TestAdNetwork::kNotReadyError)});
 
     StartAndLoad();
     network->ShowRewardedAd();
     network->ShowRewardedAd();  // the first is on screen
     h.Step();
-    EXPECT_EQ(events, (std::vector<std::string>{"opened ",
-                                                "open failed " + std::to_string(TestAdNetwork::kAlreadyShowingError)}));
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "opened ", "open failed " + std::to_string(TestAdNetwork::kAlreadyShowingError)}));
 
     h.Step(60);
     network->LoadRewardedAd();
@@ -153,7 +156,8 @@ TEST_F(TestAdNetworkFixture, ShowFailuresAreEventsNotCrashes) {
     network->failShows = true;
     network->ShowRewardedAd();
     h.Step(120);
-    EXPECT_EQ(events, std::vector<std::string>{"open failed " + std::to_string(TestAdNetwork::kShowFailedError)});
+    EXPECT_EQ(events,
+              std::vector<std::string>{"open failed " + std::to_string(TestAdNetwork::kShowFailedError)});
     EXPECT_FALSE(network->IsRewardedAdReady());  // the failed show used the advert up
     EXPECT_EQ(network->showsRequested(), 4);
 }

@@ -1,14 +1,14 @@
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/System.h"
 #include "engine/platform/AdMediation.h"
 #include "engine/platform/LocalNotifications.h"
 #include "engine/platform/TestAdNetwork.h"
 #include "engine/platform/WallClock.h"
-
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/platform/WallClock.h"
-
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/platform/WallClock.h"
 
 namespace engine {
 
@@ -114,7 +114,9 @@ public:
     // Shows (into `shown`) and returns every notification due at `now`.
     std::vector<ShownNotification> FireDue(UnixMilliseconds now);
     // As if the player had opened the app by touching `notification`.
-    void SetOpenedFrom(std::optional<ShownNotification> notification) { openedFrom_ = std::move(notification); }
+    void SetOpenedFrom(std::optional<ShownNotification> notification) {
+        openedFrom_ = std::move(notification);
+    }
 
     const std::vector<NotificationChannel>& channels() const { return schedule_.channels(); }
     const std::vector<ScheduledNotification>& pending() const { return schedule_.pending(); }

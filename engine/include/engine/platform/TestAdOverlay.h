@@ -1,9 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-
-#include <functional>
 
 namespace engine {
 
