@@ -43,9 +43,10 @@ void TestAdNetwork::LoadRewardedAd() {
 void TestAdNetwork::StartLoad() {
     ++loadsStarted_;
     if (!initialized_) {
-        // Refused at once, like a service that was never started; the retry may find it started.
+        // Refused at once. A retry may find the service started, unless it already failed to start:
+        // then no advert ever loads in this run, and retrying would only fill the log.
         RaiseRewardedAdLoadFailed({kNotInitializedError, "the ad service is not initialized"});
-        if (autoRetry_) retryRemaining_ = options_.retryDelaySeconds;
+        if (autoRetry_ && initState_ != InitState::Done) retryRemaining_ = options_.retryDelaySeconds;
         return;
     }
     adState_ = AdState::Loading;

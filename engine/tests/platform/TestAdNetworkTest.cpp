@@ -94,10 +94,11 @@ TEST_F(TestAdNetworkFixture, AServiceThatFailedToStartLoadsNothing) {
         Install({});
         events.clear();
         network->failInitialization = c.failInitialization;
+        network->SetRewardedAdAutoRetry(true);
         network->Initialize({.appKey = c.appKey});
         h.Step();
         network->LoadRewardedAd();
-        h.Step(60);
+        h.Step(600);  // long enough for several retries, were there any
         ASSERT_EQ(events.size(), 2u) << "app key '" << c.appKey << "'";
         EXPECT_EQ(events[0].rfind("initialize failed", 0), 0u);
         EXPECT_EQ(events[1], "load failed " + std::to_string(TestAdNetwork::kNotInitializedError));
@@ -179,6 +180,19 @@ TEST_F(TestAdNetworkFixture, AFailedLoadIsTriedAgainOnlyWithAutomaticRetry) {
         EXPECT_EQ(network->IsRewardedAdReady(), retry) << "retry " << retry;
         EXPECT_EQ(network->loadsStarted(), retry ? 2 : 1);
     }
+}
+
+TEST_F(TestAdNetworkFixture, ALoadAskedForWhileTheServiceStartsIsRetriedOnceItHasStarted) {
+    TestAdNetworkOptions options;
+    options.initializeDelaySeconds = 1.0f;
+    Install(options);
+    network->SetRewardedAdAutoRetry(true);
+    network->Initialize({.appKey = "test-app-key"});
+    network->LoadRewardedAd();
+    h.Step(60 + 120 + 30);  // started after 1 s, retried after 2 s, loaded half a second later
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"load failed " + std::to_string(TestAdNetwork::kNotInitializedError),
+                                        "initialized", "loaded"}));
 }
 
 TEST_F(TestAdNetworkFixture, HandlersMayCallBackAndHearTheResultOnALaterFrame) {
