@@ -1,6 +1,7 @@
 #include "testkit/Harness.h"
 
 #include "engine/EngineTypes.h"
+#include "engine/platform/DeviceServices.h"
 
 #include <cmath>
 
@@ -9,6 +10,8 @@ namespace testkit {
 Harness::Harness(float step) : platform_(step), step_(step) {
     engine::RegisterEngineTypes();
     engine::Random::Seed(1);
+    // Test ads and notifications run from the first frame, whoever reaches them first.
+    engine::DeviceServices::Of(runtime_);
 }
 
 Harness::~Harness() = default;
