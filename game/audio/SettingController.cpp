@@ -26,6 +26,8 @@ void SettingController::Awake() {
 void SettingController::Start() { StartCheck(); }
 
 void SettingController::StartCheck() {
+    if (savedSettingsApplied_) return;
+    savedSettingsApplied_ = true;
     if (SoundManager* sound = SoundManager::instance.Get()) {
         audioMixer = sound->audioMixer;
     } else {

@@ -37,6 +37,8 @@ public:
     void Rate();
     void MoreGames();
     // Applies the saved switches, each through its full switch operation.
+    // Applies the saved switches once in this component's life: its own start and the top bar's
+    // start both ask for it in the same frame, and twice would pulse the haptics twice over.
     void StartCheck();
 
     static void Describe(engine::TypeInfo<SettingController>& type);
@@ -47,6 +49,7 @@ private:
     void SetIsVibrate(bool value);
 
     engine::AudioMixerPtr audioMixer;
+    bool savedSettingsApplied_ = false;
 };
 
 }  // namespace lather

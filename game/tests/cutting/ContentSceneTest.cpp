@@ -1,4 +1,5 @@
 #include "engine/content/ContentLibrary.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/Store.h"
@@ -98,6 +99,21 @@ TEST_P(ContentSceneTest, TheSwipeHintDoesNotCatchTheFingerThatCuts) {
             EXPECT_NE(hit.gameObject->transform().parent(), &hint->transform()) << hit.gameObject->name();
             EXPECT_NE(hit.gameObject, hint) << hit.gameObject->name();
         }
+    }
+}
+
+TEST_P(ContentSceneTest, EverySoundOfTheSceneFollowsTheSoundAndMusicSwitches) {
+    ASSERT_TRUE(installed);
+    GameManager::KnifeSelection = 1;
+    engine::Prefs().SetInt("Sound", 1);
+    engine::Prefs().SetInt("Music", 1);
+    ASSERT_TRUE(h.runtime().LoadSceneNow(GetParam()));
+    h.Step();
+    const auto sources = engine::FindObjectsOfType<engine::AudioSource>(true);
+    ASSERT_FALSE(sources.empty());
+    for (const engine::AudioSource* source : sources) {
+        EXPECT_TRUE(source->outputAudioMixerGroup) << source->gameObject().name() << " bypasses the mixer";
+        EXPECT_EQ(source->EffectiveGain(), 0.0f) << source->gameObject().name();
     }
 }
 

@@ -123,6 +123,33 @@ TEST_F(EntryScenesTest, SettingsPanelOpensAndItsSwitchesWork) {
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
 }
 
+TEST_F(EntryScenesTest, ACuttingSceneAppliesTheSavedSettingsOnceThoughTheTopBarAsksToo) {
+    ASSERT_TRUE(installed);
+    ASSERT_TRUE(h.runtime().LoadSceneNow("SoapCutting"));
+    h.Step();
+    // First run: sound, vibration and music switched on, one pulse each.
+    EXPECT_EQ(Pulses(), 3);
+    EXPECT_EQ(engine::Prefs().GetInt("vibration", -1), 0);
+}
+
+TEST_F(EntryScenesTest, ChannelsSavedAsOffAreSilentFromTheFirstFrameOfTheStartUpScene) {
+    ASSERT_TRUE(installed);
+    engine::Prefs().SetInt("Music", 1);
+    engine::Prefs().SetInt("Sound", 1);
+    ASSERT_TRUE(h.runtime().LoadSceneNow("Startup"));
+    h.Step();
+    SoundManager* sound = SoundManager::instance.Get();
+    ASSERT_TRUE(sound && sound->audioMixer);
+    float music = 0, effects = 0, separate = 0;
+    ASSERT_TRUE(sound->audioMixer->GetFloat("Music", music));
+    ASSERT_TRUE(sound->audioMixer->GetFloat("Sound", effects));
+    ASSERT_TRUE(sound->audioMixer->GetFloat("SeparateSource", separate));
+    EXPECT_EQ(music, -80.0f);
+    EXPECT_EQ(effects, -80.0f);
+    EXPECT_EQ(separate, -80.0f);
+    EXPECT_EQ(Pulses(), 0) << "nothing is switched here, only kept quiet";
+}
+
 TEST_F(EntryScenesTest, TheTopBarOfACuttingSceneShowsTheSavedBalanceAndLevel) {
     ASSERT_TRUE(installed);
     engine::Prefs().SetInt("coins", 345);
