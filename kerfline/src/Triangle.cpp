@@ -8,6 +8,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "TangentFrame.h"
 #include "VectorMath.h"
 #include "kerfline/IntersectionResult.h"
 #include "kerfline/Intersector.h"
@@ -16,34 +17,6 @@ namespace Kerfline {
 namespace {
 
 float LengthSq(glm::vec3 v) { return glm::dot(v, v); }
-
-// Scale-free: any vector with a finite, non-zero length keeps its direction.
-glm::vec3 Normalized(glm::vec3 v) {
-    const float length = glm::length(v);
-    if (!(length > 0.0f)) {
-        return glm::vec3(0.0f);
-    }
-    const glm::vec3 unit = v / length;
-    return detail::IsFinite(unit) ? unit : glm::vec3(0.0f);
-}
-
-glm::vec3 AnyPerpendicular(glm::vec3 unitNormal) {
-    if (unitNormal == glm::vec3(0.0f)) {
-        return {1.0f, 0.0f, 0.0f};
-    }
-    const glm::vec3 axis = std::abs(unitNormal.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
-    return Normalized(glm::cross(unitNormal, axis));
-}
-
-glm::vec4 TangentAt(glm::vec3 normal, glm::vec3 sdir, glm::vec3 tdir) {
-    const glm::vec3 n = Normalized(normal);
-    glm::vec3 t = Normalized(sdir - n * glm::dot(n, sdir));
-    if (t == glm::vec3(0.0f)) {
-        t = AnyPerpendicular(n);
-    }
-    const float w = glm::dot(glm::cross(n, t), tdir) < 0.0f ? -1.0f : 1.0f;
-    return {t, w};
-}
 
 }  // namespace
 
@@ -126,24 +99,13 @@ void Triangle::ComputeTangents() {
     if (!m_nor_set || !m_uv_set) {
         return;
     }
-    const glm::vec3 e1 = m_pos_b - m_pos_a;
-    const glm::vec3 e2 = m_pos_c - m_pos_a;
-    const float s1 = m_uv_b.x - m_uv_a.x;
-    const float t1 = m_uv_b.y - m_uv_a.y;
-    const float s2 = m_uv_c.x - m_uv_a.x;
-    const float t2 = m_uv_c.y - m_uv_a.y;
-    const float r = 1.0f / (s1 * t2 - s2 * t1);
-    glm::vec3 sdir = (t2 * e1 - t1 * e2) * r;
-    glm::vec3 tdir = (s1 * e2 - s2 * e1) * r;
-    if (!detail::IsFinite(sdir) || !detail::IsFinite(tdir)) {
-        // Texture coordinates without area give no direction: fall back to a perpendicular.
-        sdir = glm::vec3(0.0f);
-        tdir = glm::vec3(0.0f);
-    }
+    glm::vec3 sdir;
+    glm::vec3 tdir;
+    detail::TextureDirections(m_pos_a, m_pos_b, m_pos_c, m_uv_a, m_uv_b, m_uv_c, sdir, tdir);
     // A cap's corners all share one normal: the same inputs give the same tangent.
-    m_tan_a = TangentAt(m_nor_a, sdir, tdir);
-    m_tan_b = m_nor_b == m_nor_a ? m_tan_a : TangentAt(m_nor_b, sdir, tdir);
-    m_tan_c = m_nor_c == m_nor_b ? m_tan_b : TangentAt(m_nor_c, sdir, tdir);
+    m_tan_a = detail::TangentAtUnitNormal(detail::NormalizedFinite(m_nor_a), sdir, tdir);
+    m_tan_b = m_nor_b == m_nor_a ? m_tan_a : detail::TangentAtUnitNormal(detail::NormalizedFinite(m_nor_b), sdir, tdir);
+    m_tan_c = m_nor_c == m_nor_b ? m_tan_b : detail::TangentAtUnitNormal(detail::NormalizedFinite(m_nor_c), sdir, tdir);
     m_tan_set = true;
 }
 

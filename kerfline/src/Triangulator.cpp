@@ -2,12 +2,14 @@
 #include "kerfline/Triangulator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 
 #include <glm/geometric.hpp>
 
+#include "TangentFrame.h"
 #include "VectorMath.h"
 
 namespace Kerfline {
@@ -15,14 +17,15 @@ namespace {
 
 float Cross(glm::vec2 o, glm::vec2 a, glm::vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
-// Ascending by x, then by y; a function object so that the sort inlines it.
-struct SortsBefore {
-    bool operator()(const Mapped2D& a, const Mapped2D& b) const {
-        const glm::vec2 pa = a.mappedValue();
-        const glm::vec2 pb = b.mappedValue();
-        return pa.x < pb.x || (pa.x == pb.x && pa.y < pb.y);
-    }
-};
+// A key that orders as (x, then y) does for finite coordinates: the float bits made to sort as
+// unsigned integers, with -0 first turned into +0 so that the two still compare equal.
+std::uint64_t OrderKey(glm::vec2 m) {
+    auto bits = [](float f) {
+        const auto b = std::bit_cast<std::uint32_t>(f + 0.0f);
+        return (b & 0x80000000u) != 0 ? ~b : (b | 0x80000000u);
+    };
+    return (static_cast<std::uint64_t>(bits(m.x)) << 32) | bits(m.y);
+}
 
 // Welds hull corners that rounding kept apart: a cut edge shared by two triangles is crossed from
 // its two ends, and the two crossing points may differ in their last bits. Such near-duplicates, and
@@ -77,7 +80,9 @@ bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 
 
     // Points without a finite position have no place on the cap (and would break the sort's order).
     std::vector<Mapped2D>& mapped = scratch.mapped;
+    std::vector<SortKey>& keys = scratch.keys;
     mapped.clear();
+    keys.clear();
     float minX = std::numeric_limits<float>::max();
     float maxX = -std::numeric_limits<float>::max();
     float minY = std::numeric_limits<float>::max();
@@ -89,6 +94,7 @@ bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 
         if (!detail::IsFinite(m) || !detail::IsFinite(p)) {
             continue;
         }
+        keys.push_back({OrderKey(m), static_cast<std::uint32_t>(mapped.size())});
         mapped.push_back(point);
         minX = std::min(minX, m.x);
         maxX = std::max(maxX, m.x);
@@ -99,18 +105,25 @@ bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 
     if (mapped.size() < 3) {
         return false;
     }
-    std::sort(mapped.begin(), mapped.end(), SortsBefore{});
+    // Ascending by x, then by y. The keys compare exactly as the coordinates do, so the sort makes
+    // the same moves as a sort of the points themselves would, only on smaller records.
+    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) { return a.key < b.key; });
+    std::vector<Mapped2D>& sorted = scratch.sorted;
+    sorted.resize(mapped.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        sorted[i] = mapped[keys[i].index];
+    }
 
     // The hull holds positions in the sorted array. Rounding can make a turn test positive both ways
     // round, so that the upper chain keeps points the lower chain kept too and the ring runs over
     // them twice: the upper chain skips those, and the array has room for twice the count anyway.
-    const auto count = static_cast<std::uint32_t>(mapped.size());
+    const auto count = static_cast<std::uint32_t>(sorted.size());
     std::vector<std::uint32_t>& hull = scratch.hull;
     std::vector<std::uint8_t>& inLowerChain = scratch.inLowerChain;
     hull.resize(2 * static_cast<std::size_t>(count) + 1);
     inLowerChain.assign(count, 0);
     auto turn = [&](std::size_t k, std::uint32_t p) {
-        return Cross(mapped[hull[k - 2]].mappedValue(), mapped[hull[k - 1]].mappedValue(), mapped[p].mappedValue());
+        return Cross(sorted[hull[k - 2]].mappedValue(), sorted[hull[k - 1]].mappedValue(), sorted[p].mappedValue());
     };
     std::size_t k = 0;
     for (std::uint32_t p = 0; p < count; ++p) {
@@ -136,27 +149,36 @@ bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 
 
     const float normalLength = glm::length(normal);
     const float tolerance = 16.0f * std::numeric_limits<float>::epsilon() * largestCoordinate;
-    DropDegenerateCorners(hull, mapped, normalLength > 0.0f ? 1.0f / normalLength : 1.0f, tolerance);
+    DropDegenerateCorners(hull, sorted, normalLength > 0.0f ? 1.0f / normalLength : 1.0f, tolerance);
     const std::size_t m = hull.size();
     if (m <= 2) {
         return false;
     }
 
+    // Each hull corner's texture coordinate, once: the fan visits h0 in every triangle.
+    std::vector<glm::vec2>& cornerUvs = scratch.cornerUvs;
+    cornerUvs.resize(m);
+    for (std::size_t i = 0; i < m; ++i) {
+        const glm::vec2 p = sorted[hull[i]].mappedValue();
+        cornerUvs[i] =
+            glm::vec2(texRegion.startX() + (texRegion.endX() - texRegion.startX()) * Normalised01(p.x, minX, maxX),
+                      texRegion.startY() + (texRegion.endY() - texRegion.startY()) * Normalised01(p.y, minY, maxY));
+    }
+    // Every corner carries the plane normal, so the tangent frame normalises it once for the cap.
+    const glm::vec3 unitNormal = detail::NormalizedFinite(normal);
     tri.reserve(m - 2);
-    auto textureCoordinate = [&](const Mapped2D& corner) {
-        const glm::vec2 p = corner.mappedValue();
-        return glm::vec2(texRegion.startX() + (texRegion.endX() - texRegion.startX()) * Normalised01(p.x, minX, maxX),
-                         texRegion.startY() + (texRegion.endY() - texRegion.startY()) * Normalised01(p.y, minY, maxY));
-    };
     for (std::size_t i = 1; i + 1 < m; ++i) {
-        const Mapped2D& h0 = mapped[hull[0]];
-        const Mapped2D& h1 = mapped[hull[i]];
-        const Mapped2D& h2 = mapped[hull[i + 1]];
-        Triangle cap(h0.originalValue(), h1.originalValue(), h2.originalValue());
-        cap.SetUV(textureCoordinate(h0), textureCoordinate(h1), textureCoordinate(h2));
+        const glm::vec3 a = sorted[hull[0]].originalValue();
+        const glm::vec3 b = sorted[hull[i]].originalValue();
+        const glm::vec3 c = sorted[hull[i + 1]].originalValue();
+        glm::vec3 sdir;
+        glm::vec3 tdir;
+        detail::TextureDirections(a, b, c, cornerUvs[0], cornerUvs[i], cornerUvs[i + 1], sdir, tdir);
+        const glm::vec4 tangent = detail::TangentAtUnitNormal(unitNormal, sdir, tdir);
+        Triangle& cap = tri.emplace_back(a, b, c);
+        cap.SetUV(cornerUvs[0], cornerUvs[i], cornerUvs[i + 1]);
         cap.SetNormal(normal, normal, normal);
-        cap.ComputeTangents();
-        tri.push_back(cap);
+        cap.SetTangent(tangent, tangent, tangent);
     }
     return true;
 }

@@ -17,8 +17,15 @@ class Triangulator {
 public:
     // Working arrays of one triangulation, kept by callers that cut often so that repeated cuts
     // reuse their capacity.
+    struct SortKey {
+        std::uint64_t key;
+        std::uint32_t index;  // position in mapped
+    };
     struct Scratch {
-        std::vector<Mapped2D> mapped;
+        std::vector<Mapped2D> mapped;  // in input order
+        std::vector<SortKey> keys;
+        std::vector<Mapped2D> sorted;
+        std::vector<glm::vec2> cornerUvs;
         std::vector<std::uint32_t> hull;  // positions in mapped
         std::vector<std::uint8_t> inLowerChain;
     };
