@@ -6,6 +6,7 @@
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
+#include "TriangleSplit.h"
 #include "VectorMath.h"
 #include "kerfline/Triangulator.h"
 
@@ -144,6 +145,34 @@ bool WholeGoesUp(SideOfPlane sa, SideOfPlane sb, SideOfPlane sc) {
     return side != SideOfPlane::DOWN;
 }
 
+// Files the pieces of a split straight into the workspace's side lists, and its crossing points
+// into the cap's list.
+struct PieceSink {
+    SliceWorkspace& ws;
+    std::size_t pointsBefore;
+    bool added = false;
+
+    void Point(glm::vec3 q) { ws.points.push_back(q); }
+    void Upper(const Triangle& source, const detail::SplitCorner& a, const detail::SplitCorner& b,
+               const detail::SplitCorner& c) {
+        ws.upperEntries.push_back(SliceWorkspace::kPiece | static_cast<std::uint32_t>(ws.pieces.size()));
+        Add(source, a, b, c);
+    }
+    void Lower(const Triangle& source, const detail::SplitCorner& a, const detail::SplitCorner& b,
+               const detail::SplitCorner& c) {
+        ws.lowerEntries.push_back(SliceWorkspace::kPiece | static_cast<std::uint32_t>(ws.pieces.size()));
+        Add(source, a, b, c);
+    }
+
+private:
+    void Add(const Triangle& source, const detail::SplitCorner& a, const detail::SplitCorner& b,
+             const detail::SplitCorner& c) {
+        Triangle& piece = ws.pieces.emplace_back(a.position, b.position, c.position);
+        detail::SetCorners(piece, source, a, b, c);
+        added = true;
+    }
+};
+
 // Sorts every triangle of the mesh to its side: whole ones by reference, split ones as pieces.
 SliceResult SortTriangles(const MeshView& mesh, const Plane& pl, SliceWorkspace& ws, bool& anyValid,
                           bool& firstHasTriangles) {
@@ -189,21 +218,13 @@ SliceResult SortTriangles(const MeshView& mesh, const Plane& pl, SliceWorkspace&
             const auto sc = static_cast<SideOfPlane>(ws.vertexSides[i2]);
             if (!(sa == sb && sb == sc)) {
                 const Triangle tri = SourceTriangle(mesh, flags, i0, i1, i2);
-                if (tri.Split(pl, ws.result)) {
-                    const IntersectionResult& r = ws.result;
-                    for (std::int32_t k = 0; k < r.upperHullCount(); ++k) {
-                        ws.upperEntries.push_back(SliceWorkspace::kPiece | static_cast<std::uint32_t>(ws.pieces.size()));
-                        ws.pieces.push_back(r.upperHull()[static_cast<std::size_t>(k)]);
-                    }
-                    for (std::int32_t k = 0; k < r.lowerHullCount(); ++k) {
-                        ws.lowerEntries.push_back(SliceWorkspace::kPiece | static_cast<std::uint32_t>(ws.pieces.size()));
-                        ws.pieces.push_back(r.lowerHull()[static_cast<std::size_t>(k)]);
-                    }
-                    for (std::int32_t k = 0; k < r.intersectionPointCount(); ++k) {
-                        ws.points.push_back(r.intersectionPoints()[static_cast<std::size_t>(k)]);
-                    }
+                PieceSink sink{ws, ws.points.size()};
+                detail::SplitTriangle(pl, tri, sa, sb, sc, sink);
+                if (sink.added) {
                     continue;
                 }
+                // A missed crossing leaves the triangle whole, and its points out of the cap.
+                ws.points.resize(sink.pointsBefore);
             }
             (WholeGoesUp(sa, sb, sc) ? ws.upperEntries : ws.lowerEntries).push_back(static_cast<std::uint32_t>(j));
         }

@@ -1,5 +1,4 @@
-// Barycentric weights by projected areas (Ericson, Real-Time Collision Detection 3.4) and
-// per-triangle tangents from texture coordinates (Lengyel's method).
+// Barycentric weights and per-triangle tangents from texture coordinates (Lengyel's method).
 #include "kerfline/Triangle.h"
 
 #include <algorithm>
@@ -8,67 +7,16 @@
 
 #include <glm/geometric.hpp>
 
+#include "BarycentricFrame.h"
 #include "TangentFrame.h"
 #include "VectorMath.h"
 #include "kerfline/IntersectionResult.h"
 #include "kerfline/Intersector.h"
 
 namespace Kerfline {
-namespace {
-
-float LengthSq(glm::vec3 v) { return glm::dot(v, v); }
-
-}  // namespace
 
 glm::vec3 Triangle::Barycentric(glm::vec3 p) const {
-    const glm::vec3 a = m_pos_a;
-    const glm::vec3 b = m_pos_b;
-    const glm::vec3 c = m_pos_c;
-    const glm::vec3 m = glm::cross(b - a, c - a);
-    const float x = std::abs(m.x);
-    const float y = std::abs(m.y);
-    const float z = std::abs(m.z);
-
-    float nu;
-    float nv;
-    float ood;
-    if (x >= y && x >= z) {
-        nu = Intersector::TriArea2D(p.y, p.z, b.y, b.z, c.y, c.z);
-        nv = Intersector::TriArea2D(p.y, p.z, c.y, c.z, a.y, a.z);
-        ood = 1.0f / m.x;
-    } else if (y >= x && y >= z) {
-        nu = Intersector::TriArea2D(p.x, p.z, b.x, b.z, c.x, c.z);
-        nv = Intersector::TriArea2D(p.x, p.z, c.x, c.z, a.x, a.z);
-        ood = 1.0f / -m.y;
-    } else {
-        nu = Intersector::TriArea2D(p.x, p.y, b.x, b.y, c.x, c.y);
-        nv = Intersector::TriArea2D(p.x, p.y, c.x, c.y, a.x, a.y);
-        ood = 1.0f / m.z;
-    }
-    const float u = nu * ood;
-    const float v = nv * ood;
-    if (detail::IsFinite(u) && detail::IsFinite(v)) {
-        return {u, v, 1.0f - u - v};
-    }
-
-    // No area, so no plane: weigh p along the longest edge (a sliver's corners lie on it).
-    const float ab = LengthSq(b - a);
-    const float bc = LengthSq(c - b);
-    const float ca = LengthSq(a - c);
-    auto along = [&p](glm::vec3 from, glm::vec3 to, float lengthSq) {
-        const float t = glm::dot(p - from, to - from) / lengthSq;
-        return lengthSq > 0.0f && std::isfinite(t) ? std::clamp(t, 0.0f, 1.0f) : 0.0f;
-    };
-    if (ab >= bc && ab >= ca) {
-        const float t = along(a, b, ab);
-        return {1.0f - t, t, 0.0f};
-    }
-    if (bc >= ca) {
-        const float t = along(b, c, bc);
-        return {0.0f, 1.0f - t, t};
-    }
-    const float t = along(c, a, ca);
-    return {t, 0.0f, 1.0f - t};
+    return detail::BarycentricFrame(m_pos_a, m_pos_b, m_pos_c).Weights(p);
 }
 
 glm::vec2 Triangle::GenerateUV(glm::vec3 pt) const {
