@@ -242,6 +242,32 @@ SliceResult SortTriangles(const MeshView& mesh, const Plane& pl, SliceWorkspace&
     return outcome;
 }
 
+// Writes one attribute of every entry of a side, three corners each, in submesh order. Whole
+// triangles are read through the source's index lists, pieces from their own records.
+template <class T, class FromPiece>
+void CopyAttribute(const MeshView& mesh, const SliceWorkspace& ws, const std::vector<std::uint32_t>& entries,
+                   const std::vector<std::size_t>& ends, const T* const source, T* out, FromPiece fromPiece) {
+    const std::uint32_t* const entry = entries.data();
+    const Triangle* const pieces = ws.pieces.data();
+    std::size_t begin = 0;
+    for (std::size_t s = 0; s < ends.size(); ++s) {
+        const std::uint32_t* const indices = mesh.submeshes[s].data();
+        const std::size_t end = ends[s];
+        for (std::size_t e = begin; e < end; ++e) {
+            const std::uint32_t at = entry[e];
+            if ((at & SliceWorkspace::kPiece) != 0) {
+                fromPiece(pieces[at & ~SliceWorkspace::kPiece], out);
+            } else {
+                out[0] = source[indices[at]];
+                out[1] = source[indices[at + 1]];
+                out[2] = source[indices[at + 2]];
+            }
+            out += 3;
+        }
+        begin = end;
+    }
+}
+
 // One hull from the sorted entries, in submesh order, then the cap.
 bool WriteHull(const MeshView& mesh, const SliceWorkspace& ws, Flags flags, std::span<const Triangle> crossSection,
                std::uint32_t crossIndex, bool isUpper, HullMesh& out) {
@@ -256,57 +282,47 @@ bool WriteHull(const MeshView& mesh, const SliceWorkspace& ws, Flags flags, std:
     SizeArrays((entries.size() + crossSection.size()) * 3, flags, out);
     out.submeshes.resize(submeshCount + (capAppended ? 1 : 0));
 
-    // Raw pointers: the compiler cannot tell that the output arrays do not alias the source ones,
-    // and would reload every base pointer after each store.
-    glm::vec3* const positions = out.positions.data();
-    glm::vec2* const uvs = out.uvs.data();
-    glm::vec3* const normals = out.normals.data();
-    glm::vec4* const tangents = out.tangents.data();
-    const glm::vec3* const sourcePositions = mesh.positions.data();
-    const glm::vec2* const sourceUvs = mesh.uvs.data();
-    const glm::vec3* const sourceNormals = mesh.normals.data();
-    const glm::vec4* const sourceTangents = mesh.tangents.data();
-
+    // One attribute at a time: each pass keeps a single output stream and few live registers.
+    CopyAttribute(mesh, ws, entries, ends, mesh.positions.data(), out.positions.data(),
+                  [](const Triangle& t, glm::vec3* to) {
+                      to[0] = t.positionA();
+                      to[1] = t.positionB();
+                      to[2] = t.positionC();
+                  });
+    if (flags.uv) {
+        CopyAttribute(mesh, ws, entries, ends, mesh.uvs.data(), out.uvs.data(), [](const Triangle& t, glm::vec2* to) {
+            to[0] = t.uvA();
+            to[1] = t.uvB();
+            to[2] = t.uvC();
+        });
+    }
+    if (flags.normal) {
+        CopyAttribute(mesh, ws, entries, ends, mesh.normals.data(), out.normals.data(),
+                      [](const Triangle& t, glm::vec3* to) {
+                          to[0] = t.normalA();
+                          to[1] = t.normalB();
+                          to[2] = t.normalC();
+                      });
+    }
+    if (flags.tangent) {
+        CopyAttribute(mesh, ws, entries, ends, mesh.tangents.data(), out.tangents.data(),
+                      [](const Triangle& t, glm::vec4* to) {
+                          to[0] = t.tangentA();
+                          to[1] = t.tangentB();
+                          to[2] = t.tangentC();
+                      });
+    }
+    // Unindexed: each submesh's indices count up from where the previous one ended.
     std::uint32_t i = 0;
     std::size_t begin = 0;
     for (std::size_t s = 0; s < submeshCount; ++s) {
-        const std::uint32_t* const source = mesh.submeshes[s].data();
         std::vector<std::uint32_t>& idx = out.submeshes[s];
         idx.resize((ends[s] - begin) * 3);
-        std::uint32_t* written = idx.data();
-        for (std::size_t e = begin; e < ends[s]; ++e) {
-            const std::uint32_t entry = entries[e];
-            if ((entry & SliceWorkspace::kPiece) != 0) {
-                WriteTriangle(ws.pieces[entry & ~SliceWorkspace::kPiece], flags, i, out);
-            } else {
-                const std::uint32_t i0 = source[entry];
-                const std::uint32_t i1 = source[entry + 1];
-                const std::uint32_t i2 = source[entry + 2];
-                positions[i] = sourcePositions[i0];
-                positions[i + 1] = sourcePositions[i1];
-                positions[i + 2] = sourcePositions[i2];
-                if (flags.uv) {
-                    uvs[i] = sourceUvs[i0];
-                    uvs[i + 1] = sourceUvs[i1];
-                    uvs[i + 2] = sourceUvs[i2];
-                }
-                if (flags.normal) {
-                    normals[i] = sourceNormals[i0];
-                    normals[i + 1] = sourceNormals[i1];
-                    normals[i + 2] = sourceNormals[i2];
-                }
-                if (flags.tangent) {
-                    tangents[i] = sourceTangents[i0];
-                    tangents[i + 1] = sourceTangents[i1];
-                    tangents[i + 2] = sourceTangents[i2];
-                }
-            }
-            written[0] = i;
-            written[1] = i + 1;
-            written[2] = i + 2;
-            written += 3;
-            i += 3;
+        std::uint32_t* const written = idx.data();
+        for (std::size_t n = 0; n < idx.size(); ++n) {
+            written[n] = i + static_cast<std::uint32_t>(n);
         }
+        i += static_cast<std::uint32_t>(idx.size());
         begin = ends[s];
     }
     if (capAppended) {
