@@ -2,6 +2,8 @@
 // of the crossing points, and writes each half unindexed (three vertices per triangle).
 #include "kerfline/Slicer.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
@@ -145,31 +147,72 @@ bool WholeGoesUp(SideOfPlane sa, SideOfPlane sb, SideOfPlane sc) {
     return side != SideOfPlane::DOWN;
 }
 
+// Every attribute array of the pieces at least as long as the positions, for the attributes the
+// mesh has.
+void MatchPieceArrays(SliceWorkspace& ws, Flags flags) {
+    const std::size_t n = ws.piecePositions.size();
+    if (flags.uv && ws.pieceUvs.size() < n) {
+        ws.pieceUvs.resize(n);
+    }
+    if (flags.normal && ws.pieceNormals.size() < n) {
+        ws.pieceNormals.resize(n);
+    }
+    if (flags.tangent && ws.pieceTangents.size() < n) {
+        ws.pieceTangents.resize(n);
+    }
+}
+
 // Files the pieces of a split straight into the workspace's side lists, and its crossing points
 // into the cap's list.
 struct PieceSink {
     SliceWorkspace& ws;
+    Flags flags;
     std::size_t pointsBefore;
     bool added = false;
 
     void Point(glm::vec3 q) { ws.points.push_back(q); }
-    void Upper(const Triangle& source, const detail::SplitCorner& a, const detail::SplitCorner& b,
+    void Upper(const Triangle&, const detail::SplitCorner& a, const detail::SplitCorner& b,
                const detail::SplitCorner& c) {
-        ws.upperEntries.push_back(SliceWorkspace::kPiece | static_cast<std::uint32_t>(ws.pieces.size()));
-        Add(source, a, b, c);
+        ws.upperEntries.push_back(SliceWorkspace::kPiece | Add(a, b, c));
     }
-    void Lower(const Triangle& source, const detail::SplitCorner& a, const detail::SplitCorner& b,
+    void Lower(const Triangle&, const detail::SplitCorner& a, const detail::SplitCorner& b,
                const detail::SplitCorner& c) {
-        ws.lowerEntries.push_back(SliceWorkspace::kPiece | static_cast<std::uint32_t>(ws.pieces.size()));
-        Add(source, a, b, c);
+        ws.lowerEntries.push_back(SliceWorkspace::kPiece | Add(a, b, c));
     }
 
 private:
-    void Add(const Triangle& source, const detail::SplitCorner& a, const detail::SplitCorner& b,
-             const detail::SplitCorner& c) {
-        Triangle& piece = ws.pieces.emplace_back(a.position, b.position, c.position);
-        detail::SetCorners(piece, source, a, b, c);
+    // The source's attribute flags are the mesh's, so the mesh's flags choose what to keep.
+    std::uint32_t Add(const detail::SplitCorner& a, const detail::SplitCorner& b, const detail::SplitCorner& c) {
+        const std::uint32_t piece = ws.pieceCount++;
+        const std::size_t i = 3 * static_cast<std::size_t>(piece);
+        if (i + 3 > ws.piecePositions.size()) {
+            ws.piecePositions.resize(std::max<std::size_t>(2 * ws.piecePositions.size(), 96));
+            MatchPieceArrays(ws, flags);
+        }
+        glm::vec3* const positions = ws.piecePositions.data() + i;
+        positions[0] = a.position;
+        positions[1] = b.position;
+        positions[2] = c.position;
+        if (flags.uv) {
+            glm::vec2* const uvs = ws.pieceUvs.data() + i;
+            uvs[0] = a.attributes.uv;
+            uvs[1] = b.attributes.uv;
+            uvs[2] = c.attributes.uv;
+        }
+        if (flags.normal) {
+            glm::vec3* const normals = ws.pieceNormals.data() + i;
+            normals[0] = a.attributes.normal;
+            normals[1] = b.attributes.normal;
+            normals[2] = c.attributes.normal;
+        }
+        if (flags.tangent) {
+            glm::vec4* const tangents = ws.pieceTangents.data() + i;
+            tangents[0] = a.attributes.tangent;
+            tangents[1] = b.attributes.tangent;
+            tangents[2] = c.attributes.tangent;
+        }
         added = true;
+        return piece;
     }
 };
 
@@ -177,12 +220,13 @@ private:
 SliceResult SortTriangles(const MeshView& mesh, const Plane& pl, SliceWorkspace& ws, bool& anyValid,
                           bool& firstHasTriangles) {
     ws.points.clear();
-    ws.pieces.clear();
+    ws.pieceCount = 0;
     ws.upperEntries.clear();
     ws.lowerEntries.clear();
     ws.upperEnds.clear();
     ws.lowerEnds.clear();
     const Flags flags{mesh.HasUV(), mesh.HasNormal(), mesh.HasTangent()};
+    MatchPieceArrays(ws, flags);
     const std::size_t vertexCount = mesh.positions.size();
 
     // Each vertex is shared by several triangles: classify it once.
@@ -218,7 +262,7 @@ SliceResult SortTriangles(const MeshView& mesh, const Plane& pl, SliceWorkspace&
             const auto sc = static_cast<SideOfPlane>(ws.vertexSides[i2]);
             if (!(sa == sb && sb == sc)) {
                 const Triangle tri = SourceTriangle(mesh, flags, i0, i1, i2);
-                PieceSink sink{ws, ws.points.size()};
+                PieceSink sink{ws, flags, ws.points.size()};
                 detail::SplitTriangle(pl, tri, sa, sb, sc, sink);
                 if (sink.added) {
                     continue;
@@ -244,11 +288,10 @@ SliceResult SortTriangles(const MeshView& mesh, const Plane& pl, SliceWorkspace&
 
 // Writes one attribute of every entry of a side, three corners each, in submesh order. Whole
 // triangles are read through the source's index lists, pieces from their own records.
-template <class T, class FromPiece>
-void CopyAttribute(const MeshView& mesh, const SliceWorkspace& ws, const std::vector<std::uint32_t>& entries,
-                   const std::vector<std::size_t>& ends, const T* const source, T* out, FromPiece fromPiece) {
+template <class T>
+void CopyAttribute(const MeshView& mesh, const std::vector<std::uint32_t>& entries,
+                   const std::vector<std::size_t>& ends, const T* const source, const T* const pieces, T* out) {
     const std::uint32_t* const entry = entries.data();
-    const Triangle* const pieces = ws.pieces.data();
     std::size_t begin = 0;
     for (std::size_t s = 0; s < ends.size(); ++s) {
         const std::uint32_t* const indices = mesh.submeshes[s].data();
@@ -256,7 +299,10 @@ void CopyAttribute(const MeshView& mesh, const SliceWorkspace& ws, const std::ve
         for (std::size_t e = begin; e < end; ++e) {
             const std::uint32_t at = entry[e];
             if ((at & SliceWorkspace::kPiece) != 0) {
-                fromPiece(pieces[at & ~SliceWorkspace::kPiece], out);
+                const T* const piece = pieces + 3 * static_cast<std::size_t>(at & ~SliceWorkspace::kPiece);
+                out[0] = piece[0];
+                out[1] = piece[1];
+                out[2] = piece[2];
             } else {
                 out[0] = source[indices[at]];
                 out[1] = source[indices[at + 1]];
@@ -283,34 +329,15 @@ bool WriteHull(const MeshView& mesh, const SliceWorkspace& ws, Flags flags, std:
     out.submeshes.resize(submeshCount + (capAppended ? 1 : 0));
 
     // One attribute at a time: each pass keeps a single output stream and few live registers.
-    CopyAttribute(mesh, ws, entries, ends, mesh.positions.data(), out.positions.data(),
-                  [](const Triangle& t, glm::vec3* to) {
-                      to[0] = t.positionA();
-                      to[1] = t.positionB();
-                      to[2] = t.positionC();
-                  });
+    CopyAttribute(mesh, entries, ends, mesh.positions.data(), ws.piecePositions.data(), out.positions.data());
     if (flags.uv) {
-        CopyAttribute(mesh, ws, entries, ends, mesh.uvs.data(), out.uvs.data(), [](const Triangle& t, glm::vec2* to) {
-            to[0] = t.uvA();
-            to[1] = t.uvB();
-            to[2] = t.uvC();
-        });
+        CopyAttribute(mesh, entries, ends, mesh.uvs.data(), ws.pieceUvs.data(), out.uvs.data());
     }
     if (flags.normal) {
-        CopyAttribute(mesh, ws, entries, ends, mesh.normals.data(), out.normals.data(),
-                      [](const Triangle& t, glm::vec3* to) {
-                          to[0] = t.normalA();
-                          to[1] = t.normalB();
-                          to[2] = t.normalC();
-                      });
+        CopyAttribute(mesh, entries, ends, mesh.normals.data(), ws.pieceNormals.data(), out.normals.data());
     }
     if (flags.tangent) {
-        CopyAttribute(mesh, ws, entries, ends, mesh.tangents.data(), out.tangents.data(),
-                      [](const Triangle& t, glm::vec4* to) {
-                          to[0] = t.tangentA();
-                          to[1] = t.tangentB();
-                          to[2] = t.tangentC();
-                      });
+        CopyAttribute(mesh, entries, ends, mesh.tangents.data(), ws.pieceTangents.data(), out.tangents.data());
     }
     // Unindexed: each submesh's indices count up from where the previous one ended.
     std::uint32_t i = 0;

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "kerfline/IntersectionResult.h"
 #include "kerfline/SlicedSubmesh.h"
@@ -24,14 +26,20 @@ struct SliceWorkspace {
 
     // The one-pass form keeps whole triangles as references into the source mesh and only the
     // pieces of split triangles as values. An entry of a side list is the start of a triangle in
-    // its submesh's index list, or (with kPiece set) a position in pieces.
+    // its submesh's index list, or (with kPiece set) the number of a piece.
     static constexpr std::uint32_t kPiece = 0x80000000u;
     std::vector<std::uint8_t> vertexSides;
-    std::vector<Triangle> pieces;
     std::vector<std::uint32_t> upperEntries;
     std::vector<std::uint32_t> lowerEntries;
     std::vector<std::size_t> upperEnds;  // end of each submesh's entries
     std::vector<std::size_t> lowerEnds;
+    // The pieces' corners, three a piece, one array per attribute; only the mesh's own attributes
+    // are written. The arrays only ever grow, so that pieces are written in place.
+    std::vector<glm::vec3> piecePositions;
+    std::vector<glm::vec2> pieceUvs;
+    std::vector<glm::vec3> pieceNormals;
+    std::vector<glm::vec4> pieceTangents;
+    std::uint32_t pieceCount = 0;
 };
 
 }  // namespace Kerfline
