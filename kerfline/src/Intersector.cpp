@@ -16,15 +16,14 @@ namespace {
 // Files the split into the result's slots.
 struct ResultSink {
     IntersectionResult& result;
+    detail::AttributeFlags flags;
 
     void Point(glm::vec3 q) { result.AddIntersectionPoint(q); }
-    void Upper(const Triangle& source, const detail::SplitCorner& a, const detail::SplitCorner& b,
-               const detail::SplitCorner& c) {
-        result.AddUpperHull(detail::MakeTriangle(source, a, b, c));
+    void Upper(const detail::SplitCorner& a, const detail::SplitCorner& b, const detail::SplitCorner& c) {
+        result.AddUpperHull(detail::MakeTriangle(flags, a, b, c));
     }
-    void Lower(const Triangle& source, const detail::SplitCorner& a, const detail::SplitCorner& b,
-               const detail::SplitCorner& c) {
-        result.AddLowerHull(detail::MakeTriangle(source, a, b, c));
+    void Lower(const detail::SplitCorner& a, const detail::SplitCorner& b, const detail::SplitCorner& c) {
+        result.AddLowerHull(detail::MakeTriangle(flags, a, b, c));
     }
 };
 
@@ -40,9 +39,10 @@ bool Intersector::Intersect(const Plane& pl, const Line& ln, glm::vec3& q) {
 
 void Intersector::Intersect(const Plane& pl, const Triangle& tri, IntersectionResult& result) {
     result.Clear();
-    ResultSink sink{result};
-    detail::SplitTriangle(pl, tri, pl.SideOf(tri.positionA()), pl.SideOf(tri.positionB()), pl.SideOf(tri.positionC()),
-                          sink);
+    const detail::AttributeFlags flags{tri.hasUV(), tri.hasNormal(), tri.hasTangent()};
+    ResultSink sink{result, flags};
+    detail::SplitTriangle(pl, detail::CornerA(tri), detail::CornerB(tri), detail::CornerC(tri), flags,
+                          pl.SideOf(tri.positionA()), pl.SideOf(tri.positionB()), pl.SideOf(tri.positionC()), sink);
 }
 
 }  // namespace Kerfline

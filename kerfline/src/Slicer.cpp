@@ -27,11 +27,7 @@ void AddSplit(const IntersectionResult& result, SlicedSubmesh& submesh, std::vec
     }
 }
 
-struct Flags {
-    bool uv;
-    bool normal;
-    bool tangent;
-};
+using Flags = detail::AttributeFlags;
 
 // Writes one triangle's corners at vertex i onward.
 void WriteTriangle(const Triangle& tri, Flags flags, std::uint32_t i, HullMesh& out) {
@@ -162,22 +158,51 @@ void MatchPieceArrays(SliceWorkspace& ws, Flags flags) {
     }
 }
 
-// Files the pieces of a split straight into the workspace's side lists, and its crossing points
-// into the cap's list.
+// Appends to a workspace list that keeps its largest size from earlier cuts, so that appending is a
+// store and a count; the list grows only when a cut needs more than any before.
+template <class T>
+class Appender {
+public:
+    explicit Appender(std::vector<T>& list) : m_list(list), m_data(list.data()), m_capacity(list.size()) {}
+
+    void Push(const T& value) {
+        if (m_count == m_capacity) {
+            Grow();
+        }
+        m_data[m_count++] = value;
+    }
+    std::size_t Count() const { return m_count; }
+    void Truncate(std::size_t count) { m_count = count; }
+
+private:
+    void Grow() {
+        m_list.resize(std::max<std::size_t>(2 * m_capacity, 64));
+        m_data = m_list.data();
+        m_capacity = m_list.size();
+    }
+
+    std::vector<T>& m_list;
+    T* m_data;
+    std::size_t m_capacity;
+    std::size_t m_count = 0;
+};
+
+// Files the pieces of a split straight into the side lists, and its crossing points into the
+// cap's list.
 struct PieceSink {
     SliceWorkspace& ws;
     Flags flags;
-    std::size_t pointsBefore;
+    Appender<std::uint32_t>& upper;
+    Appender<std::uint32_t>& lower;
+    Appender<glm::vec3>& points;
     bool added = false;
 
-    void Point(glm::vec3 q) { ws.points.push_back(q); }
-    void Upper(const Triangle&, const detail::SplitCorner& a, const detail::SplitCorner& b,
-               const detail::SplitCorner& c) {
-        ws.upperEntries.push_back(SliceWorkspace::kPiece | Add(a, b, c));
+    void Point(glm::vec3 q) { points.Push(q); }
+    void Upper(const detail::SplitCorner& a, const detail::SplitCorner& b, const detail::SplitCorner& c) {
+        upper.Push(SliceWorkspace::kPiece | Add(a, b, c));
     }
-    void Lower(const Triangle&, const detail::SplitCorner& a, const detail::SplitCorner& b,
-               const detail::SplitCorner& c) {
-        ws.lowerEntries.push_back(SliceWorkspace::kPiece | Add(a, b, c));
+    void Lower(const detail::SplitCorner& a, const detail::SplitCorner& b, const detail::SplitCorner& c) {
+        lower.Push(SliceWorkspace::kPiece | Add(a, b, c));
     }
 
 private:
@@ -216,13 +241,37 @@ private:
     }
 };
 
+// A corner of a source triangle, read from the mesh; attributes the mesh lacks stay zero.
+detail::SplitCorner SourceCorner(const MeshView& mesh, Flags flags, std::uint32_t i) {
+    detail::SplitCorner corner;
+    corner.position = mesh.positions[i];
+    if (flags.uv) {
+        corner.attributes.uv = mesh.uvs[i];
+    }
+    if (flags.normal) {
+        corner.attributes.normal = mesh.normals[i];
+    }
+    if (flags.tangent) {
+        corner.attributes.tangent = mesh.tangents[i];
+    }
+    return corner;
+}
+
+// The side test of Plane::SideOf as arithmetic: UP 0, DOWN 1, ON 2 (also for a NaN distance).
+std::uint8_t SideCode(const Plane& pl, glm::vec3 p) {
+    const float d = glm::dot(pl.normal(), p) - pl.dist();
+    const int up = d > Intersector::Epsilon;
+    const int down = d < -Intersector::Epsilon;
+    static_assert(static_cast<int>(SideOfPlane::UP) == 0 && static_cast<int>(SideOfPlane::DOWN) == 1 &&
+                  static_cast<int>(SideOfPlane::ON) == 2);
+    return static_cast<std::uint8_t>(2 - 2 * up - down);
+}
+
 // Sorts every triangle of the mesh to its side: whole ones by reference, split ones as pieces.
 SliceResult SortTriangles(const MeshView& mesh, const Plane& pl, SliceWorkspace& ws, bool& anyValid,
                           bool& firstHasTriangles) {
-    ws.points.clear();
     ws.pieceCount = 0;
-    ws.upperEntries.clear();
-    ws.lowerEntries.clear();
+    ws.pointCount = 0;
     ws.upperEnds.clear();
     ws.lowerEnds.clear();
     const Flags flags{mesh.HasUV(), mesh.HasNormal(), mesh.HasTangent()};
@@ -230,11 +279,18 @@ SliceResult SortTriangles(const MeshView& mesh, const Plane& pl, SliceWorkspace&
     const std::size_t vertexCount = mesh.positions.size();
 
     // Each vertex is shared by several triangles: classify it once.
-    ws.vertexSides.resize(vertexCount);
+    if (ws.vertexSides.size() < vertexCount) {
+        ws.vertexSides.resize(vertexCount);
+    }
+    std::uint8_t* const sides = ws.vertexSides.data();
+    const glm::vec3* const positions = mesh.positions.data();
     for (std::size_t v = 0; v < vertexCount; ++v) {
-        ws.vertexSides[v] = static_cast<std::uint8_t>(pl.SideOf(mesh.positions[v]));
+        sides[v] = SideCode(pl, positions[v]);
     }
 
+    Appender<std::uint32_t> upper(ws.upperEntries);
+    Appender<std::uint32_t> lower(ws.lowerEntries);
+    Appender<glm::vec3> points(ws.points);
     anyValid = false;
     firstHasTriangles = false;
     for (std::size_t s = 0; s < mesh.submeshes.size(); ++s) {
@@ -247,40 +303,45 @@ SliceResult SortTriangles(const MeshView& mesh, const Plane& pl, SliceWorkspace&
             error.status = SliceResult::Status::TooManyIndices;
             return error;
         }
-        const std::size_t upperStart = ws.upperEntries.size();
-        const std::size_t lowerStart = ws.lowerEntries.size();
+        const std::size_t upperStart = upper.Count();
+        const std::size_t lowerStart = lower.Count();
+        const std::uint32_t* const index = indices.data();
         for (std::size_t j = 0; j < indices.size(); j += 3) {
-            const std::uint32_t i0 = indices[j];
-            const std::uint32_t i1 = indices[j + 1];
-            const std::uint32_t i2 = indices[j + 2];
+            const std::uint32_t i0 = index[j];
+            const std::uint32_t i1 = index[j + 1];
+            const std::uint32_t i2 = index[j + 2];
             if (i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) {
                 const std::size_t at = i0 >= vertexCount ? j : (i1 >= vertexCount ? j + 1 : j + 2);
                 return IndexError(s, at, indices[at], vertexCount);
             }
-            const auto sa = static_cast<SideOfPlane>(ws.vertexSides[i0]);
-            const auto sb = static_cast<SideOfPlane>(ws.vertexSides[i1]);
-            const auto sc = static_cast<SideOfPlane>(ws.vertexSides[i2]);
+            const auto sa = static_cast<SideOfPlane>(sides[i0]);
+            const auto sb = static_cast<SideOfPlane>(sides[i1]);
+            const auto sc = static_cast<SideOfPlane>(sides[i2]);
             if (!(sa == sb && sb == sc)) {
-                const Triangle tri = SourceTriangle(mesh, flags, i0, i1, i2);
-                PieceSink sink{ws, flags, ws.points.size()};
-                detail::SplitTriangle(pl, tri, sa, sb, sc, sink);
+                const detail::SplitCorner ca = SourceCorner(mesh, flags, i0);
+                const detail::SplitCorner cb = SourceCorner(mesh, flags, i1);
+                const detail::SplitCorner cc = SourceCorner(mesh, flags, i2);
+                const std::size_t pointsBefore = points.Count();
+                PieceSink sink{ws, flags, upper, lower, points};
+                detail::SplitTriangle(pl, ca, cb, cc, flags, sa, sb, sc, sink);
                 if (sink.added) {
                     continue;
                 }
                 // A missed crossing leaves the triangle whole, and its points out of the cap.
-                ws.points.resize(sink.pointsBefore);
+                points.Truncate(pointsBefore);
             }
-            (WholeGoesUp(sa, sb, sc) ? ws.upperEntries : ws.lowerEntries).push_back(static_cast<std::uint32_t>(j));
+            (WholeGoesUp(sa, sb, sc) ? upper : lower).Push(static_cast<std::uint32_t>(j));
         }
-        ws.upperEnds.push_back(ws.upperEntries.size());
-        ws.lowerEnds.push_back(ws.lowerEntries.size());
-        const bool hasUpper = ws.upperEntries.size() > upperStart;
-        const bool hasLower = ws.lowerEntries.size() > lowerStart;
+        ws.upperEnds.push_back(upper.Count());
+        ws.lowerEnds.push_back(lower.Count());
+        const bool hasUpper = upper.Count() > upperStart;
+        const bool hasLower = lower.Count() > lowerStart;
         anyValid = anyValid || (hasUpper && hasLower);
         if (s == 0) {
             firstHasTriangles = hasUpper || hasLower;
         }
     }
+    ws.pointCount = points.Count();
     SliceResult outcome;
     outcome.status = anyValid ? SliceResult::Status::Cut : SliceResult::Status::NotCut;
     return outcome;
@@ -319,13 +380,14 @@ bool WriteHull(const MeshView& mesh, const SliceWorkspace& ws, Flags flags, std:
                std::uint32_t crossIndex, bool isUpper, HullMesh& out) {
     const std::vector<std::uint32_t>& entries = isUpper ? ws.upperEntries : ws.lowerEntries;
     const std::vector<std::size_t>& ends = isUpper ? ws.upperEnds : ws.lowerEnds;
-    if (entries.empty()) {
+    const std::size_t entryCount = ends.empty() ? 0 : ends.back();
+    if (entryCount == 0) {
         out.Clear();
         return false;
     }
     const std::size_t submeshCount = mesh.submeshes.size();
     const bool capAppended = !crossSection.empty() && crossIndex >= submeshCount;
-    SizeArrays((entries.size() + crossSection.size()) * 3, flags, out);
+    SizeArrays((entryCount + crossSection.size()) * 3, flags, out);
     out.submeshes.resize(submeshCount + (capAppended ? 1 : 0));
 
     // One attribute at a time: each pass keeps a single output stream and few live registers.
@@ -469,7 +531,8 @@ SliceResult Slicer::Slice(const MeshView& mesh, const Plane& pl, const TextureRe
         out.Clear();
         return outcome;
     }
-    const bool capped = Triangulator::MonotoneChain(ws.points, pl.normal(), ws.cap, region, ws.triangulator);
+    const bool capped = Triangulator::MonotoneChain(std::span<const glm::vec3>(ws.points.data(), ws.pointCount),
+                                                    pl.normal(), ws.cap, region, ws.triangulator);
     const std::span<const Triangle> cap = capped ? std::span<const Triangle>(ws.cap) : std::span<const Triangle>();
     // Only the first submesh decides which attributes the hulls carry: none when it is empty.
     const Flags flags{firstHasTriangles && mesh.HasUV(), firstHasTriangles && mesh.HasNormal(),

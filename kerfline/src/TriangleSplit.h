@@ -4,8 +4,8 @@
 // IntersectionResult that Intersector::Intersect fills, and the slicer, which files the pieces
 // straight into its side lists without going through the result's slots.
 //
-// A receiver (Sink) has Point(q), called for each crossing point in order, and Upper(source, a, b, c)
-// and Lower(source, a, b, c), called for each new triangle in adding order with its three corners.
+// A receiver (Sink) has Point(q), called for each crossing point in order, and Upper(a, b, c) and
+// Lower(a, b, c), called for each new triangle in adding order with its three corners.
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -39,30 +39,35 @@ struct CornerAttributes {
     glm::vec4 tangent{0.0f};
 };
 
-// A corner of a new triangle: its position and its attributes.
+// A corner of a triangle: its position and its attributes.
 struct SplitCorner {
-    glm::vec3 position;
+    glm::vec3 position{0.0f};
     CornerAttributes attributes;
 };
 
+// Which attributes the source triangle carries; its pieces carry the same.
+struct AttributeFlags {
+    bool uv = false;
+    bool normal = false;
+    bool tangent = false;
+};
+
+inline SplitCorner CornerA(const Triangle& tri) { return {tri.positionA(), {tri.uvA(), tri.normalA(), tri.tangentA()}}; }
+inline SplitCorner CornerB(const Triangle& tri) { return {tri.positionB(), {tri.uvB(), tri.normalB(), tri.tangentB()}}; }
+inline SplitCorner CornerC(const Triangle& tri) { return {tri.positionC(), {tri.uvC(), tri.normalC(), tri.tangentC()}}; }
+
 // A new triangle with the source's attribute flags.
-inline void SetCorners(Triangle& tri, const Triangle& source, const SplitCorner& a, const SplitCorner& b,
-                       const SplitCorner& c) {
-    if (source.hasUV()) {
+inline Triangle MakeTriangle(AttributeFlags flags, const SplitCorner& a, const SplitCorner& b, const SplitCorner& c) {
+    Triangle tri(a.position, b.position, c.position);
+    if (flags.uv) {
         tri.SetUV(a.attributes.uv, b.attributes.uv, c.attributes.uv);
     }
-    if (source.hasNormal()) {
+    if (flags.normal) {
         tri.SetNormal(a.attributes.normal, b.attributes.normal, c.attributes.normal);
     }
-    if (source.hasTangent()) {
+    if (flags.tangent) {
         tri.SetTangent(a.attributes.tangent, b.attributes.tangent, c.attributes.tangent);
     }
-}
-
-inline Triangle MakeTriangle(const Triangle& source, const SplitCorner& a, const SplitCorner& b,
-                             const SplitCorner& c) {
-    Triangle tri(a.position, b.position, c.position);
-    SetCorners(tri, source, a, b, c);
     return tri;
 }
 
@@ -71,71 +76,72 @@ inline Triangle MakeTriangle(const Triangle& source, const SplitCorner& a, const
 // triangle's part of the weighing set up once for both crossings.
 class CrossingInterpolator {
 public:
-    explicit CrossingInterpolator(const Triangle& tri)
-        : m_tri(tri), m_frame(tri.positionA(), tri.positionB(), tri.positionC()) {}
+    CrossingInterpolator(const SplitCorner& a, const SplitCorner& b, const SplitCorner& c, AttributeFlags flags)
+        : m_a(a), m_b(b), m_c(c), m_flags(flags), m_frame(a.position, b.position, c.position) {}
 
     SplitCorner At(glm::vec3 q) const {
         SplitCorner corner{q, {}};
-        if (!m_tri.hasUV() && !m_tri.hasNormal() && !m_tri.hasTangent()) {
+        if (!m_flags.uv && !m_flags.normal && !m_flags.tangent) {
             return corner;
         }
         const glm::vec3 w = m_frame.Weights(q);
         CornerAttributes& at = corner.attributes;
-        if (m_tri.hasUV()) {
-            at.uv = w.x * m_tri.uvA() + w.y * m_tri.uvB() + w.z * m_tri.uvC();
+        if (m_flags.uv) {
+            at.uv = w.x * m_a.attributes.uv + w.y * m_b.attributes.uv + w.z * m_c.attributes.uv;
         }
-        if (m_tri.hasNormal()) {
-            at.normal = w.x * m_tri.normalA() + w.y * m_tri.normalB() + w.z * m_tri.normalC();
+        if (m_flags.normal) {
+            at.normal = w.x * m_a.attributes.normal + w.y * m_b.attributes.normal + w.z * m_c.attributes.normal;
         }
-        if (m_tri.hasTangent()) {
-            at.tangent = w.x * m_tri.tangentA() + w.y * m_tri.tangentB() + w.z * m_tri.tangentC();
+        if (m_flags.tangent) {
+            at.tangent = w.x * m_a.attributes.tangent + w.y * m_b.attributes.tangent + w.z * m_c.attributes.tangent;
         }
         return corner;
     }
 
 private:
-    const Triangle& m_tri;
+    const SplitCorner& m_a;
+    const SplitCorner& m_b;
+    const SplitCorner& m_c;
+    AttributeFlags m_flags;
     BarycentricFrame m_frame;
 };
 
 // Adds the first triangle to the hull of firstSide and the second to the other hull, upper first.
 template <class Sink>
-void AddPair(Sink& sink, SideOfPlane firstSide, const Triangle& source, const SplitCorner& a1, const SplitCorner& b1,
-             const SplitCorner& c1, const SplitCorner& a2, const SplitCorner& b2, const SplitCorner& c2) {
+void AddPair(Sink& sink, SideOfPlane firstSide, const SplitCorner& a1, const SplitCorner& b1, const SplitCorner& c1,
+             const SplitCorner& a2, const SplitCorner& b2, const SplitCorner& c2) {
     if (firstSide == SideOfPlane::UP) {
-        sink.Upper(source, a1, b1, c1);
-        sink.Lower(source, a2, b2, c2);
+        sink.Upper(a1, b1, c1);
+        sink.Lower(a2, b2, c2);
     } else {
-        sink.Upper(source, a2, b2, c2);
-        sink.Lower(source, a1, b1, c1);
+        sink.Upper(a2, b2, c2);
+        sink.Lower(a1, b1, c1);
     }
 }
 
 template <class Sink>
-void AddToSide(Sink& sink, SideOfPlane side, const Triangle& source, const SplitCorner& a, const SplitCorner& b,
-               const SplitCorner& c) {
+void AddToSide(Sink& sink, SideOfPlane side, const SplitCorner& a, const SplitCorner& b, const SplitCorner& c) {
     if (side == SideOfPlane::UP) {
-        sink.Upper(source, a, b, c);
+        sink.Upper(a, b, c);
     } else {
-        sink.Lower(source, a, b, c);
+        sink.Lower(a, b, c);
     }
 }
 
 inline SideOfPlane Opposite(SideOfPlane side) { return side == SideOfPlane::UP ? SideOfPlane::DOWN : SideOfPlane::UP; }
 
-// sa, sb and sc are the sides of the corners a, b and c by the plane's side test.
+// Splits the triangle (ca, cb, cc), whose corners are on the sides sa, sb and sc by the plane's side
+// test and which carries the attributes in flags.
 template <class Sink>
-void SplitTriangle(const Plane& pl, const Triangle& tri, SideOfPlane sa, SideOfPlane sb, SideOfPlane sc, Sink& sink) {
+void SplitTriangle(const Plane& pl, const SplitCorner& ca, const SplitCorner& cb, const SplitCorner& cc,
+                   AttributeFlags flags, SideOfPlane sa, SideOfPlane sb, SideOfPlane sc, Sink& sink) {
     const int onCount = (sa == SideOfPlane::ON) + (sb == SideOfPlane::ON) + (sc == SideOfPlane::ON);
     if (onCount >= 2 || (sa == sb && sb == sc)) {
         return;
     }
-    const glm::vec3 a = tri.positionA();
-    const glm::vec3 b = tri.positionB();
-    const glm::vec3 c = tri.positionC();
-    const SplitCorner ca{a, {tri.uvA(), tri.normalA(), tri.tangentA()}};
-    const SplitCorner cb{b, {tri.uvB(), tri.normalB(), tri.tangentB()}};
-    const SplitCorner cc{c, {tri.uvC(), tri.normalC(), tri.tangentC()}};
+    const glm::vec3 a = ca.position;
+    const glm::vec3 b = cb.position;
+    const glm::vec3 c = cc.position;
     glm::vec3 q;
 
     if (onCount == 1) {
@@ -146,24 +152,24 @@ void SplitTriangle(const Plane& pl, const Triangle& tri, SideOfPlane sa, SideOfP
             }
             sink.Point(q);
             sink.Point(a);
-            const SplitCorner cq = CrossingInterpolator(tri).At(q);
-            AddPair(sink, sb, tri, ca, cb, cq, ca, cq, cc);
+            const SplitCorner cq = CrossingInterpolator(ca, cb, cc, flags).At(q);
+            AddPair(sink, sb, ca, cb, cq, ca, cq, cc);
         } else if (sb == SideOfPlane::ON) {
             if (sa == sc || !SegmentCrossing(pl, a, c, q)) {
                 return;
             }
             sink.Point(q);
             sink.Point(b);
-            const SplitCorner cq = CrossingInterpolator(tri).At(q);
-            AddPair(sink, sa, tri, ca, cb, cq, cq, cb, cc);
+            const SplitCorner cq = CrossingInterpolator(ca, cb, cc, flags).At(q);
+            AddPair(sink, sa, ca, cb, cq, cq, cb, cc);
         } else {
             if (sa == sb || !SegmentCrossing(pl, a, b, q)) {
                 return;
             }
             sink.Point(q);
             sink.Point(c);
-            const SplitCorner cq = CrossingInterpolator(tri).At(q);
-            AddPair(sink, sa, tri, ca, cq, cc, cq, cb, cc);
+            const SplitCorner cq = CrossingInterpolator(ca, cb, cc, flags).At(q);
+            AddPair(sink, sa, ca, cq, cc, cq, cb, cc);
         }
         return;
     }
@@ -179,24 +185,24 @@ void SplitTriangle(const Plane& pl, const Triangle& tri, SideOfPlane sa, SideOfP
                 return;
             }
             sink.Point(q2);
-            const CrossingInterpolator crossing(tri);
+            const CrossingInterpolator crossing(ca, cb, cc, flags);
             const SplitCorner c1 = crossing.At(q1);
             const SplitCorner c2 = crossing.At(q2);
-            AddToSide(sink, sa, tri, ca, c1, c2);
-            AddToSide(sink, sa, tri, ca, c2, cc);
-            AddToSide(sink, Opposite(sa), tri, c1, cb, c2);
+            AddToSide(sink, sa, ca, c1, c2);
+            AddToSide(sink, sa, ca, c2, cc);
+            AddToSide(sink, Opposite(sa), c1, cb, c2);
         } else {
             // D2: a alone.
             if (!SegmentCrossing(pl, a, c, q2)) {
                 return;
             }
             sink.Point(q2);
-            const CrossingInterpolator crossing(tri);
+            const CrossingInterpolator crossing(ca, cb, cc, flags);
             const SplitCorner c1 = crossing.At(q1);
             const SplitCorner c2 = crossing.At(q2);
-            AddToSide(sink, sa, tri, ca, c1, c2);
-            AddToSide(sink, Opposite(sa), tri, c1, cb, cc);
-            AddToSide(sink, Opposite(sa), tri, c2, c1, cc);
+            AddToSide(sink, sa, ca, c1, c2);
+            AddToSide(sink, Opposite(sa), c1, cb, cc);
+            AddToSide(sink, Opposite(sa), c2, c1, cc);
         }
         return;
     }
@@ -207,12 +213,12 @@ void SplitTriangle(const Plane& pl, const Triangle& tri, SideOfPlane sa, SideOfP
     }
     sink.Point(q1);
     sink.Point(q2);
-    const CrossingInterpolator crossing(tri);
+    const CrossingInterpolator crossing(ca, cb, cc, flags);
     const SplitCorner c1 = crossing.At(q1);
     const SplitCorner c2 = crossing.At(q2);
-    AddToSide(sink, sa, tri, ca, c2, c1);
-    AddToSide(sink, sa, tri, ca, cb, c2);
-    AddToSide(sink, Opposite(sa), tri, c1, c2, cc);
+    AddToSide(sink, sa, ca, c2, c1);
+    AddToSide(sink, sa, ca, cb, c2);
+    AddToSide(sink, Opposite(sa), c1, c2, cc);
 }
 
 }  // namespace Kerfline::detail

@@ -126,9 +126,10 @@ bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 
         sorted[i] = mapped[keys[i].index].mappedValue();
     }
 
-    // The chain's stack holds positions in the sorted array, with their coordinates alongside. Rounding can make a turn test positive both ways round, so that the upper chain
-    // keeps points the lower chain kept too and the ring runs over them twice: the upper chain skips
-    // those, and the array has room for twice the count anyway.
+    // The chain's stack holds positions in the sorted array, with their coordinates alongside.
+    // Rounding can make a turn test positive both ways round, so that the upper chain keeps points
+    // the lower chain kept too and the ring runs over them twice: the upper chain skips those, and
+    // the stack has room for twice the count anyway.
     std::uint32_t* const stack = AtLeast(scratch.stack, 2 * static_cast<std::size_t>(count) + 1);
     glm::vec2* const stackXY = AtLeast(scratch.stackXY, 2 * static_cast<std::size_t>(count) + 1);
     std::uint8_t* const inLowerChain = AtLeast(scratch.inLowerChain, count);

@@ -18,8 +18,9 @@ inline glm::vec3 NormalizedOrZero(glm::vec3 v, float minLength = kMinDirectionLe
 }
 
 inline bool IsFinite(float x) { return std::isfinite(x); }
-inline bool IsFinite(glm::vec2 v) { return IsFinite(v.x) && IsFinite(v.y); }
-inline bool IsFinite(glm::vec3 v) { return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z); }
-inline bool IsFinite(glm::vec4 v) { return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z) && IsFinite(v.w); }
+// Every component tested, without a branch for each.
+inline bool IsFinite(glm::vec2 v) { return IsFinite(v.x) & IsFinite(v.y); }
+inline bool IsFinite(glm::vec3 v) { return IsFinite(v.x) & IsFinite(v.y) & IsFinite(v.z); }
+inline bool IsFinite(glm::vec4 v) { return IsFinite(v.x) & IsFinite(v.y) & IsFinite(v.z) & IsFinite(v.w); }
 
 }  // namespace Kerfline::detail

@@ -20,19 +20,22 @@ namespace Kerfline {
 struct SliceWorkspace {
     IntersectionResult result;
     std::vector<SlicedSubmesh> submeshes;  // the two-stage form's triangle lists
-    std::vector<glm::vec3> points;         // crossing points of all submeshes
+    std::vector<glm::vec3> points;         // crossing points of all submeshes: the first pointCount
     std::vector<Triangle> cap;
     Triangulator::Scratch triangulator;
 
     // The one-pass form keeps whole triangles as references into the source mesh and only the
     // pieces of split triangles as values. An entry of a side list is the start of a triangle in
     // its submesh's index list, or (with kPiece set) the number of a piece.
+    // These lists only ever grow, so that a cut writes them in place; how much of each list a cut
+    // used is in the end of its last submesh, and in pointCount for the points.
     static constexpr std::uint32_t kPiece = 0x80000000u;
     std::vector<std::uint8_t> vertexSides;
     std::vector<std::uint32_t> upperEntries;
     std::vector<std::uint32_t> lowerEntries;
     std::vector<std::size_t> upperEnds;  // end of each submesh's entries
     std::vector<std::size_t> lowerEnds;
+    std::size_t pointCount = 0;
     // The pieces' corners, three a piece, one array per attribute; only the mesh's own attributes
     // are written. The arrays only ever grow, so that pieces are written in place.
     std::vector<glm::vec3> piecePositions;
