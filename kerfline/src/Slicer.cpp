@@ -173,6 +173,7 @@ public:
     }
     std::size_t Count() const { return m_count; }
     void Truncate(std::size_t count) { m_count = count; }
+    T& Last() { return m_data[m_count - 1]; }
 
 private:
     void Grow() {
@@ -187,22 +188,64 @@ private:
     std::size_t m_count = 0;
 };
 
+// One side's list of runs. A whole triangle that follows the last one of the run before it in the
+// index list, or a piece numbered right after the last one, lengthens that run.
+class SideList {
+public:
+    explicit SideList(std::vector<SliceWorkspace::Run>& runs) : m_runs(runs) {}
+
+    void AddWhole(std::size_t start) {
+        if (start == m_nextWhole) {
+            ++m_runs.Last().count;
+        } else {
+            m_runs.Push({static_cast<std::uint32_t>(start), 1});
+        }
+        m_nextWhole = start + 3;
+        m_nextPiece = kNone;
+        ++m_triangles;
+    }
+    void AddPiece(std::uint32_t piece) {
+        if (piece == m_nextPiece) {
+            ++m_runs.Last().count;
+        } else {
+            m_runs.Push({SliceWorkspace::kPiece | piece, 1});
+        }
+        m_nextPiece = piece + std::size_t{1};
+        m_nextWhole = kNone;
+        ++m_triangles;
+    }
+    // A run never reaches into the next submesh, whose index list is another one.
+    void StartSubmesh() {
+        m_nextWhole = kNone;
+        m_nextPiece = kNone;
+    }
+    std::size_t RunCount() const { return m_runs.Count(); }
+    std::size_t TriangleCount() const { return m_triangles; }
+
+private:
+    static constexpr std::size_t kNone = ~std::size_t{0};
+    Appender<SliceWorkspace::Run> m_runs;
+    std::size_t m_nextWhole = kNone;
+    std::size_t m_nextPiece = kNone;
+    std::size_t m_triangles = 0;
+};
+
 // Files the pieces of a split straight into the side lists, and its crossing points into the
 // cap's list.
 struct PieceSink {
     SliceWorkspace& ws;
     Flags flags;
-    Appender<std::uint32_t>& upper;
-    Appender<std::uint32_t>& lower;
+    SideList& upper;
+    SideList& lower;
     Appender<glm::vec3>& points;
     bool added = false;
 
     void Point(glm::vec3 q) { points.Push(q); }
     void Upper(const detail::SplitCorner& a, const detail::SplitCorner& b, const detail::SplitCorner& c) {
-        upper.Push(SliceWorkspace::kPiece | Add(a, b, c));
+        upper.AddPiece(Add(a, b, c));
     }
     void Lower(const detail::SplitCorner& a, const detail::SplitCorner& b, const detail::SplitCorner& c) {
-        lower.Push(SliceWorkspace::kPiece | Add(a, b, c));
+        lower.AddPiece(Add(a, b, c));
     }
 
 private:
@@ -274,6 +317,8 @@ SliceResult SortTriangles(const MeshView& mesh, const Plane& pl, SliceWorkspace&
     ws.pointCount = 0;
     ws.upperEnds.clear();
     ws.lowerEnds.clear();
+    ws.upperTriangleEnds.clear();
+    ws.lowerTriangleEnds.clear();
     const Flags flags{mesh.HasUV(), mesh.HasNormal(), mesh.HasTangent()};
     MatchPieceArrays(ws, flags);
     const std::size_t vertexCount = mesh.positions.size();
@@ -288,8 +333,8 @@ SliceResult SortTriangles(const MeshView& mesh, const Plane& pl, SliceWorkspace&
         sides[v] = SideCode(pl, positions[v]);
     }
 
-    Appender<std::uint32_t> upper(ws.upperEntries);
-    Appender<std::uint32_t> lower(ws.lowerEntries);
+    SideList upper(ws.upperRuns);
+    SideList lower(ws.lowerRuns);
     Appender<glm::vec3> points(ws.points);
     anyValid = false;
     firstHasTriangles = false;
@@ -303,8 +348,10 @@ SliceResult SortTriangles(const MeshView& mesh, const Plane& pl, SliceWorkspace&
             error.status = SliceResult::Status::TooManyIndices;
             return error;
         }
-        const std::size_t upperStart = upper.Count();
-        const std::size_t lowerStart = lower.Count();
+        const std::size_t upperStart = upper.TriangleCount();
+        const std::size_t lowerStart = lower.TriangleCount();
+        upper.StartSubmesh();
+        lower.StartSubmesh();
         const std::uint32_t* const index = indices.data();
         for (std::size_t j = 0; j < indices.size(); j += 3) {
             const std::uint32_t i0 = index[j];
@@ -330,12 +377,14 @@ SliceResult SortTriangles(const MeshView& mesh, const Plane& pl, SliceWorkspace&
                 // A missed crossing leaves the triangle whole, and its points out of the cap.
                 points.Truncate(pointsBefore);
             }
-            (WholeGoesUp(sa, sb, sc) ? upper : lower).Push(static_cast<std::uint32_t>(j));
+            (WholeGoesUp(sa, sb, sc) ? upper : lower).AddWhole(j);
         }
-        ws.upperEnds.push_back(upper.Count());
-        ws.lowerEnds.push_back(lower.Count());
-        const bool hasUpper = upper.Count() > upperStart;
-        const bool hasLower = lower.Count() > lowerStart;
+        ws.upperEnds.push_back(upper.RunCount());
+        ws.lowerEnds.push_back(lower.RunCount());
+        ws.upperTriangleEnds.push_back(upper.TriangleCount());
+        ws.lowerTriangleEnds.push_back(lower.TriangleCount());
+        const bool hasUpper = upper.TriangleCount() > upperStart;
+        const bool hasLower = lower.TriangleCount() > lowerStart;
         anyValid = anyValid || (hasUpper && hasLower);
         if (s == 0) {
             firstHasTriangles = hasUpper || hasLower;
@@ -347,29 +396,38 @@ SliceResult SortTriangles(const MeshView& mesh, const Plane& pl, SliceWorkspace&
     return outcome;
 }
 
-// Writes one attribute of every entry of a side, three corners each, in submesh order. Whole
-// triangles are read through the source's index lists, pieces from their own records.
+// Writes one attribute of every triangle of a side, three corners each, in submesh order: a run of
+// whole triangles through the source's index list, a run of pieces straight from their arrays.
 template <class T>
-void CopyAttribute(const MeshView& mesh, const std::vector<std::uint32_t>& entries,
+void CopyAttribute(const MeshView& mesh, const std::vector<SliceWorkspace::Run>& runs,
                    const std::vector<std::size_t>& ends, const T* const source, const T* const pieces, T* out) {
-    const std::uint32_t* const entry = entries.data();
+    const SliceWorkspace::Run* const run = runs.data();
     std::size_t begin = 0;
     for (std::size_t s = 0; s < ends.size(); ++s) {
         const std::uint32_t* const indices = mesh.submeshes[s].data();
         const std::size_t end = ends[s];
-        for (std::size_t e = begin; e < end; ++e) {
-            const std::uint32_t at = entry[e];
-            if ((at & SliceWorkspace::kPiece) != 0) {
-                const T* const piece = pieces + 3 * static_cast<std::size_t>(at & ~SliceWorkspace::kPiece);
-                out[0] = piece[0];
-                out[1] = piece[1];
-                out[2] = piece[2];
+        for (std::size_t r = begin; r < end; ++r) {
+            const std::uint32_t first = run[r].first;
+            const std::uint32_t count = run[r].count;
+            if ((first & SliceWorkspace::kPiece) != 0) {
+                const T* from = pieces + 3 * static_cast<std::size_t>(first & ~SliceWorkspace::kPiece);
+                for (std::uint32_t t = 0; t < count; ++t) {
+                    out[0] = from[0];
+                    out[1] = from[1];
+                    out[2] = from[2];
+                    from += 3;
+                    out += 3;
+                }
             } else {
-                out[0] = source[indices[at]];
-                out[1] = source[indices[at + 1]];
-                out[2] = source[indices[at + 2]];
+                const std::uint32_t* from = indices + first;
+                for (std::uint32_t t = 0; t < count; ++t) {
+                    out[0] = source[from[0]];
+                    out[1] = source[from[1]];
+                    out[2] = source[from[2]];
+                    from += 3;
+                    out += 3;
+                }
             }
-            out += 3;
         }
         begin = end;
     }
@@ -378,9 +436,10 @@ void CopyAttribute(const MeshView& mesh, const std::vector<std::uint32_t>& entri
 // One hull from the sorted entries, in submesh order, then the cap.
 bool WriteHull(const MeshView& mesh, const SliceWorkspace& ws, Flags flags, std::span<const Triangle> crossSection,
                std::uint32_t crossIndex, bool isUpper, HullMesh& out) {
-    const std::vector<std::uint32_t>& entries = isUpper ? ws.upperEntries : ws.lowerEntries;
+    const std::vector<SliceWorkspace::Run>& entries = isUpper ? ws.upperRuns : ws.lowerRuns;
     const std::vector<std::size_t>& ends = isUpper ? ws.upperEnds : ws.lowerEnds;
-    const std::size_t entryCount = ends.empty() ? 0 : ends.back();
+    const std::vector<std::size_t>& triangleEnds = isUpper ? ws.upperTriangleEnds : ws.lowerTriangleEnds;
+    const std::size_t entryCount = triangleEnds.empty() ? 0 : triangleEnds.back();
     if (entryCount == 0) {
         out.Clear();
         return false;
@@ -406,13 +465,13 @@ bool WriteHull(const MeshView& mesh, const SliceWorkspace& ws, Flags flags, std:
     std::size_t begin = 0;
     for (std::size_t s = 0; s < submeshCount; ++s) {
         std::vector<std::uint32_t>& idx = out.submeshes[s];
-        idx.resize((ends[s] - begin) * 3);
+        idx.resize((triangleEnds[s] - begin) * 3);
         std::uint32_t* const written = idx.data();
         for (std::size_t n = 0; n < idx.size(); ++n) {
             written[n] = i + static_cast<std::uint32_t>(n);
         }
         i += static_cast<std::uint32_t>(idx.size());
-        begin = ends[s];
+        begin = triangleEnds[s];
     }
     if (capAppended) {
         out.submeshes[submeshCount].clear();

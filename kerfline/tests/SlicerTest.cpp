@@ -235,7 +235,7 @@ TEST(Slicer, ReusedBuffersAreNotReallocated) {
     const void* positions = out.upperHull()->positions.data();
     const void* indices = out.lowerHull()->submeshes[0].data();
     const void* pieces = ws.piecePositions.data();
-    const void* entries = ws.upperEntries.data();
+    const void* entries = ws.upperRuns.data();
     const std::vector<glm::vec3> before = out.lowerHull()->positions;
 
     // A miss in between empties the hulls but keeps their storage.
@@ -244,7 +244,7 @@ TEST(Slicer, ReusedBuffersAreNotReallocated) {
     EXPECT_EQ(out.upperHull()->positions.data(), positions);
     EXPECT_EQ(out.lowerHull()->submeshes[0].data(), indices);
     EXPECT_EQ(ws.piecePositions.data(), pieces);
-    EXPECT_EQ(ws.upperEntries.data(), entries);
+    EXPECT_EQ(ws.upperRuns.data(), entries);
     EXPECT_EQ(out.lowerHull()->positions, before);
 }
 

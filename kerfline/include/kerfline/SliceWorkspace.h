@@ -25,16 +25,22 @@ struct SliceWorkspace {
     Triangulator::Scratch triangulator;
 
     // The one-pass form keeps whole triangles as references into the source mesh and only the
-    // pieces of split triangles as values. An entry of a side list is the start of a triangle in
-    // its submesh's index list, or (with kPiece set) the number of a piece.
-    // These lists only ever grow, so that a cut writes them in place; how much of each list a cut
-    // used is in the end of its last submesh, and in pointCount for the points.
+    // pieces of split triangles as values. A side keeps runs: consecutive triangles of a submesh's
+    // index list from `first` (the position of the first one's first index), or (with kPiece set
+    // in `first`) consecutive pieces from that number. These lists only ever grow, so that a cut
+    // writes them in place; the ends say how much of them a cut used.
     static constexpr std::uint32_t kPiece = 0x80000000u;
+    struct Run {
+        std::uint32_t first;
+        std::uint32_t count;
+    };
     std::vector<std::uint8_t> vertexSides;
-    std::vector<std::uint32_t> upperEntries;
-    std::vector<std::uint32_t> lowerEntries;
-    std::vector<std::size_t> upperEnds;  // end of each submesh's entries
+    std::vector<Run> upperRuns;
+    std::vector<Run> lowerRuns;
+    std::vector<std::size_t> upperEnds;  // end of each submesh's runs
     std::vector<std::size_t> lowerEnds;
+    std::vector<std::size_t> upperTriangleEnds;  // triangles of the side up to each submesh's end
+    std::vector<std::size_t> lowerTriangleEnds;
     std::size_t pointCount = 0;
     // The pieces' corners, three a piece, one array per attribute; only the mesh's own attributes
     // are written. The arrays only ever grow, so that pieces are written in place.
