@@ -188,21 +188,15 @@ private:
     std::size_t m_count = 0;
 };
 
-// One side's list of runs. A whole triangle that follows the last one of the run before it in the
-// index list, or a piece numbered right after the last one, lengthens that run.
+// One side's list of runs. A piece numbered right after the last one lengthens that run.
 class SideList {
 public:
     explicit SideList(std::vector<SliceWorkspace::Run>& runs) : m_runs(runs) {}
 
-    void AddWhole(std::size_t start) {
-        if (start == m_nextWhole) {
-            ++m_runs.Last().count;
-        } else {
-            m_runs.Push({static_cast<std::uint32_t>(start), 1});
-        }
-        m_nextWhole = start + 3;
+    void AddWholeRun(std::size_t start, std::size_t count) {
+        m_runs.Push({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(count)});
         m_nextPiece = kNone;
-        ++m_triangles;
+        m_triangles += count;
     }
     void AddPiece(std::uint32_t piece) {
         if (piece == m_nextPiece) {
@@ -211,13 +205,7 @@ public:
             m_runs.Push({SliceWorkspace::kPiece | piece, 1});
         }
         m_nextPiece = piece + std::size_t{1};
-        m_nextWhole = kNone;
         ++m_triangles;
-    }
-    // A run never reaches into the next submesh, whose index list is another one.
-    void StartSubmesh() {
-        m_nextWhole = kNone;
-        m_nextPiece = kNone;
     }
     std::size_t RunCount() const { return m_runs.Count(); }
     std::size_t TriangleCount() const { return m_triangles; }
@@ -225,7 +213,6 @@ public:
 private:
     static constexpr std::size_t kNone = ~std::size_t{0};
     Appender<SliceWorkspace::Run> m_runs;
-    std::size_t m_nextWhole = kNone;
     std::size_t m_nextPiece = kNone;
     std::size_t m_triangles = 0;
 };
@@ -350,8 +337,17 @@ SliceResult SortTriangles(const MeshView& mesh, const Plane& pl, SliceWorkspace&
         }
         const std::size_t upperStart = upper.TriangleCount();
         const std::size_t lowerStart = lower.TriangleCount();
-        upper.StartSubmesh();
-        lower.StartSubmesh();
+        // The run of whole triangles being gathered, kept here rather than in a list so that most
+        // triangles cost a comparison and a count. Any split, or a change of side, ends it.
+        std::size_t runStart = 0;
+        std::size_t runCount = 0;
+        bool runUp = false;
+        auto endRun = [&] {
+            if (runCount != 0) {
+                (runUp ? upper : lower).AddWholeRun(runStart, runCount);
+                runCount = 0;
+            }
+        };
         const std::uint32_t* const index = indices.data();
         for (std::size_t j = 0; j < indices.size(); j += 3) {
             const std::uint32_t i0 = index[j];
@@ -365,6 +361,7 @@ SliceResult SortTriangles(const MeshView& mesh, const Plane& pl, SliceWorkspace&
             const auto sb = static_cast<SideOfPlane>(sides[i1]);
             const auto sc = static_cast<SideOfPlane>(sides[i2]);
             if (!(sa == sb && sb == sc)) {
+                endRun();
                 const detail::SplitCorner ca = SourceCorner(mesh, flags, i0);
                 const detail::SplitCorner cb = SourceCorner(mesh, flags, i1);
                 const detail::SplitCorner cc = SourceCorner(mesh, flags, i2);
@@ -377,8 +374,17 @@ SliceResult SortTriangles(const MeshView& mesh, const Plane& pl, SliceWorkspace&
                 // A missed crossing leaves the triangle whole, and its points out of the cap.
                 points.Truncate(pointsBefore);
             }
-            (WholeGoesUp(sa, sb, sc) ? upper : lower).AddWhole(j);
+            const bool up = WholeGoesUp(sa, sb, sc);
+            if (runCount != 0 && up == runUp) {
+                ++runCount;
+            } else {
+                endRun();
+                runStart = j;
+                runCount = 1;
+                runUp = up;
+            }
         }
+        endRun();
         ws.upperEnds.push_back(upper.RunCount());
         ws.lowerEnds.push_back(lower.RunCount());
         ws.upperTriangleEnds.push_back(upper.TriangleCount());
