@@ -134,15 +134,25 @@ bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 
     glm::vec2* const stackXY = AtLeast(scratch.stackXY, 2 * static_cast<std::size_t>(count) + 1);
     std::uint8_t* const inLowerChain = AtLeast(scratch.inLowerChain, count);
     std::fill(inLowerChain, inLowerChain + count, std::uint8_t{0});
+    // The top two entries are also kept in locals, so that a turn test does not wait on the store
+    // that just pushed them.
     std::size_t k = 0;
+    glm::vec2 top(0.0f);
+    glm::vec2 second(0.0f);
     for (std::uint32_t p = 0; p < count; ++p) {
         const glm::vec2 at = sorted[p];
-        while (k >= 2 && Cross(stackXY[k - 2], stackXY[k - 1], at) <= 0.0f) {
+        while (k >= 2 && Cross(second, top, at) <= 0.0f) {
             --k;
+            top = second;
+            if (k >= 2) {
+                second = stackXY[k - 2];
+            }
         }
         stack[k] = p;
         stackXY[k] = at;
         ++k;
+        second = top;
+        top = at;
     }
     for (std::size_t i = 1; i + 1 < k; ++i) {
         inLowerChain[stack[i]] = 1;
@@ -153,12 +163,16 @@ bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 
             continue;
         }
         const glm::vec2 at = sorted[p];
-        while (k >= lowerEnd && Cross(stackXY[k - 2], stackXY[k - 1], at) <= 0.0f) {
+        while (k >= lowerEnd && Cross(second, top, at) <= 0.0f) {
             --k;
+            top = second;
+            second = stackXY[k - 2];
         }
         stack[k] = p;
         stackXY[k] = at;
         ++k;
+        second = top;
+        top = at;
     }
     std::vector<std::uint32_t>& hull = scratch.hull;
     hull.assign(stack, stack + (k - 1));  // the last entry is the first point again
