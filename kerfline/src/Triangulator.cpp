@@ -34,16 +34,25 @@ std::uint64_t OrderKey(glm::vec2 m) {
 // coordinate is stretched by the normal's length, so it is scaled back first. ring holds positions
 // in points; corners holds their scaled coordinates and is kept in step with it.
 void DropDegenerateCorners(std::vector<std::uint32_t>& ring, std::vector<glm::vec2>& corners,
-                           const std::vector<glm::vec2>& points, float yScale, float tolerance) {
+                           std::vector<std::uint8_t>& dirty, const std::vector<glm::vec2>& points, float yScale,
+                           float tolerance) {
     corners.resize(ring.size());
     for (std::size_t i = 0; i < ring.size(); ++i) {
         const glm::vec2 m = points[ring[i]];
         corners[i] = glm::vec2(m.x, m.y * yScale);
     }
+    // A corner kept once is kept again as long as its neighbours stay the same, so after the first
+    // round only corners next to a dropped one are looked at again.
+    dirty.assign(ring.size(), 1);
+    auto erase = [](auto& v, std::size_t i) { v.erase(v.begin() + static_cast<std::ptrdiff_t>(i)); };
     bool changed = true;
     while (changed && ring.size() >= 3) {
         changed = false;
         for (std::size_t i = 0; i < ring.size() && ring.size() >= 3; ++i) {
+            if (dirty[i] == 0) {
+                continue;
+            }
+            dirty[i] = 0;
             const std::size_t n = ring.size();
             const glm::vec2 prev = corners[i == 0 ? n - 1 : i - 1];
             const glm::vec2 here = corners[i];
@@ -52,8 +61,12 @@ void DropDegenerateCorners(std::vector<std::uint32_t>& ring, std::vector<glm::ve
             const bool duplicate = glm::length(here - prev) <= tolerance;
             const bool noTurn = Cross(prev, here, next) <= tolerance * glm::length(next - prev);
             if (duplicate || noTurn) {
-                ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
-                corners.erase(corners.begin() + static_cast<std::ptrdiff_t>(i));
+                erase(ring, i);
+                erase(corners, i);
+                erase(dirty, i);
+                const std::size_t left = ring.size();
+                dirty[i == 0 ? left - 1 : i - 1] = 1;
+                dirty[i == left ? 0 : i] = 1;
                 changed = true;
                 --i;
             }
@@ -113,7 +126,9 @@ bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 
         maxX = std::max(maxX, m.x);
         minY = std::min(minY, m.y);
         maxY = std::max(maxY, m.y);
-        largestCoordinate = std::max({largestCoordinate, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
+        // Folded from the inside out, so that only one comparison a point waits on the last.
+        const float largestHere = std::max(std::abs(p.x), std::max(std::abs(p.y), std::abs(p.z)));
+        largestCoordinate = std::max(largestCoordinate, largestHere);
     }
     if (count < 3) {
         return false;
@@ -179,8 +194,8 @@ bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 
 
     const float normalLength = glm::length(normal);
     const float tolerance = 16.0f * std::numeric_limits<float>::epsilon() * largestCoordinate;
-    DropDegenerateCorners(hull, scratch.corners, scratch.sorted, normalLength > 0.0f ? 1.0f / normalLength : 1.0f,
-                          tolerance);
+    DropDegenerateCorners(hull, scratch.corners, scratch.dirty, scratch.sorted,
+                          normalLength > 0.0f ? 1.0f / normalLength : 1.0f, tolerance);
     const std::size_t m = hull.size();
     if (m <= 2) {
         return false;

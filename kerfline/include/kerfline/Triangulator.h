@@ -31,6 +31,7 @@ public:
         std::vector<std::uint32_t> hull;  // the corners, positions in sorted
         std::vector<std::uint8_t> inLowerChain;
         std::vector<glm::vec2> corners;
+        std::vector<std::uint8_t> dirty;
         std::vector<glm::vec3> cornerPositions;
         std::vector<glm::vec2> cornerUvs;
     };
