@@ -26,6 +26,8 @@ expect "templates/Loop.json: Loop/Loop: template: the template 'templates/Loop.j
 expect "scenes/Broken.json: Shape: MeshFilter.sharedMesh: asset 'meshes/broken.gltf': an accessor index is out of range"
 expect "scenes/Broken.json: Other Shape: MeshFilter.sharedMesh: asset 'meshes/notgltf.gltf': malformed glTF"
 expect "scenes/Broken.json: Loop: template: the template 'templates/Loop.json' failed to load"
+expect "scenes/Broken.json: Confetti: ParticleSystem.shape: expected one of Cone, Sphere, Box for emitter shape, got the text \"Disc\""
+expect "scenes/Broken.json: Confetti: ParticleSystem.bursts[0].count: expected a whole number, 0 or more, got the number -20"
 expect "scenes/Malformed.json: malformed JSON at line 5, column 3"
 expect "animations/bad.anim.json: asset 'animations/bad.anim.json': curves[0].property must be position, rotation, scale, active or blendShape"
 exit $fail

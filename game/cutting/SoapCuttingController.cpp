@@ -147,11 +147,19 @@ void SoapCuttingController::MoveToNextScene() {
                                nextScene, ScenesName.size());
             return;
         }
-        engine::SceneManager::LoadScene(ScenesName[nextScene]);
-        Write(keys::kAllScenes, nextScene + 1);
+        // A scene that could not be loaded is not counted as seen: it is still introduced in its turn
+        // once the build has it.
+        if (LoadOrPlayAgain(ScenesName[nextScene])) Write(keys::kAllScenes, nextScene + 1);
     } else {
-        engine::SceneManager::LoadScene(ScenesName[engine::Random::Range(0, static_cast<int>(ScenesName.size()))]);
+        LoadOrPlayAgain(ScenesName[engine::Random::Range(0, static_cast<int>(ScenesName.size()))]);
     }
+}
+
+bool SoapCuttingController::LoadOrPlayAgain(const std::string& scene) {
+    engine::SceneManager::LoadScene(scene);
+    if (engine::Runtime::Current().HasScene(scene)) return true;
+    engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().name);
+    return false;
 }
 
 void SoapCuttingController::Describe(engine::TypeInfo<SoapCuttingController>& type) {

@@ -48,6 +48,9 @@ public:
     static void Describe(engine::TypeInfo<SoapCuttingController>& type);
 
 private:
+    // Loads `scene`; when the build has no such scene yet, the engine logs its error and this scene is
+    // played again, so the finish panel's control never does nothing. False in that case.
+    bool LoadOrPlayAgain(const std::string& scene);
     bool GenerateRandomSoap();
     void GenerateRandomGiftItem();
     void GenerateKnife();

@@ -400,8 +400,9 @@ void ContentFileBuilder::ReadComponentFields(const nlohmann::json& json, const C
             } else if (!value.is_null()) {
                 Reference(value, assign);
             }
-        } else {
-            Read(field->type, value, address);
+        } else if (Read(field->type, value, address) && field->check) {
+            const std::string requirement = field->check(address);
+            if (!requirement.empty()) Problem("expected " + requirement + ", got " + ValueReaders::DescribeJson(value));
         }
         PopField();
     }

@@ -92,6 +92,11 @@ bool ContentLibrary::Install(Runtime& runtime) {
         runtime.Service<FontLibrary>().AddSearchPath((root / "fonts").string());
         runtime.Service<FontLibrary>().AddSearchPath(root.string());
     }
+    runtime.SetScenePreparer([this](const std::string& name) {
+        if (LoadSceneTemplate(name)) return true;
+        Log::Error("The scene '{}' has problems and was not loaded", name);
+        return false;
+    });
     runtime.SetSceneLoader([this](const std::string& name) { return BuildScene(name); });
     return true;
 }

@@ -7,6 +7,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/ValueReaders.h"
 #include "engine/core/Binding.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -122,6 +123,15 @@ void RegisterContentValueTypes() {
         .field("name", &AnimatorState::name)
         .field("clip", &AnimatorState::clip)
         .field("speed", &AnimatorState::speed);
+
+    // A burst at a negative time never fires and a zero interval would repeat it in no time at all.
+    readers.RegisterStruct<ParticleBurst>("particle burst")
+        .field("time", &ParticleBurst::time, NotNegativeNumber())
+        .field("count", &ParticleBurst::count, NotNegative())
+        .field("cycles", &ParticleBurst::cycles, NotNegative())
+        .field("interval", &ParticleBurst::interval, Positive());
+    readers.RegisterEnum<ParticleShape>(
+        {{"Cone", ParticleShape::Cone}, {"Sphere", ParticleShape::Sphere}, {"Box", ParticleShape::Box}}, "emitter shape");
 
     readers.RegisterEnum<Ease>({{"Linear", Ease::Linear},
                                 {"OutBack", Ease::OutBack},

@@ -2,6 +2,10 @@
 
 #include <tiny_gltf.h>
 
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -259,6 +263,84 @@ bool AppendVertices(const tinygltf::Model& model, const tinygltf::Primitive& p, 
     return true;
 }
 
+// A node's own transform: its matrix, or else translation * rotation * scale.
+glm::dmat4 LocalMatrix(const tinygltf::Node& node) {
+    if (node.matrix.size() == 16) return glm::make_mat4(node.matrix.data());
+    glm::dmat4 m(1.0);
+    if (node.translation.size() == 3) m = glm::translate(m, glm::make_vec3(node.translation.data()));
+    if (node.rotation.size() == 4) {
+        const auto& q = node.rotation;  // x, y, z, w
+        m *= glm::mat4_cast(glm::normalize(glm::dquat(q[3], q[0], q[1], q[2])));
+    }
+    if (node.scale.size() == 3) m = glm::scale(m, glm::make_vec3(node.scale.data()));
+    return m;
+}
+
+// Where the file's nodes place mesh `meshIndex`: the world transform of the first node that shows
+// it, through its parents (identity when no node does).
+bool MeshPlacement(const tinygltf::Model& model, int meshIndex, glm::dmat4& placement, std::string& error) {
+    const int nodeCount = static_cast<int>(model.nodes.size());
+    std::vector<int> parentOf(model.nodes.size(), -1);
+    for (int i = 0; i < nodeCount; ++i) {
+        for (int child : model.nodes[static_cast<std::size_t>(i)].children) {
+            if (child < 0 || child >= nodeCount) {
+                error = "a node's child index is out of range";
+                return false;
+            }
+            if (parentOf[static_cast<std::size_t>(child)] != -1) {
+                error = "a node is the child of more than one node";
+                return false;
+            }
+            parentOf[static_cast<std::size_t>(child)] = i;
+        }
+    }
+    placement = glm::dmat4(1.0);
+    int node = -1;
+    for (int i = 0; i < nodeCount && node < 0; ++i) {
+        if (model.nodes[static_cast<std::size_t>(i)].mesh == meshIndex) node = i;
+    }
+    for (int steps = 0; node >= 0; ++steps) {
+        if (steps == nodeCount) {
+            error = "the nodes' parents form a loop";
+            return false;
+        }
+        placement = LocalMatrix(model.nodes[static_cast<std::size_t>(node)]) * placement;
+        node = parentOf[static_cast<std::size_t>(node)];
+    }
+    return true;
+}
+
+// Moves the mesh to where its node puts it. Normals go through the inverse transpose (a squashed
+// shape keeps them perpendicular to its faces); a mirroring transform turns every triangle over, so
+// their winding and the tangents' handedness flip back.
+bool BakePlacement(Mesh& mesh, const glm::dmat4& placement, std::string& error) {
+    const glm::dmat3 linear(placement);
+    const double determinant = glm::determinant(linear);
+    if (!std::isfinite(determinant) || std::abs(determinant) < 1e-12) {
+        error = "a node's transform flattens the mesh (a scale of 0) or is not a number";
+        return false;
+    }
+    const glm::mat4 m(placement);
+    const glm::mat3 shape(linear);
+    const glm::mat3 normalMatrix(glm::inverseTranspose(linear));
+    const bool mirrored = determinant < 0;
+    auto unit = [](const Vector3& v) { return glm::dot(v, v) > 0 ? glm::normalize(v) : v; };
+    for (Vector3& v : mesh.vertices) v = Vector3(m * Vector4(v, 1));
+    for (Vector3& n : mesh.normals) n = unit(normalMatrix * n);
+    for (Vector4& t : mesh.tangents) t = Vector4(unit(shape * Vector3(t)), mirrored ? -t.w : t.w);
+    for (BlendShape& blend : mesh.blendShapes) {
+        for (Vector3& d : blend.deltaPositions) d = shape * d;
+        for (Vector3& d : blend.deltaNormals) d = normalMatrix * d;
+        for (Vector4& d : blend.deltaTangents) d = Vector4(shape * Vector3(d), d.w);
+    }
+    if (mirrored) {
+        for (auto& indices : mesh.subMeshes) {
+            for (std::size_t i = 0; i + 2 < indices.size(); i += 3) std::swap(indices[i + 1], indices[i + 2]);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 MeshPtr LoadGltfMesh(const std::filesystem::path& file, const std::string& meshName, std::string& error) {
@@ -365,6 +447,9 @@ MeshPtr LoadGltfMesh(const std::filesystem::path& file, const std::string& meshN
         if (!normals) shape.deltaNormals.clear();
         if (!tangents) shape.deltaTangents.clear();
     }
+    glm::dmat4 placement;
+    if (!MeshPlacement(model, static_cast<int>(which), placement, error)) return nullptr;
+    if (placement != glm::dmat4(1.0) && !BakePlacement(*mesh, placement, error)) return nullptr;
     if (!anyNormals && !mesh->subMeshes.empty()) mesh->RecalculateNormals();
     mesh->RecalculateBounds();
     std::string why;

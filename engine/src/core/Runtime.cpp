@@ -389,6 +389,7 @@ bool Runtime::LoadSceneNow(const std::string& name) {
         Log::Error("Scene '{}' couldn't be loaded because it has not been added to the build list", name);
         return false;
     }
+    if (scenePreparer_ && codeScenes_.count(name) == 0 && !scenePreparer_(name)) return false;
     UnloadScene();
     activeScene_.name = name;
     auto it = std::find(buildList_.begin(), buildList_.end(), name);

@@ -8,7 +8,23 @@
 namespace engine {
 
 DeviceServices::DeviceServices()
-    : haptics_(std::make_unique<RecordingHaptics>()), links_(std::make_unique<RecordingLinkOpener>()) {}
+    : haptics_(std::make_unique<RecordingHaptics>()),
+      links_(std::make_unique<RecordingLinkOpener>()),
+      wallClock_(std::make_unique<SystemWallClock>()) {}
+
+void DeviceServices::SetWallClock(std::unique_ptr<WallClock> clock) {
+    if (clock) wallClock_ = std::move(clock);
+}
+
+const DateTimeText& DeviceServices::dateTimeText() {
+    if (!dateTimeText_) dateTimeText_ = std::make_unique<DateTimeText>();
+    return *dateTimeText_;
+}
+
+void DeviceServices::SetCulture(const std::string& locale, const std::string& timeZone) {
+    dateTimeText_ = std::make_unique<DateTimeText>(locale, timeZone);
+    if (!dateTimeText_->ok()) Log::Error("Dates and times cannot be written: {}", dateTimeText_->error());
+}
 
 bool DeviceServices::IsOpenableLink(const std::string& address) {
     const std::size_t colon = address.find(':');

@@ -54,7 +54,7 @@ void ParticleSystem::Describe(TypeInfo<ParticleSystem>& t) {
         .field("looping", &ParticleSystem::looping)
         .field("playOnAwake", &ParticleSystem::playOnAwake)
         .field("worldSpace", &ParticleSystem::worldSpace)
-        .field("maxParticles", &ParticleSystem::maxParticles)
+        .field("maxParticles", &ParticleSystem::maxParticles, NotNegative())
         .field("startLifetime", &ParticleSystem::startLifetime)
         .field("startSpeed", &ParticleSystem::startSpeed)
         .field("startSize", &ParticleSystem::startSize)
@@ -67,12 +67,15 @@ void ParticleSystem::Describe(TypeInfo<ParticleSystem>& t) {
         .field("drag", &ParticleSystem::drag)
         .field("endSizeFactor", &ParticleSystem::endSizeFactor)
         .field("endAlphaFactor", &ParticleSystem::endAlphaFactor)
-        .field("rateOverTime", &ParticleSystem::rateOverTime)
+        .field("rateOverTime", &ParticleSystem::rateOverTime, NotNegativeNumber())
+        .field("bursts", &ParticleSystem::bursts)
+        .field("shape", &ParticleSystem::shape)
         .field("shapeAngle", &ParticleSystem::shapeAngle)
-        .field("shapeRadius", &ParticleSystem::shapeRadius)
+        .field("shapeRadius", &ParticleSystem::shapeRadius, NotNegativeNumber())
         .field("shapeBoxSize", &ParticleSystem::shapeBoxSize)
         .field("material", &ParticleSystem::material)
         .method("Play", &ParticleSystem::Play)
+        .method("Stop", &ParticleSystem::Stop)
         .method("Clear", &ParticleSystem::Clear);
 }
 

@@ -175,7 +175,7 @@ void BindVertexArray(GLuint& vao, GLuint& vertexBuffer, GLuint& indexBuffer) {
 
 }  // namespace
 
-RenderDevice::RenderDevice() {
+RenderDevice::RenderDevice(int frameSamples) : requestedSamples_(frameSamples) {
     SystemAllocationsScope driverAllocations;  // the driver's shader compiler keeps what it likes
     if (!MakeProgram(lit_, kLitVertex, kLitFragment, "lit") ||
         !MakeProgram(sprite_, kSpriteVertex, kSpriteFragment, "sprite")) {
@@ -232,6 +232,8 @@ RenderDevice::~RenderDevice() {
     if (frameBuffer_) glDeleteFramebuffers(1, &frameBuffer_);
     if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
     if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+    if (shownBuffer_) glDeleteFramebuffers(1, &shownBuffer_);
+    if (shownColor_) glDeleteRenderbuffers(1, &shownColor_);
     if (lit_.id) glDeleteProgram(lit_.id);
     if (sprite_.id) glDeleteProgram(sprite_.id);
 }
@@ -307,17 +309,50 @@ void RenderDevice::Resize(int width, int height) {
     MakeFrameBuffer();
 }
 
-void RenderDevice::MakeFrameBuffer() {
+bool RenderDevice::MakeDrawBuffer(int samples) {
     if (!frameBuffer_) glGenFramebuffers(1, &frameBuffer_);
     if (!colorBuffer_) glGenRenderbuffers(1, &colorBuffer_);
     if (!depthBuffer_) glGenRenderbuffers(1, &depthBuffer_);
     glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, width_, height_);
     glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH_COMPONENT24, width_,
+                                     height_);
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
+}
+
+void RenderDevice::MakeFrameBuffer() {
+    int wanted = requestedSamples_;
+    if (wanted <= 0) {
+        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string name = renderer ? renderer : "";
+        const bool software = name.find("llvmpipe") != std::string::npos ||
+                              name.find("softpipe") != std::string::npos ||
+                              name.find("SwiftShader") != std::string::npos ||
+                              name.find("Software") != std::string::npos;
+        wanted = software ? 1 : 4;
+    }
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = std::clamp(wanted, 1, std::max(1, static_cast<int>(maxSamples)));
+    // A driver that cannot draw with several samples still draws, with hard edges.
+    if (samples_ > 1 && !MakeDrawBuffer(samples_)) samples_ = 1;
+    if (samples_ == 1 && !MakeDrawBuffer(1)) {
+        error_ = fmt::format("the {}x{} frame buffer is incomplete", width_, height_);
+        return;
+    }
+    if (samples_ == 1) return;
+    if (!shownBuffer_) glGenFramebuffers(1, &shownBuffer_);
+    if (!shownColor_) glGenRenderbuffers(1, &shownColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, shownColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shownBuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, shownColor_);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         error_ = fmt::format("the {}x{} frame buffer is incomplete (status 0x{:x})", width_, height_, status);
@@ -476,6 +511,11 @@ void RenderDevice::DrawFrame(const RenderSystem& scene, const OverlayDrawList& o
     }
     for (const Camera* camera : cameras) DrawCamera(*camera, scene);
     DrawOverlay(overlay);
+    if (samples_ > 1) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shownBuffer_);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ++framesDrawn_;
     ForgetDeadResources();
@@ -749,7 +789,7 @@ void RenderDevice::DrawOverlay(const OverlayDrawList& overlay) {
 }
 
 void RenderDevice::BlitToWindow() const {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, ShownFrame());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -761,7 +801,7 @@ bool RenderDevice::ReadFrame(Texture& out) const {
     out.height = height_;
     out.pixels.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
     std::vector<std::uint8_t> bottomUp(out.pixels.size());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, ShownFrame());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

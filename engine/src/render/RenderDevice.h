@@ -43,12 +43,15 @@ struct PackedVertexBytes {
 // again only when one of its members moved or changed.
 inline constexpr int kBatchVertexLimit = 300;
 
+
 // Draws the scene and the overlay with OpenGL 3.3 core or OpenGL ES 3.0 into an off-screen frame,
 // which the window backend copies to the window and which screenshots read back.
 // Needs a current GL context for its whole life.
 class RenderDevice {
 public:
-    RenderDevice();
+    // `frameSamples`: samples a pixel (as many as the driver offers); 0 picks 4 on a GPU and 1 on a
+    // software rasterizer.
+    explicit RenderDevice(int frameSamples = 0);
     ~RenderDevice();
     RenderDevice(const RenderDevice&) = delete;
     RenderDevice& operator=(const RenderDevice&) = delete;
@@ -69,6 +72,8 @@ public:
     // The last frame as RGBA pixels, rows from the top; false when nothing was drawn yet.
     bool ReadFrame(Texture& out) const;
     bool hasFrame() const { return framesDrawn_ > 0; }
+    // Samples a pixel the frame is drawn with.
+    int frameSamples() const { return samples_; }
 
     const RenderStats& lastFrameStats() const { return stats_; }
 
@@ -128,6 +133,8 @@ private:
 
     bool MakeProgram(Program& program, const char* vertexSource, const char* fragmentSource, const char* what);
     void MakeFrameBuffer();
+    bool MakeDrawBuffer(int samples);
+    GLuint ShownFrame() const { return samples_ > 1 ? shownBuffer_ : frameBuffer_; }
     const GpuMesh* Upload(const MeshPtr& mesh, const std::string& owner);
     GLuint TextureFor(const TexturePtr& texture);
     void DrawCamera(const Camera& camera, const RenderSystem& scene);
@@ -139,7 +146,10 @@ private:
 
     std::string error_;
     int width_ = 0, height_ = 0;
+    // Drawn into with several samples a pixel (smooth edges), then resolved into the shown frame.
     GLuint frameBuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+    GLuint shownBuffer_ = 0, shownColor_ = 0;
+    int requestedSamples_ = 0, samples_ = 1;
     Program lit_, sprite_;
     GLuint whiteTexture_ = 0, discTexture_ = 0;
     GLuint spriteVao_ = 0, spriteBuffer_ = 0;

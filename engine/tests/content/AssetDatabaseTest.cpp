@@ -42,13 +42,15 @@ public:
         return Add(values.data(), values.size() * 4, 5125, static_cast<int>(values.size()), "SCALAR");
     }
     nlohmann::json& accessors() { return accessors_; }
-    std::string Finish(const nlohmann::json& meshes) const {
+    // `more` adds top-level entries such as "nodes".
+    std::string Finish(const nlohmann::json& meshes, const nlohmann::json& more = nlohmann::json::object()) const {
         nlohmann::json doc = {{"asset", {{"version", "2.0"}}},
                               {"meshes", meshes},
                               {"accessors", accessors_},
                               {"bufferViews", views_},
                               {"buffers", {{{"byteLength", bytes_.size()},
                                             {"uri", "data:application/octet-stream;base64," + Base64(bytes_)}}}}};
+        doc.update(more);
         return doc.dump();
     }
 
@@ -391,5 +393,95 @@ TEST_F(ContentTest, GltfFilesThatLieAboutTheirDataAreRefusedNotTrusted) {
         std::string error;
         EXPECT_FALSE(fresh.assets().Load<Mesh>("meshes/lie.gltf", error)) << c.what;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+namespace {
+
+// Two meshes, "Other" and "Tri", placed by `nodes`. Tri is one triangle facing +z (its winding and
+// its normals agree), with one leaning normal so that a stretch tells the inverse transpose from the
+// plain matrix, and a blend shape that lifts its top vertex.
+std::string PlacedTriangle(const nlohmann::json& nodes) {
+    GltfBuilder b;
+    const float lean = std::sqrt(0.5f);
+    const int pos = b.AddFloats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3");
+    const int nrm = b.AddFloats({0, 0, 1, 0, 0, 1, lean, lean, 0}, "VEC3");
+    const int tan = b.AddFloats({1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1}, "VEC4");
+    const int lift = b.AddFloats({0, 0, 0, 0, 0, 0, 0, 1, 0}, "VEC3");
+    const int idx = b.AddIndices16({0, 1, 2});
+    nlohmann::json primitive = {{"attributes", {{"POSITION", pos}, {"NORMAL", nrm}, {"TANGENT", tan}}},
+                                {"indices", idx},
+                                {"targets", {{{"POSITION", lift}}}}};
+    nlohmann::json other = {{"name", "Other"}, {"primitives", {{{"attributes", {{"POSITION", pos}}}, {"indices", idx}}}}};
+    nlohmann::json tri = {{"name", "Tri"}, {"primitives", {primitive}}};
+    return b.Finish({other, tri}, {{"nodes", nodes}});
+}
+
+void ExpectNear(const Vector3& actual, const Vector3& expected, const char* what, const char* which) {
+    EXPECT_NEAR(glm::distance(actual, expected), 0.0f, 1e-5f)
+        << which << ": " << what << " (" << actual.x << ", " << actual.y << ", " << actual.z << ")";
+}
+
+}  // namespace
+
+TEST_F(ContentTest, AGltfMeshComesOutWhereItsNodesPlaceIt) {
+    struct Case {
+        const char* what;
+        nlohmann::json nodes;
+        Vector3 corner;  // where (1, 0, 0) goes
+        Vector3 tangent;
+        Vector3 leaningNormal;
+        Vector3 lift;  // the blend shape's delta
+        bool mirrored;
+    };
+    const float lean = std::sqrt(0.5f);
+    const float stretched = 1.0f / std::sqrt(1.25f);
+    const Case cases[] = {
+        {"no node shows it", nlohmann::json::array(), {1, 0, 0}, {1, 0, 0}, {lean, lean, 0}, {0, 1, 0}, false},
+        // The first node shows the other mesh: its move must not reach Tri.
+        {"child of a moved parent",
+         {{{"mesh", 0}, {"translation", {100, 0, 0}}},
+          {{"children", {2}}, {"translation", {0, 0, 5}}},
+          {{"mesh", 1}, {"translation", {1, 0, 0}}, {"rotation", {0, 0, lean, lean}}, {"scale", {2, 2, 2}}}},
+         {1, 2, 5}, {0, 1, 0}, {-lean, lean, 0}, {-2, 0, 0}, false},
+        {"stretched by a matrix",
+         {{{"mesh", 1}, {"matrix", {2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 3, 0, 0, 1}}}},
+         {5, 0, 0}, {1, 0, 0}, {0.5f * stretched, stretched, 0}, {0, 1, 0}, false},
+        {"mirrored", {{{"mesh", 1}, {"scale", {-1, 1, 1}}}}, {-1, 0, 0}, {-1, 0, 0}, {-lean, lean, 0}, {0, 1, 0}, true},
+    };
+    for (const Case& c : cases) {
+        Write("meshes/placed.gltf", PlacedTriangle(c.nodes));
+        ContentLibrary fresh;
+        fresh.Configure(dir());
+        std::string error;
+        MeshPtr mesh = fresh.assets().Load<Mesh>("meshes/placed.gltf#Tri", error);
+        ASSERT_TRUE(mesh) << c.what << ": " << error;
+        ExpectNear(mesh->vertices[1], c.corner, "corner", c.what);
+        ExpectNear(Vector3(mesh->tangents[1]), c.tangent, "tangent", c.what);
+        ExpectNear(mesh->normals[2], c.leaningNormal, "leaning normal", c.what);
+        ExpectNear(mesh->blendShapes[0].deltaPositions[2], c.lift, "blend shape", c.what);
+        // The file's w of 1 reads as -1 (glTF's v runs down the picture); a mirror turns it back.
+        EXPECT_FLOAT_EQ(mesh->tangents[1].w, c.mirrored ? 1.0f : -1.0f) << c.what;
+        // The triangle's front, from its winding, still faces the way its flat normal points.
+        const auto& tri = mesh->subMeshes[0];
+        const Vector3 a = mesh->vertices[tri[0]], b = mesh->vertices[tri[1]], d = mesh->vertices[tri[2]];
+        EXPECT_GT(glm::dot(glm::cross(b - a, d - a), mesh->normals[0]), 0.0f) << c.what;
+    }
+}
+
+TEST_F(ContentTest, GltfNodesThatCannotPlaceAMeshAreRefused) {
+    const std::pair<nlohmann::json, const char*> cases[] = {
+        {{{{"mesh", 1}, {"children", {1}}}, {{"children", {0}}}}, "the nodes' parents form a loop"},
+        {{{{"mesh", 1}, {"children", {7}}}}, "a node's child index is out of range"},
+        {{{{"mesh", 1}}, {{"children", {0}}}, {{"children", {0}}}}, "a node is the child of more than one node"},
+        {{{{"mesh", 1}, {"scale", {1, 0, 1}}}}, "a node's transform flattens the mesh"},
+    };
+    for (const auto& [nodes, expected] : cases) {
+        Write("meshes/placed.gltf", PlacedTriangle(nodes));
+        ContentLibrary fresh;
+        fresh.Configure(dir());
+        std::string error;
+        EXPECT_FALSE(fresh.assets().Load<Mesh>("meshes/placed.gltf#Tri", error)) << expected;
+        EXPECT_NE(error.find(expected), std::string::npos) << error;
     }
 }

@@ -64,6 +64,26 @@ const BadCase kBadCases[] = {
     {"binding without a target",
      R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onClick": [{"method": "Ping"}]}]}]})",
      "scenes/Case.json: A: Probe.onClick[0]: a binding needs its target object in \"target\""},
+    {"unknown emitter shape", R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "shape": "Disc"}]}]})",
+     "scenes/Case.json: A: ParticleSystem.shape: expected one of Cone, Sphere, Box for emitter shape, got the text \"Disc\""},
+    {"emitter shape as a number", R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "shape": 2}]}]})",
+     "scenes/Case.json: A: ParticleSystem.shape: expected one of Cone, Sphere, Box for emitter shape, got the number 2"},
+    {"negative burst count",
+     R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "bursts": [{"count": 5}, {"time": 1, "count": -5}]}]}]})",
+     "scenes/Case.json: A: ParticleSystem.bursts[1].count: expected a whole number, 0 or more, got the number -5"},
+    {"burst count as a text", R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "bursts": [{"count": "many"}]}]}]})",
+     "scenes/Case.json: A: ParticleSystem.bursts[0].count: expected a whole number, got the text \"many\""},
+    {"burst repeating without a pause",
+     R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "bursts": [{"cycles": 0, "interval": 0}]}]}]})",
+     "scenes/Case.json: A: ParticleSystem.bursts[0].interval: expected a number above 0, got the number 0"},
+    {"unknown burst setting", R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "bursts": [{"cout": 5}]}]}]})",
+     "scenes/Case.json: A: ParticleSystem.bursts[0].cout: particle burst has no field 'cout'"},
+    {"burst that is not an object", R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "bursts": [30]}]}]})",
+     "scenes/Case.json: A: ParticleSystem.bursts[0]: expected an object (particle burst), got the number 30"},
+    {"bursts that are not a list", R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "bursts": {"count": 30}}]}]})",
+     "scenes/Case.json: A: ParticleSystem.bursts: expected a list, got an object"},
+    {"negative particle limit", R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "maxParticles": -1}]}]})",
+     "scenes/Case.json: A: ParticleSystem.maxParticles: expected a whole number, 0 or more, got the number -1"},
     {"unknown object setting", R"({"objects": [{"name": "A", "colour": 3}]})",
      "scenes/Case.json: A: colour: an object has no setting 'colour'"},
     {"bad transform", R"({"objects": [{"name": "A", "children": [{"name": "B", "transform": {"position": [0, "1", 0]}}]}]})",
@@ -98,6 +118,24 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, BadContent, ::testing::ValuesIn(kBadCases),
                              }
                              return name;
                          });
+
+TEST_F(ContentTest, ABrokenSceneIsRefusedAndThePlayerStaysInTheCurrentOne) {
+    Write("scenes/Good.json", R"({"objects": [{"name": "Menu", "components": [{"type": "Probe"}]}]})");
+    Write("scenes/Broken.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+    Install({"Good", "Broken"});
+    ASSERT_TRUE(runtime().LoadSceneNow("Good")) << ProblemTexts();
+    LogCapture log;
+    runtime().LoadScene("Broken");
+    harness_.Step();
+    EXPECT_EQ(log.Count(LogLevel::Error, "The scene 'Broken' has problems and was not loaded"), 1);
+    EXPECT_EQ(runtime().ActiveScene().name, "Good");
+    GameObject* menu = Find("Menu");
+    ASSERT_TRUE(menu) << "the current scene must survive a refused load";
+    EXPECT_TRUE(menu->GetComponent<engine::test::Probe>()->awoken);
+    EXPECT_FALSE(Find("A"));
+    // A later good load still works.
+    EXPECT_TRUE(runtime().LoadSceneNow("Good"));
+}
 
 TEST_F(ContentTest, EveryProblemOfAFileIsListedNotOnlyTheFirst) {
     Write("scenes/Case.json", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": "x", "speed": "y"}, {"type": "Nope"}]}]})");

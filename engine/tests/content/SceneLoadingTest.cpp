@@ -1,6 +1,7 @@
 #include "ContentFixture.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -187,6 +188,41 @@ TEST_F(ContentTest, InstantiatingATemplateCopiesItExactlyAndSharesItsAssets) {
     }
     EXPECT_EQ(soap->transform().Find("Core")->gameObject().GetComponent<Probe>()->pings, 0);
     EXPECT_EQ(library().assets().LoadedCount(), 1u);
+}
+
+TEST_F(ContentTest, AParticleTemplateTakesItsBurstsAndEmitterShapeFromContent) {
+    // Motionless particles that outlive the test, so each one shows where and when it was emitted.
+    Write("templates/Confetti.json", R"({"name": "Confetti", "components": [{"type": "ParticleSystem",
+        "duration": 2, "looping": false, "rateOverTime": 0, "startSpeed": [0, 0], "startLifetime": [10, 10],
+        "shape": "Box", "shapeBoxSize": [2, 0.5, 1],
+        "bursts": [{"time": 0, "count": 30}, {"time": 0.45, "count": 4, "cycles": 3, "interval": 0.2}]}]})");
+    GameObject* confetti = library().LoadTemplate("templates/Confetti.json");
+    ASSERT_TRUE(confetti) << ProblemTexts();
+    const auto* source = confetti->GetComponent<ParticleSystem>();
+    ASSERT_EQ(source->bursts.size(), 2u);
+    EXPECT_EQ(source->bursts[0].count, 30);
+    EXPECT_EQ(source->bursts[0].cycles, 1) << "a burst keeps the defaults of what it leaves out";
+    EXPECT_FLOAT_EQ(source->bursts[1].time, 0.45f);
+    EXPECT_EQ(source->bursts[1].cycles, 3);
+    EXPECT_FLOAT_EQ(source->bursts[1].interval, 0.2f);
+    EXPECT_EQ(source->shape, ParticleShape::Box);
+    EXPECT_EQ(source->shapeBoxSize, Vector3(2, 0.5f, 1));
+
+    auto* effect = Instantiate(*confetti)->GetComponent<ParticleSystem>();
+    harness_.Step();  // to 0.1 s: the first burst only
+    EXPECT_EQ(effect->particleCount(), 30);
+    harness_.Step(9);  // to 1.0 s: the second burst's cycles at 0.45, 0.65 and 0.85
+    EXPECT_EQ(effect->particleCount(), 42);
+    harness_.Step(10);
+    EXPECT_EQ(effect->particleCount(), 42) << "three cycles, then no more";
+    float deepest = 0;
+    for (const Particle& p : effect->particles()) {
+        EXPECT_LE(std::abs(p.position.x), 1.0f);
+        EXPECT_LE(std::abs(p.position.y), 0.25f);
+        EXPECT_LE(std::abs(p.position.z), 0.5f);
+        deepest = std::max(deepest, std::abs(p.position.z));
+    }
+    EXPECT_GT(deepest, 0.1f) << "a cone emits from its flat base; only the box spreads particles in depth";
 }
 
 TEST_F(ContentTest, ABrokenSceneCreatesNoneOfItsObjectsAndNamesItsProblems) {

@@ -80,7 +80,7 @@ protected:
         RenderSystem::Of(runtime).ambientLight = Colors::Black;
     }
 
-    void Open(bool openGlEs) {
+    void Open(bool openGlEs, int frameSamples = 0) {
         platform.reset();
         WindowOptions options;
         options.width = kWidth;
@@ -90,6 +90,7 @@ protected:
         options.fixedDeltaTime = 1.0f / 60.0f;
         options.screenshotDirectory = ::testing::TempDir();
         options.preferOpenGlEs = openGlEs;
+        options.frameSamples = frameSamples;
         std::string error;
         platform = DesktopPlatform::Create(runtime, options, error);
         ASSERT_TRUE(platform) << error;
@@ -259,6 +260,31 @@ TEST_F(WindowRenderTest, SeeThroughMaterialsBlendAndHiddenFacesAreCulled) {
     EXPECT_TRUE(Near(At(*shot, *camera, {-0.6f, 0, 6}), {0.5f, 0.5f, 1, 1})) << "half blue over white";
     EXPECT_TRUE(Near(At(*shot, *camera, {0.6f, 0.5f, 6}), Colors::White)) << "back face culled";
     EXPECT_TRUE(Near(At(*shot, *camera, {0.6f, -0.5f, 6}), {0, 1, 0, 1})) << "two-sided material";
+}
+
+TEST_F(WindowRenderTest, SlantedEdgesAreSmoothedWithSeveralSamplesAPixel) {
+    // This machine's software rasterizer draws with one sample unless asked for more.
+    Open(false, 4);
+    Camera* camera = AddCameraAndLight();
+    AddMesh("Wall", CreateQuad(4, 4), Unlit({1, 1, 1, 1}), {0, 0, 8});
+    GameObject* tile = AddMesh("Tile", CreateQuad(1, 1), Unlit({0, 0, 0, 1}), {0, 0, 6});
+    tile->transform().SetLocalEulerAngles({0, 0, 30});
+
+    Render();
+    TexturePtr shot = Screenshot();
+    ASSERT_TRUE(shot);
+    const Vector3 centre = camera->WorldToScreenPoint({0, 0, 6});
+    int between = 0, edgePixels = 0;
+    for (int dy = -60; dy <= 60; ++dy) {
+        for (int dx = -60; dx <= 60; ++dx) {
+            const float r = At(*shot, {centre.x + static_cast<float>(dx), centre.y + static_cast<float>(dy)}).r;
+            if (r > 0.05f && r < 0.95f) ++between;
+            if (r < 0.95f) ++edgePixels;
+        }
+    }
+    ASSERT_GT(edgePixels, 0) << "the tile is on screen";
+    // A hard edge gives only black or white; several samples a pixel blend those the edge crosses.
+    EXPECT_GT(between, 40) << "pixels between black and white along the tile's slanted edges";
 }
 
 TEST_F(WindowRenderTest, GlossyMaterialsShowAHighlightFromTheLight) {

@@ -2,6 +2,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/Store.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameSetup.h"
 #include "game/cutting/AutoplayBot.h"
 #include "game/cutting/Cutter.h"
@@ -55,7 +57,18 @@ TEST_P(ContentSceneTest, BotFinishesTheLevelAndItPaysOnce) {
     // The level ends when the pay reaches the store: the cutting pay, or the bonus coins.
     const bool ended = h.StepUntil([] { return engine::Prefs().HasKey("thisSession") && engine::Prefs().HasKey("coins"); }, 4000);
     ASSERT_TRUE(ended) << scene << " was not finished within 4000 frames";
-    h.StepSeconds(3);  // the count-up and the balance
+    // What the last layer revealed spins about the vertical, never tumbling over.
+    Cutter* cutter = engine::FindObjectOfType<Cutter>();
+    ASSERT_TRUE(cutter && cutter->toReveal) << scene;
+    const engine::Transform& revealed = cutter->toReveal->transform();
+    bool turned = false;
+    const engine::Vector3 facing = revealed.forward();
+    for (int i = 0; i < 6; ++i) {
+        h.StepSeconds(0.5f);  // the count-up and the balance, meanwhile
+        EXPECT_GT(revealed.up().y, 0.999f) << scene << " after " << (i + 1) * 0.5f << " s";
+        turned = turned || glm::dot(revealed.forward(), facing) < 0.9f;
+    }
+    EXPECT_TRUE(turned) << scene;
     const int pay = engine::Prefs().GetInt("thisSession");
     EXPECT_EQ(engine::Prefs().GetInt("coins"), pay);
     if (scene == "SoapCutting") {
@@ -65,6 +78,26 @@ TEST_P(ContentSceneTest, BotFinishesTheLevelAndItPaysOnce) {
     } else {
         // A coin for every fourth knocked cell of the whole block.
         EXPECT_GT(pay, 10);
+    }
+}
+
+TEST_P(ContentSceneTest, TheSwipeHintDoesNotCatchTheFingerThatCuts) {
+    ASSERT_TRUE(installed);
+    GameManager::KnifeSelection = 1;
+    ASSERT_TRUE(h.runtime().LoadSceneNow(GetParam()));
+    h.Step();
+    engine::GameObject* hint = h.runtime().Find("SwipeHint");
+    ASSERT_TRUE(hint && hint->activeInHierarchy());
+    // Anywhere over the hint, picture or words, the knife must still take the pointer.
+    for (const engine::Transform* part : hint->transform().children()) {
+        const auto* rect = part->gameObject().GetComponent<engine::RectTransform>();
+        ASSERT_TRUE(rect);
+        const auto corners = rect->ScreenCorners();
+        const engine::Vector2 centre = (corners[0] + corners[2]) * 0.5f;
+        for (const engine::RaycastResult& hit : engine::EventSystem::current().RaycastAll(centre)) {
+            EXPECT_NE(hit.gameObject->transform().parent(), &hint->transform()) << hit.gameObject->name();
+            EXPECT_NE(hit.gameObject, hint) << hit.gameObject->name();
+        }
     }
 }
 

@@ -248,14 +248,25 @@ TEST_F(SoapCuttingTest, FromLaunchTheCuttingSceneIsPlayedTwiceBeforeEachOtherSce
                                                  "SoapCutting", "Bonuslevel"}));
 }
 
-TEST_F(SoapCuttingTest, MovingToASceneThatDoesNotExistYetLogsTheEnginesError) {
-    GameManager::sceneswitch = 1;
-    MakeController();
-    controller->ScenesName = {"SoapPeelingLater"};
-    h.Step();
-    controller->MoveToNextScene();
-    h.Step();
-    EXPECT_TRUE(h.log().Contains("Scene 'SoapPeelingLater' couldn't be loaded because it has not been added to the build list"));
+TEST_F(SoapCuttingTest, ASceneThatDoesNotExistYetIsLoggedNotCountedAndTheCuttingSceneIsPlayedAgain) {
+    for (int allScenes : {0, 4}) {
+        GameManager::sceneswitch = 1;
+        engine::Prefs().SetInt("allScenes", allScenes);
+        SoapCuttingController::Instance = nullptr;
+        loads.clear();
+        MakeController();
+        controller->ScenesName = {"SoapPeelingLater"};
+        h.Step();
+        controller->MoveToNextScene();
+        h.Step();
+        EXPECT_TRUE(h.log().Contains(
+            "Scene 'SoapPeelingLater' couldn't be loaded because it has not been added to the build list"));
+        EXPECT_EQ(engine::Prefs().GetInt("allScenes"), allScenes) << "a scene never played is not used up";
+        EXPECT_EQ(loads["SoapCutting"], 1) << "the finish panel's control must lead somewhere";
+        ASSERT_TRUE(h.runtime().LoadSceneNow("SoapCutting"));
+        MakeManagers();
+        strips = cells = nullptr;
+    }
 }
 
 class MakingCutTest : public CuttingTest {

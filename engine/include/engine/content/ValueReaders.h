@@ -149,13 +149,18 @@ public:
     explicit StructReader(std::shared_ptr<std::vector<std::pair<std::string, std::function<bool(const nlohmann::json&, T&, ReadContext&)>>>> fields)
         : fields_(std::move(fields)) {}
 
+    // With a check, a value of the right type that it refuses is an error: .field("count", &S::count, NotNegative()).
     template <typename F>
-    StructReader& field(const char* name, F T::*member) {
+    StructReader& field(const char* name, F T::*member, std::type_identity_t<FieldCheck<F>> check = {}) {
         if constexpr (detail::RefField<F>::isRef) {
             ValueReaders::Get().RegisterRef<typename detail::RefField<F>::Target>();
         }
-        fields_->emplace_back(name, [member](const nlohmann::json& v, T& out, ReadContext& c) {
-            return c.Read(v, out.*member);
+        fields_->emplace_back(name, [member, check](const nlohmann::json& v, T& out, ReadContext& c) {
+            if (!c.Read(v, out.*member)) return false;
+            const std::string requirement = check ? check(out.*member) : std::string();
+            if (requirement.empty()) return true;
+            c.Problem("expected " + requirement + ", got " + ValueReaders::DescribeJson(v));
+            return false;
         });
         return *this;
     }

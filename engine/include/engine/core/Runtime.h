@@ -73,6 +73,9 @@ public:
     // Scenes.
     void RegisterScene(const std::string& name, std::function<void()> build);
     void SetSceneLoader(SceneBuilder loader) { sceneLoader_ = std::move(loader); }
+    // Asked before the current scene is unloaded: a scene that cannot be built is refused and the
+    // current one stays, instead of the player being left in front of an empty scene.
+    void SetScenePreparer(SceneBuilder prepare) { scenePreparer_ = std::move(prepare); }
     void SetBuildList(std::vector<std::string> sceneNames) { buildList_ = std::move(sceneNames); }
     const std::vector<std::string>& BuildList() const { return buildList_; }
     bool HasScene(const std::string& name) const;
@@ -167,6 +170,7 @@ private:
     std::vector<std::unique_ptr<System>> systems_;
     std::map<std::string, std::function<void()>> codeScenes_;
     SceneBuilder sceneLoader_;
+    SceneBuilder scenePreparer_;
     std::vector<std::string> buildList_;
     SceneInfo activeScene_;
     std::string pendingScene_;

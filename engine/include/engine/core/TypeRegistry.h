@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldCheck.h"
 #include "engine/core/Log.h"
 
 #include <functional>
@@ -53,6 +54,8 @@ struct FieldInfo {
     std::function<bool(void* field, GameObject& object)> setRef;
     bool isRefList = false;
     std::type_index refTarget = typeid(void);
+    // What the value read into the field must also satisfy ("" when it does), or empty: no rule.
+    std::function<std::string(const void* field)> check;
 };
 
 struct MethodInfo {
@@ -81,13 +84,16 @@ class TypeInfo {
 public:
     explicit TypeInfo(ComponentType& type) : type_(type) {}
 
+    // With a check, content that sets the field to a value it refuses is an error:
+    // t.field("count", &Burst::count, NotNegative()).
     template <typename F, typename C>
-    TypeInfo& field(const char* name, F C::*member) {
+    TypeInfo& field(const char* name, F C::*member, std::type_identity_t<FieldCheck<F>> check = {}) {
         static_assert(std::is_base_of_v<C, T>, "the field must belong to the type or a base");
         FieldInfo info;
         info.name = name;
         info.type = typeid(F);
         info.address = [member](Component& c) -> void* { return &(static_cast<C&>(static_cast<T&>(c)).*member); };
+        if (check) info.check = [check](const void* field) { return check(*static_cast<const F*>(field)); };
         AddRefAccess<F>(info);
         type_.fields.push_back(std::move(info));
         return *this;

@@ -23,6 +23,9 @@ struct WindowOptions {
     bool preferOpenGlEs = false;
     // Where F12 writes its screenshots.
     std::string screenshotDirectory = ".";
+    // Samples a pixel for smooth edges; 0 chooses: 4 where a GPU draws, 1 on a software rasterizer,
+    // where four samples would double the time of a frame.
+    int frameSamples = 0;
 };
 
 // The desktop backend: an SDL2 window with an OpenGL 3.3 core context (OpenGL ES 3.0 where core GL

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/platform/WallClock.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +55,17 @@ public:
     bool OpenLink(const std::string& address);
     static bool IsOpenableLink(const std::string& address);
 
+    // The device's clock: the system's, until a test or a recorded run sets another.
+    WallClock& wallClock() { return *wallClock_; }
+    UnixMilliseconds Now() const { return wallClock_->Now(); }
+    void SetWallClock(std::unique_ptr<WallClock> clock);
+    // The clock set by a test, or null.
+    ManualWallClock* manualWallClock() { return dynamic_cast<ManualWallClock*>(wallClock_.get()); }
+
+    // Dates and times in the device's culture (made on first use), or the one a test sets.
+    const DateTimeText& dateTimeText();
+    void SetCulture(const std::string& locale, const std::string& timeZone);
+
     void SetHaptics(std::unique_ptr<Haptics> haptics);
     void SetLinkOpener(std::unique_ptr<LinkOpener> opener);
     Haptics& haptics() { return *haptics_; }
@@ -68,6 +81,8 @@ public:
 private:
     std::unique_ptr<Haptics> haptics_;
     std::unique_ptr<LinkOpener> links_;
+    std::unique_ptr<WallClock> wallClock_;
+    std::unique_ptr<DateTimeText> dateTimeText_;
 };
 
 }  // namespace engine

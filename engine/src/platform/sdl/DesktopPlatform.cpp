@@ -77,7 +77,7 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(Runtime& runtime, const
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
 
     systemAllocations.reset();  // from here on, what is allocated is the engine's own
-    platform->device_ = std::make_shared<RenderDevice>();
+    platform->device_ = std::make_shared<RenderDevice>(options.frameSamples);
     if (!platform->device_->ok()) {
         error = "the renderer cannot start: " + platform->device_->error();
         platform->device_.reset();

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+// What a value read from content must also satisfy, beyond having the right type: returns "" when
+// the value is fine, else what it should have been ("0 or more"), which the reader turns into
+// "expected 0 or more, got the number -3".
+template <typename F>
+using FieldCheck = std::function<std::string(const F&)>;
+
+template <typename N>
+FieldCheck<N> AtLeast(N lowest, std::string requirement) {
+    return [lowest, requirement](const N& value) { return value >= lowest ? std::string() : requirement; };
+}
+
+template <typename N>
+FieldCheck<N> Above(N bound, std::string requirement) {
+    return [bound, requirement](const N& value) { return value > bound ? std::string() : requirement; };
+}
+
+inline FieldCheck<int> NotNegative() {
+    return AtLeast<int>(0, "a whole number, 0 or more");
+}
+inline FieldCheck<float> NotNegativeNumber() {
+    return AtLeast<float>(0.0f, "a number, 0 or more");
+}
+inline FieldCheck<float> Positive() {
+    return Above<float>(0.0f, "a number above 0");
+}
+
+}  // namespace engine
