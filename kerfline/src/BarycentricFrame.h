@@ -5,7 +5,6 @@
 // against one setup; Triangle::Barycentric is the same frame used once.
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 

@@ -3,7 +3,6 @@
 // The tangent arithmetic of a textured triangle, shared by Triangle::ComputeTangents and the cap,
 // which knows its one normal in advance and so normalises it once per cut.
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -33,8 +32,8 @@ inline glm::vec3 AnyPerpendicular(glm::vec3 unitNormal) {
 
 // The directions in which the texture's s and t grow over the triangle (Lengyel's method). Texture
 // coordinates without area give no direction: both come back zero.
-inline void TextureDirections(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec2 uvA, glm::vec2 uvB, glm::vec2 uvC,
-                              glm::vec3& sdir, glm::vec3& tdir) {
+inline void TextureDirections(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec2 uvA, glm::vec2 uvB,
+                              glm::vec2 uvC, glm::vec3& sdir, glm::vec3& tdir) {
     const glm::vec3 e1 = b - a;
     const glm::vec3 e2 = c - a;
     const float s1 = uvB.x - uvA.x;

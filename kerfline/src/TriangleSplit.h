@@ -52,12 +52,19 @@ struct AttributeFlags {
     bool tangent = false;
 };
 
-inline SplitCorner CornerA(const Triangle& tri) { return {tri.positionA(), {tri.uvA(), tri.normalA(), tri.tangentA()}}; }
-inline SplitCorner CornerB(const Triangle& tri) { return {tri.positionB(), {tri.uvB(), tri.normalB(), tri.tangentB()}}; }
-inline SplitCorner CornerC(const Triangle& tri) { return {tri.positionC(), {tri.uvC(), tri.normalC(), tri.tangentC()}}; }
+inline SplitCorner CornerA(const Triangle& tri) {
+    return {tri.positionA(), {tri.uvA(), tri.normalA(), tri.tangentA()}};
+}
+inline SplitCorner CornerB(const Triangle& tri) {
+    return {tri.positionB(), {tri.uvB(), tri.normalB(), tri.tangentB()}};
+}
+inline SplitCorner CornerC(const Triangle& tri) {
+    return {tri.positionC(), {tri.uvC(), tri.normalC(), tri.tangentC()}};
+}
 
 // A new triangle with the source's attribute flags.
-inline Triangle MakeTriangle(AttributeFlags flags, const SplitCorner& a, const SplitCorner& b, const SplitCorner& c) {
+inline Triangle MakeTriangle(AttributeFlags flags, const SplitCorner& a, const SplitCorner& b,
+                             const SplitCorner& c) {
     Triangle tri(a.position, b.position, c.position);
     if (flags.uv) {
         tri.SetUV(a.attributes.uv, b.attributes.uv, c.attributes.uv);
@@ -76,7 +83,8 @@ inline Triangle MakeTriangle(AttributeFlags flags, const SplitCorner& a, const S
 // triangle's part of the weighing set up once for both crossings.
 class CrossingInterpolator {
 public:
-    CrossingInterpolator(const SplitCorner& a, const SplitCorner& b, const SplitCorner& c, AttributeFlags flags)
+    CrossingInterpolator(const SplitCorner& a, const SplitCorner& b, const SplitCorner& c,
+                         AttributeFlags flags)
         : m_a(a), m_b(b), m_c(c), m_flags(flags), m_frame(a.position, b.position, c.position) {}
 
     SplitCorner At(glm::vec3 q) const {
@@ -90,10 +98,12 @@ public:
             at.uv = w.x * m_a.attributes.uv + w.y * m_b.attributes.uv + w.z * m_c.attributes.uv;
         }
         if (m_flags.normal) {
-            at.normal = w.x * m_a.attributes.normal + w.y * m_b.attributes.normal + w.z * m_c.attributes.normal;
+            at.normal =
+                w.x * m_a.attributes.normal + w.y * m_b.attributes.normal + w.z * m_c.attributes.normal;
         }
         if (m_flags.tangent) {
-            at.tangent = w.x * m_a.attributes.tangent + w.y * m_b.attributes.tangent + w.z * m_c.attributes.tangent;
+            at.tangent =
+                w.x * m_a.attributes.tangent + w.y * m_b.attributes.tangent + w.z * m_c.attributes.tangent;
         }
         return corner;
     }
@@ -108,8 +118,8 @@ private:
 
 // Adds the first triangle to the hull of firstSide and the second to the other hull, upper first.
 template <class Sink>
-void AddPair(Sink& sink, SideOfPlane firstSide, const SplitCorner& a1, const SplitCorner& b1, const SplitCorner& c1,
-             const SplitCorner& a2, const SplitCorner& b2, const SplitCorner& c2) {
+void AddPair(Sink& sink, SideOfPlane firstSide, const SplitCorner& a1, const SplitCorner& b1,
+             const SplitCorner& c1, const SplitCorner& a2, const SplitCorner& b2, const SplitCorner& c2) {
     if (firstSide == SideOfPlane::UP) {
         sink.Upper(a1, b1, c1);
         sink.Lower(a2, b2, c2);
@@ -120,7 +130,8 @@ void AddPair(Sink& sink, SideOfPlane firstSide, const SplitCorner& a1, const Spl
 }
 
 template <class Sink>
-void AddToSide(Sink& sink, SideOfPlane side, const SplitCorner& a, const SplitCorner& b, const SplitCorner& c) {
+void AddToSide(Sink& sink, SideOfPlane side, const SplitCorner& a, const SplitCorner& b,
+               const SplitCorner& c) {
     if (side == SideOfPlane::UP) {
         sink.Upper(a, b, c);
     } else {
@@ -128,7 +139,9 @@ void AddToSide(Sink& sink, SideOfPlane side, const SplitCorner& a, const SplitCo
     }
 }
 
-inline SideOfPlane Opposite(SideOfPlane side) { return side == SideOfPlane::UP ? SideOfPlane::DOWN : SideOfPlane::UP; }
+inline SideOfPlane Opposite(SideOfPlane side) {
+    return side == SideOfPlane::UP ? SideOfPlane::DOWN : SideOfPlane::UP;
+}
 
 // Splits the triangle (ca, cb, cc), whose corners are on the sides sa, sb and sc by the plane's side
 // test and which carries the attributes in flags.
