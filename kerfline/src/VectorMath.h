@@ -21,9 +21,8 @@ inline glm::vec3 NormalizedOrZero(glm::vec3 v, float minLength = kMinDirectionLe
 
 // Not infinite and not a number: the exponent bits are not all set.
 inline bool IsFinite(float x) { return (std::bit_cast<std::uint32_t>(x) & 0x7f800000u) != 0x7f800000u; }
-// Every component tested, without a branch for each.
-inline bool IsFinite(glm::vec2 v) { return IsFinite(v.x) & IsFinite(v.y); }
-inline bool IsFinite(glm::vec3 v) { return IsFinite(v.x) & IsFinite(v.y) & IsFinite(v.z); }
-inline bool IsFinite(glm::vec4 v) { return IsFinite(v.x) & IsFinite(v.y) & IsFinite(v.z) & IsFinite(v.w); }
+inline bool IsFinite(glm::vec2 v) { return IsFinite(v.x) && IsFinite(v.y); }
+inline bool IsFinite(glm::vec3 v) { return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z); }
+inline bool IsFinite(glm::vec4 v) { return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z) && IsFinite(v.w); }
 
 }  // namespace Kerfline::detail
