@@ -439,32 +439,32 @@ void CopyAttribute(const MeshView& mesh, const std::vector<SliceWorkspace::Run>&
     }
 }
 
-// One hull from the sorted entries, in submesh order, then the cap.
+// One hull from the sorted runs, in submesh order, then the cap.
 bool WriteHull(const MeshView& mesh, const SliceWorkspace& ws, Flags flags, std::span<const Triangle> crossSection,
                std::uint32_t crossIndex, bool isUpper, HullMesh& out) {
-    const std::vector<SliceWorkspace::Run>& entries = isUpper ? ws.upperRuns : ws.lowerRuns;
+    const std::vector<SliceWorkspace::Run>& runs = isUpper ? ws.upperRuns : ws.lowerRuns;
     const std::vector<std::size_t>& ends = isUpper ? ws.upperEnds : ws.lowerEnds;
     const std::vector<std::size_t>& triangleEnds = isUpper ? ws.upperTriangleEnds : ws.lowerTriangleEnds;
-    const std::size_t entryCount = triangleEnds.empty() ? 0 : triangleEnds.back();
-    if (entryCount == 0) {
+    const std::size_t triangleCount = triangleEnds.empty() ? 0 : triangleEnds.back();
+    if (triangleCount == 0) {
         out.Clear();
         return false;
     }
     const std::size_t submeshCount = mesh.submeshes.size();
     const bool capAppended = !crossSection.empty() && crossIndex >= submeshCount;
-    SizeArrays((entryCount + crossSection.size()) * 3, flags, out);
+    SizeArrays((triangleCount + crossSection.size()) * 3, flags, out);
     out.submeshes.resize(submeshCount + (capAppended ? 1 : 0));
 
     // One attribute at a time: each pass keeps a single output stream and few live registers.
-    CopyAttribute(mesh, entries, ends, mesh.positions.data(), ws.piecePositions.data(), out.positions.data());
+    CopyAttribute(mesh, runs, ends, mesh.positions.data(), ws.piecePositions.data(), out.positions.data());
     if (flags.uv) {
-        CopyAttribute(mesh, entries, ends, mesh.uvs.data(), ws.pieceUvs.data(), out.uvs.data());
+        CopyAttribute(mesh, runs, ends, mesh.uvs.data(), ws.pieceUvs.data(), out.uvs.data());
     }
     if (flags.normal) {
-        CopyAttribute(mesh, entries, ends, mesh.normals.data(), ws.pieceNormals.data(), out.normals.data());
+        CopyAttribute(mesh, runs, ends, mesh.normals.data(), ws.pieceNormals.data(), out.normals.data());
     }
     if (flags.tangent) {
-        CopyAttribute(mesh, entries, ends, mesh.tangents.data(), ws.pieceTangents.data(), out.tangents.data());
+        CopyAttribute(mesh, runs, ends, mesh.tangents.data(), ws.pieceTangents.data(), out.tangents.data());
     }
     // Unindexed: each submesh's indices count up from where the previous one ended.
     std::uint32_t i = 0;
