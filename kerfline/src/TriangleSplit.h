@@ -117,9 +117,12 @@ private:
 };
 
 // Adds the first triangle to the hull of firstSide and the second to the other hull, upper first.
+// Inlined on purpose, like AddToSide: as calls they cost a split about as much as its arithmetic.
 template <class Sink>
-void AddPair(Sink& sink, SideOfPlane firstSide, const SplitCorner& a1, const SplitCorner& b1,
-             const SplitCorner& c1, const SplitCorner& a2, const SplitCorner& b2, const SplitCorner& c2) {
+[[gnu::always_inline]] inline void AddPair(Sink& sink, SideOfPlane firstSide, const SplitCorner& a1,
+                                           const SplitCorner& b1, const SplitCorner& c1,
+                                           const SplitCorner& a2, const SplitCorner& b2,
+                                           const SplitCorner& c2) {
     if (firstSide == SideOfPlane::UP) {
         sink.Upper(a1, b1, c1);
         sink.Lower(a2, b2, c2);
@@ -130,8 +133,8 @@ void AddPair(Sink& sink, SideOfPlane firstSide, const SplitCorner& a1, const Spl
 }
 
 template <class Sink>
-void AddToSide(Sink& sink, SideOfPlane side, const SplitCorner& a, const SplitCorner& b,
-               const SplitCorner& c) {
+[[gnu::always_inline]] inline void AddToSide(Sink& sink, SideOfPlane side, const SplitCorner& a,
+                                             const SplitCorner& b, const SplitCorner& c) {
     if (side == SideOfPlane::UP) {
         sink.Upper(a, b, c);
     } else {
