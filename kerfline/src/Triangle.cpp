@@ -1,5 +1,4 @@
-// Barycentric weights by projected areas (Ericson, Real-Time Collision Detection 3.4) and
-// per-triangle tangents from texture coordinates (Lengyel's method).
+// Barycentric weights and per-triangle tangents from texture coordinates (Lengyel's method).
 #include "kerfline/Triangle.h"
 
 #include <algorithm>
@@ -8,94 +7,16 @@
 
 #include <glm/geometric.hpp>
 
+#include "BarycentricFrame.h"
+#include "TangentFrame.h"
 #include "VectorMath.h"
 #include "kerfline/IntersectionResult.h"
 #include "kerfline/Intersector.h"
 
 namespace Kerfline {
-namespace {
-
-float LengthSq(glm::vec3 v) { return glm::dot(v, v); }
-
-// Scale-free: any vector with a finite, non-zero length keeps its direction.
-glm::vec3 Normalized(glm::vec3 v) {
-    const float length = glm::length(v);
-    if (!(length > 0.0f)) {
-        return glm::vec3(0.0f);
-    }
-    const glm::vec3 unit = v / length;
-    return detail::IsFinite(unit) ? unit : glm::vec3(0.0f);
-}
-
-glm::vec3 AnyPerpendicular(glm::vec3 unitNormal) {
-    if (unitNormal == glm::vec3(0.0f)) {
-        return {1.0f, 0.0f, 0.0f};
-    }
-    const glm::vec3 axis = std::abs(unitNormal.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
-    return Normalized(glm::cross(unitNormal, axis));
-}
-
-glm::vec4 TangentAt(glm::vec3 normal, glm::vec3 sdir, glm::vec3 tdir) {
-    const glm::vec3 n = Normalized(normal);
-    glm::vec3 t = Normalized(sdir - n * glm::dot(n, sdir));
-    if (t == glm::vec3(0.0f)) {
-        t = AnyPerpendicular(n);
-    }
-    const float w = glm::dot(glm::cross(n, t), tdir) < 0.0f ? -1.0f : 1.0f;
-    return {t, w};
-}
-
-}  // namespace
 
 glm::vec3 Triangle::Barycentric(glm::vec3 p) const {
-    const glm::vec3 a = m_pos_a;
-    const glm::vec3 b = m_pos_b;
-    const glm::vec3 c = m_pos_c;
-    const glm::vec3 m = glm::cross(b - a, c - a);
-    const float x = std::abs(m.x);
-    const float y = std::abs(m.y);
-    const float z = std::abs(m.z);
-
-    float nu;
-    float nv;
-    float ood;
-    if (x >= y && x >= z) {
-        nu = Intersector::TriArea2D(p.y, p.z, b.y, b.z, c.y, c.z);
-        nv = Intersector::TriArea2D(p.y, p.z, c.y, c.z, a.y, a.z);
-        ood = 1.0f / m.x;
-    } else if (y >= x && y >= z) {
-        nu = Intersector::TriArea2D(p.x, p.z, b.x, b.z, c.x, c.z);
-        nv = Intersector::TriArea2D(p.x, p.z, c.x, c.z, a.x, a.z);
-        ood = 1.0f / -m.y;
-    } else {
-        nu = Intersector::TriArea2D(p.x, p.y, b.x, b.y, c.x, c.y);
-        nv = Intersector::TriArea2D(p.x, p.y, c.x, c.y, a.x, a.y);
-        ood = 1.0f / m.z;
-    }
-    const float u = nu * ood;
-    const float v = nv * ood;
-    if (detail::IsFinite(u) && detail::IsFinite(v)) {
-        return {u, v, 1.0f - u - v};
-    }
-
-    // No area, so no plane: weigh p along the longest edge (a sliver's corners lie on it).
-    const float ab = LengthSq(b - a);
-    const float bc = LengthSq(c - b);
-    const float ca = LengthSq(a - c);
-    auto along = [&p](glm::vec3 from, glm::vec3 to, float lengthSq) {
-        const float t = glm::dot(p - from, to - from) / lengthSq;
-        return lengthSq > 0.0f && std::isfinite(t) ? std::clamp(t, 0.0f, 1.0f) : 0.0f;
-    };
-    if (ab >= bc && ab >= ca) {
-        const float t = along(a, b, ab);
-        return {1.0f - t, t, 0.0f};
-    }
-    if (bc >= ca) {
-        const float t = along(b, c, bc);
-        return {0.0f, 1.0f - t, t};
-    }
-    const float t = along(c, a, ca);
-    return {t, 0.0f, 1.0f - t};
+    return detail::BarycentricFrame(m_pos_a, m_pos_b, m_pos_c).Weights(p);
 }
 
 glm::vec2 Triangle::GenerateUV(glm::vec3 pt) const {
@@ -126,24 +47,13 @@ void Triangle::ComputeTangents() {
     if (!m_nor_set || !m_uv_set) {
         return;
     }
-    const glm::vec3 e1 = m_pos_b - m_pos_a;
-    const glm::vec3 e2 = m_pos_c - m_pos_a;
-    const float s1 = m_uv_b.x - m_uv_a.x;
-    const float t1 = m_uv_b.y - m_uv_a.y;
-    const float s2 = m_uv_c.x - m_uv_a.x;
-    const float t2 = m_uv_c.y - m_uv_a.y;
-    const float r = 1.0f / (s1 * t2 - s2 * t1);
-    glm::vec3 sdir = (t2 * e1 - t1 * e2) * r;
-    glm::vec3 tdir = (s1 * e2 - s2 * e1) * r;
-    if (!detail::IsFinite(sdir) || !detail::IsFinite(tdir)) {
-        // Texture coordinates without area give no direction: fall back to a perpendicular.
-        sdir = glm::vec3(0.0f);
-        tdir = glm::vec3(0.0f);
-    }
+    glm::vec3 sdir;
+    glm::vec3 tdir;
+    detail::TextureDirections(m_pos_a, m_pos_b, m_pos_c, m_uv_a, m_uv_b, m_uv_c, sdir, tdir);
     // A cap's corners all share one normal: the same inputs give the same tangent.
-    m_tan_a = TangentAt(m_nor_a, sdir, tdir);
-    m_tan_b = m_nor_b == m_nor_a ? m_tan_a : TangentAt(m_nor_b, sdir, tdir);
-    m_tan_c = m_nor_c == m_nor_b ? m_tan_b : TangentAt(m_nor_c, sdir, tdir);
+    m_tan_a = detail::TangentAtUnitNormal(detail::NormalizedFinite(m_nor_a), sdir, tdir);
+    m_tan_b = m_nor_b == m_nor_a ? m_tan_a : detail::TangentAtUnitNormal(detail::NormalizedFinite(m_nor_b), sdir, tdir);
+    m_tan_c = m_nor_c == m_nor_b ? m_tan_b : detail::TangentAtUnitNormal(detail::NormalizedFinite(m_nor_c), sdir, tdir);
     m_tan_set = true;
 }
 

@@ -2,12 +2,14 @@
 #include "kerfline/Triangulator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 
 #include <glm/geometric.hpp>
 
+#include "TangentFrame.h"
 #include "VectorMath.h"
 
 namespace Kerfline {
@@ -15,43 +17,70 @@ namespace {
 
 float Cross(glm::vec2 o, glm::vec2 a, glm::vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
-// Ascending by x, then by y; a function object so that the sort inlines it.
-struct SortsBefore {
-    bool operator()(const Mapped2D& a, const Mapped2D& b) const {
-        const glm::vec2 pa = a.mappedValue();
-        const glm::vec2 pb = b.mappedValue();
-        return pa.x < pb.x || (pa.x == pb.x && pa.y < pb.y);
-    }
-};
+// A key that orders as (x, then y) does for finite coordinates: the float bits made to sort as
+// unsigned integers, with -0 first turned into +0 so that the two still compare equal.
+std::uint64_t OrderKey(glm::vec2 m) {
+    auto bits = [](float f) {
+        const auto b = std::bit_cast<std::uint32_t>(f + 0.0f);
+        return (b & 0x80000000u) != 0 ? ~b : (b | 0x80000000u);
+    };
+    return (static_cast<std::uint64_t>(bits(m.x)) << 32) | bits(m.y);
+}
 
 // Welds hull corners that rounding kept apart: a cut edge shared by two triangles is crossed from
 // its two ends, and the two crossing points may differ in their last bits. Such near-duplicates, and
 // corners that do not turn left by more than the rounding (on the line through their neighbours, or
 // behind it), would give fan triangles without area. Measured in plane units: the second mapped
-// coordinate is stretched by the normal's length, so it is scaled back first.
-void DropDegenerateCorners(std::vector<std::uint32_t>& ring, const std::vector<Mapped2D>& points, float yScale,
+// coordinate is stretched by the normal's length, so it is scaled back first. ring holds positions
+// in points; corners holds their scaled coordinates and is kept in step with it.
+void DropDegenerateCorners(std::vector<std::uint32_t>& ring, std::vector<glm::vec2>& corners,
+                           std::vector<std::uint8_t>& dirty, const std::vector<glm::vec2>& points, float yScale,
                            float tolerance) {
-    auto at = [&](std::size_t i) {
-        const glm::vec2 m = points[ring[i % ring.size()]].mappedValue();
-        return glm::vec2(m.x, m.y * yScale);
-    };
+    corners.resize(ring.size());
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const glm::vec2 m = points[ring[i]];
+        corners[i] = glm::vec2(m.x, m.y * yScale);
+    }
+    // A corner kept once is kept again as long as its neighbours stay the same, so after the first
+    // round only corners next to a dropped one are looked at again.
+    dirty.assign(ring.size(), 1);
+    auto erase = [](auto& v, std::size_t i) { v.erase(v.begin() + static_cast<std::ptrdiff_t>(i)); };
     bool changed = true;
     while (changed && ring.size() >= 3) {
         changed = false;
         for (std::size_t i = 0; i < ring.size() && ring.size() >= 3; ++i) {
-            const glm::vec2 prev = at(i + ring.size() - 1);
-            const glm::vec2 here = at(i);
-            const glm::vec2 next = at(i + 1);
+            if (dirty[i] == 0) {
+                continue;
+            }
+            dirty[i] = 0;
+            const std::size_t n = ring.size();
+            const glm::vec2 prev = corners[i == 0 ? n - 1 : i - 1];
+            const glm::vec2 here = corners[i];
+            const glm::vec2 next = corners[i + 1 == n ? 0 : i + 1];
             // The turn over the base length is the corner's distance from the line prev-next.
             const bool duplicate = glm::length(here - prev) <= tolerance;
             const bool noTurn = Cross(prev, here, next) <= tolerance * glm::length(next - prev);
             if (duplicate || noTurn) {
-                ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
+                erase(ring, i);
+                erase(corners, i);
+                erase(dirty, i);
+                const std::size_t left = ring.size();
+                dirty[i == 0 ? left - 1 : i - 1] = 1;
+                dirty[i == left ? 0 : i] = 1;
                 changed = true;
                 --i;
             }
         }
     }
+}
+
+// Makes v at least n long; the arrays of a scratch only grow, so that later cuts write in place.
+template <class T>
+T* AtLeast(std::vector<T>& v, std::size_t n) {
+    if (v.size() < n) {
+        v.resize(n);
+    }
+    return v.data();
 }
 
 float Normalised01(float value, float min, float max) {
@@ -76,8 +105,9 @@ bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 
     const glm::vec3 v = glm::cross(u, normal);
 
     // Points without a finite position have no place on the cap (and would break the sort's order).
-    std::vector<Mapped2D>& mapped = scratch.mapped;
-    mapped.clear();
+    Mapped2D* const mapped = AtLeast(scratch.mapped, vertices.size());
+    SortKey* const keys = AtLeast(scratch.keys, vertices.size());
+    std::uint32_t count = 0;
     float minX = std::numeric_limits<float>::max();
     float maxX = -std::numeric_limits<float>::max();
     float minY = std::numeric_limits<float>::max();
@@ -89,74 +119,113 @@ bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 
         if (!detail::IsFinite(m) || !detail::IsFinite(p)) {
             continue;
         }
-        mapped.push_back(point);
+        keys[count] = {OrderKey(m), count};
+        mapped[count] = point;
+        ++count;
         minX = std::min(minX, m.x);
         maxX = std::max(maxX, m.x);
         minY = std::min(minY, m.y);
         maxY = std::max(maxY, m.y);
-        largestCoordinate = std::max({largestCoordinate, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
+        // Folded from the inside out, so that only one comparison a point waits on the last.
+        const float largestHere = std::max(std::abs(p.x), std::max(std::abs(p.y), std::abs(p.z)));
+        largestCoordinate = std::max(largestCoordinate, largestHere);
     }
-    if (mapped.size() < 3) {
+    if (count < 3) {
         return false;
     }
-    std::sort(mapped.begin(), mapped.end(), SortsBefore{});
+    // Ascending by x, then by y. The keys compare exactly as the coordinates do, so the sort makes
+    // the same moves as a sort of the points themselves would, only on smaller records.
+    std::sort(keys, keys + count, [](const SortKey& a, const SortKey& b) { return a.key < b.key; });
+    glm::vec2* const sorted = AtLeast(scratch.sorted, count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        sorted[i] = mapped[keys[i].index].mappedValue();
+    }
 
-    // The hull holds positions in the sorted array. Rounding can make a turn test positive both ways
-    // round, so that the upper chain keeps points the lower chain kept too and the ring runs over
-    // them twice: the upper chain skips those, and the array has room for twice the count anyway.
-    const auto count = static_cast<std::uint32_t>(mapped.size());
-    std::vector<std::uint32_t>& hull = scratch.hull;
-    std::vector<std::uint8_t>& inLowerChain = scratch.inLowerChain;
-    hull.resize(2 * static_cast<std::size_t>(count) + 1);
-    inLowerChain.assign(count, 0);
-    auto turn = [&](std::size_t k, std::uint32_t p) {
-        return Cross(mapped[hull[k - 2]].mappedValue(), mapped[hull[k - 1]].mappedValue(), mapped[p].mappedValue());
-    };
+    // The chain's stack holds positions in the sorted array, with their coordinates alongside.
+    // Rounding can make a turn test positive both ways round, so that the upper chain keeps points
+    // the lower chain kept too and the ring runs over them twice: the upper chain skips those, and
+    // the stack has room for twice the count anyway.
+    std::uint32_t* const stack = AtLeast(scratch.stack, 2 * static_cast<std::size_t>(count) + 1);
+    glm::vec2* const stackXY = AtLeast(scratch.stackXY, 2 * static_cast<std::size_t>(count) + 1);
+    std::uint8_t* const inLowerChain = AtLeast(scratch.inLowerChain, count);
+    std::fill(inLowerChain, inLowerChain + count, std::uint8_t{0});
+    // The top two entries are also kept in locals, so that a turn test does not wait on the store
+    // that just pushed them.
     std::size_t k = 0;
+    glm::vec2 top(0.0f);
+    glm::vec2 second(0.0f);
     for (std::uint32_t p = 0; p < count; ++p) {
-        while (k >= 2 && turn(k, p) <= 0.0f) {
+        const glm::vec2 at = sorted[p];
+        while (k >= 2 && Cross(second, top, at) <= 0.0f) {
             --k;
+            top = second;
+            if (k >= 2) {
+                second = stackXY[k - 2];
+            }
         }
-        hull[k++] = p;
+        stack[k] = p;
+        stackXY[k] = at;
+        ++k;
+        second = top;
+        top = at;
     }
     for (std::size_t i = 1; i + 1 < k; ++i) {
-        inLowerChain[hull[i]] = 1;
+        inLowerChain[stack[i]] = 1;
     }
     const std::size_t lowerEnd = k + 1;
     for (std::uint32_t p = count - 1; p-- > 0;) {
         if (inLowerChain[p] != 0) {
             continue;
         }
-        while (k >= lowerEnd && turn(k, p) <= 0.0f) {
+        const glm::vec2 at = sorted[p];
+        while (k >= lowerEnd && Cross(second, top, at) <= 0.0f) {
             --k;
+            top = second;
+            second = stackXY[k - 2];
         }
-        hull[k++] = p;
+        stack[k] = p;
+        stackXY[k] = at;
+        ++k;
+        second = top;
+        top = at;
     }
-    hull.resize(k - 1);  // the last entry is the first point again
+    std::vector<std::uint32_t>& hull = scratch.hull;
+    hull.assign(stack, stack + (k - 1));  // the last entry is the first point again
 
     const float normalLength = glm::length(normal);
     const float tolerance = 16.0f * std::numeric_limits<float>::epsilon() * largestCoordinate;
-    DropDegenerateCorners(hull, mapped, normalLength > 0.0f ? 1.0f / normalLength : 1.0f, tolerance);
+    DropDegenerateCorners(hull, scratch.corners, scratch.dirty, scratch.sorted,
+                          normalLength > 0.0f ? 1.0f / normalLength : 1.0f, tolerance);
     const std::size_t m = hull.size();
     if (m <= 2) {
         return false;
     }
 
+    // Each hull corner's position and texture coordinate, once: the fan visits h0 in every triangle.
+    glm::vec3* const cornerPositions = AtLeast(scratch.cornerPositions, m);
+    glm::vec2* const cornerUvs = AtLeast(scratch.cornerUvs, m);
+    for (std::size_t i = 0; i < m; ++i) {
+        cornerPositions[i] = mapped[keys[hull[i]].index].originalValue();
+        const glm::vec2 p = sorted[hull[i]];
+        cornerUvs[i] =
+            glm::vec2(texRegion.startX() + (texRegion.endX() - texRegion.startX()) * Normalised01(p.x, minX, maxX),
+                      texRegion.startY() + (texRegion.endY() - texRegion.startY()) * Normalised01(p.y, minY, maxY));
+    }
+    // Every corner carries the plane normal, so the tangent frame normalises it once for the cap.
+    const glm::vec3 unitNormal = detail::NormalizedFinite(normal);
     tri.reserve(m - 2);
-    auto textureCoordinate = [&](const Mapped2D& corner) {
-        const glm::vec2 p = corner.mappedValue();
-        return glm::vec2(texRegion.startX() + (texRegion.endX() - texRegion.startX()) * Normalised01(p.x, minX, maxX),
-                         texRegion.startY() + (texRegion.endY() - texRegion.startY()) * Normalised01(p.y, minY, maxY));
-    };
     for (std::size_t i = 1; i + 1 < m; ++i) {
-        const Mapped2D& h0 = mapped[hull[0]];
-        const Mapped2D& h1 = mapped[hull[i]];
-        const Mapped2D& h2 = mapped[hull[i + 1]];
-        Triangle cap(h0.originalValue(), h1.originalValue(), h2.originalValue());
-        cap.SetUV(textureCoordinate(h0), textureCoordinate(h1), textureCoordinate(h2));
+        const glm::vec3 a = cornerPositions[0];
+        const glm::vec3 b = cornerPositions[i];
+        const glm::vec3 c = cornerPositions[i + 1];
+        glm::vec3 sdir;
+        glm::vec3 tdir;
+        detail::TextureDirections(a, b, c, cornerUvs[0], cornerUvs[i], cornerUvs[i + 1], sdir, tdir);
+        const glm::vec4 tangent = detail::TangentAtUnitNormal(unitNormal, sdir, tdir);
+        Triangle& cap = tri.emplace_back(a, b, c);
+        cap.SetUV(cornerUvs[0], cornerUvs[i], cornerUvs[i + 1]);
         cap.SetNormal(normal, normal, normal);
-        cap.ComputeTangents();
-        tri.push_back(cap);
+        cap.SetTangent(tangent, tangent, tangent);
     }
     return true;
 }

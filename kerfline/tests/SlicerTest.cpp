@@ -234,8 +234,8 @@ TEST(Slicer, ReusedBuffersAreNotReallocated) {
     ASSERT_TRUE(Slicer::Slice(box.View(), kMiddle, kWhole, 1, out, ws).isCut());
     const void* positions = out.upperHull()->positions.data();
     const void* indices = out.lowerHull()->submeshes[0].data();
-    const void* pieces = ws.pieces.data();
-    const void* entries = ws.upperEntries.data();
+    const void* pieces = ws.piecePositions.data();
+    const void* entries = ws.upperRuns.data();
     const std::vector<glm::vec3> before = out.lowerHull()->positions;
 
     // A miss in between empties the hulls but keeps their storage.
@@ -243,8 +243,8 @@ TEST(Slicer, ReusedBuffersAreNotReallocated) {
     ASSERT_TRUE(Slicer::Slice(box.View(), kMiddle, kWhole, 1, out, ws).isCut());
     EXPECT_EQ(out.upperHull()->positions.data(), positions);
     EXPECT_EQ(out.lowerHull()->submeshes[0].data(), indices);
-    EXPECT_EQ(ws.pieces.data(), pieces);
-    EXPECT_EQ(ws.upperEntries.data(), entries);
+    EXPECT_EQ(ws.piecePositions.data(), pieces);
+    EXPECT_EQ(ws.upperRuns.data(), entries);
     EXPECT_EQ(out.lowerHull()->positions, before);
 }
 

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "kerfline/IntersectionResult.h"
 #include "kerfline/SlicedSubmesh.h"
@@ -18,20 +20,35 @@ namespace Kerfline {
 struct SliceWorkspace {
     IntersectionResult result;
     std::vector<SlicedSubmesh> submeshes;  // the two-stage form's triangle lists
-    std::vector<glm::vec3> points;         // crossing points of all submeshes
+    std::vector<glm::vec3> points;         // crossing points of all submeshes: the first pointCount
     std::vector<Triangle> cap;
     Triangulator::Scratch triangulator;
 
     // The one-pass form keeps whole triangles as references into the source mesh and only the
-    // pieces of split triangles as values. An entry of a side list is the start of a triangle in
-    // its submesh's index list, or (with kPiece set) a position in pieces.
+    // pieces of split triangles as values. A side keeps runs: consecutive triangles of a submesh's
+    // index list from `first` (the position of the first one's first index), or (with kPiece set
+    // in `first`) consecutive pieces from that number. These lists only ever grow, so that a cut
+    // writes them in place; the ends say how much of them a cut used.
     static constexpr std::uint32_t kPiece = 0x80000000u;
+    struct Run {
+        std::uint32_t first;
+        std::uint32_t count;
+    };
     std::vector<std::uint8_t> vertexSides;
-    std::vector<Triangle> pieces;
-    std::vector<std::uint32_t> upperEntries;
-    std::vector<std::uint32_t> lowerEntries;
-    std::vector<std::size_t> upperEnds;  // end of each submesh's entries
+    std::vector<Run> upperRuns;
+    std::vector<Run> lowerRuns;
+    std::vector<std::size_t> upperEnds;  // end of each submesh's runs
     std::vector<std::size_t> lowerEnds;
+    std::vector<std::size_t> upperTriangleEnds;  // triangles of the side up to each submesh's end
+    std::vector<std::size_t> lowerTriangleEnds;
+    std::size_t pointCount = 0;
+    // The pieces' corners, three a piece, one array per attribute; only the mesh's own attributes
+    // are written. The arrays only ever grow, so that pieces are written in place.
+    std::vector<glm::vec3> piecePositions;
+    std::vector<glm::vec2> pieceUvs;
+    std::vector<glm::vec3> pieceNormals;
+    std::vector<glm::vec4> pieceTangents;
+    std::uint32_t pieceCount = 0;
 };
 
 }  // namespace Kerfline

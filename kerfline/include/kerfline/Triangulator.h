@@ -15,12 +15,25 @@ namespace Kerfline {
 // Closes a cut: the convex hull of the crossing points, fanned into textured triangles.
 class Triangulator {
 public:
+    // A point's place in the sort: a key that orders as its coordinates do.
+    struct SortKey {
+        std::uint64_t key;
+        std::uint32_t index;  // position in mapped
+    };
     // Working arrays of one triangulation, kept by callers that cut often so that repeated cuts
-    // reuse their capacity.
+    // reuse their capacity. They only grow: a later cut writes in place, whatever the last one's size.
     struct Scratch {
-        std::vector<Mapped2D> mapped;
-        std::vector<std::uint32_t> hull;  // positions in mapped
+        std::vector<Mapped2D> mapped;  // finite points in input order
+        std::vector<SortKey> keys;
+        std::vector<glm::vec2> sorted;  // mapped coordinates in sorted order
+        std::vector<std::uint32_t> stack;  // positions in sorted
+        std::vector<glm::vec2> stackXY;
+        std::vector<std::uint32_t> hull;  // the corners, positions in sorted
         std::vector<std::uint8_t> inLowerChain;
+        std::vector<glm::vec2> corners;
+        std::vector<std::uint8_t> dirty;
+        std::vector<glm::vec3> cornerPositions;
+        std::vector<glm::vec2> cornerUvs;
     };
 
     // On success tri holds the cap triangles (counter-clockwise in the plane basis, so facing
