@@ -35,6 +35,8 @@
 #include "game/flow/MainMenuSoapAndKnife.h"
 #include "game/flow/StartupSceneSwitch.h"
 #include "game/flow/UIManager.h"
+#include "game/notifications/NotificationController.h"
+#include "game/notifications/NotificationManager.h"
 #include "game/demo/RenderDemo.h"
 #include "game/demo/UIDemo.h"
 
@@ -78,6 +80,8 @@ void RegisterGameTypes() {
     r.Register<ButtonsUnlocker>("ButtonsUnlocker");
     r.Register<SelectionButtonUnlock>("SelectionButtonUnlock");
     r.Register<ItemLockStatus_personal>("ItemLockStatus_personal");
+    r.Register<NotificationController>("NotificationController");
+    r.Register<NotificationManager>("NotificationManager");
 }
 
 void InstallGame(engine::Runtime& runtime) {
