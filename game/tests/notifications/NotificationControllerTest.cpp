@@ -152,7 +152,8 @@ TEST_F(NotificationsTest, SceneStartedAgainReplacesTheReminderFromTheLatestStart
 // and the one manager made on first use survives the second load.
 TEST_F(NotificationsTest, ContentSceneSchedulesOnEachLoadWithOneManager) {
     const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("lather_notifications_" + std::to_string(::getpid()));
+        std::filesystem::path(::testing::TempDir()) / "lather_notifications_content";
+    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "build.json") << R"({"scenes": ["Reminders"]})";
     std::ofstream(dir / "scenes" / "Reminders.json") << R"({"objects": [{"name": "Notifications", "components": [
