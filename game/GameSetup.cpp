@@ -30,6 +30,9 @@
 #include "game/economy/SelectionButtonUnlock.h"
 #include "game/economy/ShopVerify.h"
 #include "game/economy/UnlockPanel.h"
+#include "game/economy/daily/DailyRewards.h"
+#include "game/economy/daily/RewardItemButton.h"
+#include "game/economy/daily/RewardsDatabase.h"
 #include "game/economy/getTopBarInfo.h"
 #include "game/flow/LoadingCanvas.h"
 #include "game/flow/MainMenuSoapAndKnife.h"
@@ -76,6 +79,9 @@ void RegisterGameTypes() {
     r.Register<AutoplayBot>("AutoplayBot");
     r.Register<SinMove>("SinMove");
     r.Register<UnlockPanel>("UnlockPanel");
+    r.Register<DailyRewardSystem::RewardsDatabase>("RewardsDatabase");
+    r.Register<DailyRewardSystem::RewardItemButton>("RewardItemButton");
+    r.Register<DailyRewardSystem::DailyRewards>("DailyRewards");
     r.Register<ShopVerify>("ShopVerify");
     r.Register<ButtonsUnlocker>("ButtonsUnlocker");
     r.Register<SelectionButtonUnlock>("SelectionButtonUnlock");

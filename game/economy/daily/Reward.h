@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+namespace lather::DailyRewardSystem {
+
+enum class RewardType { Coins = 0, Gems = 1 };
+
+// One day of the calendar.
+struct Reward {
+    RewardType type = RewardType::Coins;
+    std::int32_t amount = 0;
+};
+
+// "Coins" or "Gems"; a value outside the enumeration is written as its number.
+const char* RewardTypeName(RewardType type);
+
+}  // namespace lather::DailyRewardSystem
