@@ -35,6 +35,8 @@ void DailyRewards::Awake() {
 }
 
 void DailyRewards::Start() {
+    // A later copy removed itself in Awake and must not touch the store or the shared calendar.
+    if (isDestroyed()) return;
     _nextRewardIndex = Read(keys::kNextRewardIndex);
     const RewardsDatabase* db = rewardsDB.Get();
     if (!db) {
