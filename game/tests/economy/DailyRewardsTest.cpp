@@ -8,9 +8,13 @@
 #include "engine/ui/Text.h"
 #include "game/GameSetup.h"
 #include "game/economy/daily/DailyRewards.h"
+#include "testkit/Content.h"
 #include "testkit/Harness.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <memory>
 #include <string>
@@ -315,6 +319,48 @@ TEST_F(DailyRewardsTest, AButtonWithoutACalendarSaysSo) {
     EXPECT_TRUE(h.log().Contains("there is no DailyRewards"));
     EXPECT_TRUE(h.log().Contains("amount is not set"));
     EXPECT_TRUE(h.log().Contains("claim has no image"));
+}
+
+// The calendar as content sets it up: the rewards list with its type names, the buttons and the
+// panel by reference, and a claim from a button's own binding.
+TEST_F(DailyRewardsTest, ContentSceneBuildsAWorkingCalendar) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "lather_daily_content";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "build.json") << R"({"scenes": ["Calendar"]})";
+    auto day = [](int n) {
+        return R"({"name": "Day)" + std::to_string(n) + R"(", "components": [{"type": "Button", "interactable": false},
+            {"type": "RewardItemButton", "amount": "Canvas/Day)" + std::to_string(n) + R"(/Amount",
+             "button": "Canvas/Day)" + std::to_string(n) + R"(", "Lock": "Canvas/Day)" + std::to_string(n) + R"(/Lock",
+             "claim": "Canvas/Day)" + std::to_string(n) + R"(/Claim"}],
+            "children": [{"name": "Amount", "components": [{"type": "Text"}]}, {"name": "Lock"},
+                         {"name": "Claim", "active": false, "components": [{"type": "Image"}]}]})";
+    };
+    std::ofstream(dir / "scenes" / "Calendar.json") << R"({"objects": [
+        {"name": "Daily", "components": [
+            {"type": "RewardsDatabase", "rewards": [{"type": "Coins", "amount": 25}, {"type": "Gems", "amount": 4}]},
+            {"type": "DailyRewards", "rewardItemButtons": ["Canvas/Day1", "Canvas/Day2"], "dailyRewardCanvas": "Canvas",
+             "rewardsDB": "Daily", "activateOnStart": true, "nextRewardDelay": 20.5, "coins": "Canvas/Coins"}]},
+        {"name": "Canvas", "active": false, "children": [)" + day(1) + ", " + day(2) +
+                                                                R"(, {"name": "Coins", "components": [{"type": "Text"}]}]}]})";
+    ASSERT_TRUE(testkit::UseContent(h, dir));
+    ASSERT_TRUE(h.runtime().LoadSceneNow("Calendar"));
+    h.Step();
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
+    DailyRewards* calendar = DailyRewards::Instance.Get();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(calendar->isRewardReady());
+    engine::GameObject* panel = h.runtime().Find("Canvas");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->activeSelf());
+    engine::GameObject* second = h.runtime().Find("Day2");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetComponent<RewardItemButton>()->amount->text, "4");
+    second->GetComponent<RewardItemButton>()->OnClaimItem();
+    EXPECT_EQ(engine::Prefs().GetInt("coins"), 25);
+    EXPECT_EQ(h.runtime().Find("Coins")->GetComponent<engine::Text>()->text, "25");
+    EXPECT_EQ(engine::Prefs().GetInt("Next_Reward_Index"), 1);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
