@@ -12,7 +12,7 @@ struct Reward {
     std::int32_t amount = 0;
 };
 
-// "Coins" or "Gems"; a value outside the enumeration is written as its number.
+// "Coins", "Gems", or "Unknown" for a value outside the enumeration.
 const char* RewardTypeName(RewardType type);
 
 }  // namespace lather::DailyRewardSystem

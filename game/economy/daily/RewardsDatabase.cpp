@@ -3,8 +3,6 @@
 #include "engine/content/ValueReaders.h"
 #include "engine/core/Log.h"
 
-#include <string>
-
 namespace lather::DailyRewardSystem {
 
 const char* RewardTypeName(RewardType type) {
@@ -12,9 +10,7 @@ const char* RewardTypeName(RewardType type) {
         case RewardType::Coins: return "Coins";
         case RewardType::Gems: return "Gems";
     }
-    static thread_local std::string number;
-    number = std::to_string(static_cast<int>(type));
-    return number.c_str();
+    return "Unknown";
 }
 
 const Reward* RewardsDatabase::GetReward(int index) const {
