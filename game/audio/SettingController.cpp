@@ -44,6 +44,14 @@ void SettingController::StartCheck() {
     else if (musicSetting == kSwitchOff) MusicOff();
 }
 
+void SettingController::SilenceChannelsSavedOff(engine::AudioMixer& mixer) {
+    if (Read(keys::kSound) == kSwitchOff) {
+        mixer.SetFloat(SoundExposedParam, kOffDecibels);
+        mixer.SetFloat(SeparateSourceExposedParam, kOffDecibels);
+    }
+    if (Read(keys::kMusic) == kSwitchOff) mixer.SetFloat(MusicExposedParam, kOffDecibels);
+}
+
 void SettingController::SetParameter(const char* parameter, float decibels) {
     if (!audioMixer) {
         engine::Log::Error("SettingController on '{}': no mixer to set '{}' on", name(), parameter);

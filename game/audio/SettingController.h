@@ -36,10 +36,13 @@ public:
     void privacyPolicy();
     void Rate();
     void MoreGames();
-    // Applies the saved switches, each through its full switch operation.
-    // Applies the saved switches once in this component's life: its own start and the top bar's
-    // start both ask for it in the same frame, and twice would pulse the haptics twice over.
+    // Applies the saved switches, each through its full switch operation, once in this component's
+    // life: its own start and the top bar's start both ask for it in the same frame, and twice would
+    // pulse the haptics twice over.
     void StartCheck();
+    // Silences on `mixer` the channels saved as off, without pulses, indicators or writes: for the
+    // sound manager, which starts the music before any settings component has started.
+    static void SilenceChannelsSavedOff(engine::AudioMixer& mixer);
 
     static void Describe(engine::TypeInfo<SettingController>& type);
 

@@ -4,31 +4,20 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#include "engine/audio/AudioMixerGroup.h"
 #include "game/audio/SettingController.h"
-#include "game/state/StoreKeys.h"
 
 namespace lather {
 
 void SoundManager::Awake() {
     if (!instance) {
         instance = this;
-        SilenceWhatTheSettingsSwitchedOff();
+        // The settings panel applies the saved switches when it starts, a scene or more after this
+        // manager has started the music: until then a channel saved as off must already be silent.
+        if (audioMixer) SettingController::SilenceChannelsSavedOff(*audioMixer);
     } else if (instance.Get() != this) {
         engine::Destroy(&gameObject());
     }
     engine::DontDestroyOnLoad(&gameObject());
-}
-
-// The settings panel applies the saved switches when it starts, a scene or more after this manager
-// has started the music: until then a channel saved as off must already be silent.
-void SoundManager::SilenceWhatTheSettingsSwitchedOff() {
-    if (!audioMixer) return;
-    if (Read(keys::kSound) == kSwitchOff) {
-        audioMixer->SetFloat(SettingController::SoundExposedParam, engine::kSilentDecibels);
-        audioMixer->SetFloat(SettingController::SeparateSourceExposedParam, engine::kSilentDecibels);
-    }
-    if (Read(keys::kMusic) == kSwitchOff) audioMixer->SetFloat(SettingController::MusicExposedParam, engine::kSilentDecibels);
 }
 
 engine::AudioSource* SoundManager::Channel(const engine::Ref<engine::AudioSource>& source, const char* field) const {

@@ -74,7 +74,6 @@ public:
     static void Describe(engine::TypeInfo<SoundManager>& type);
 
 private:
-    void SilenceWhatTheSettingsSwitchedOff();
     // The channel, or null with an error naming it when the scene left it unset.
     engine::AudioSource* Channel(const engine::Ref<engine::AudioSource>& source, const char* field) const;
     engine::Routine StopEffectsAfter(float seconds);

@@ -195,28 +195,20 @@ void SplitTriangle(const Plane& pl, const SplitCorner& ca, const SplitCorner& cb
     glm::vec3 q2;
     if (sa != sb && SegmentCrossing(pl, a, b, q1)) {
         sink.Point(q1);
-        if (sa == sc) {
-            // D1: b alone.
-            if (!SegmentCrossing(pl, b, c, q2)) {
-                return;
-            }
-            sink.Point(q2);
-            const CrossingInterpolator crossing(ca, cb, cc, flags);
-            const SplitCorner c1 = crossing.At(q1);
-            const SplitCorner c2 = crossing.At(q2);
-            AddToSide(sink, sa, ca, c1, c2);
+        // D1: b alone, so the second crossing is on b→c; D2: a alone, on a→c.
+        const bool bAlone = sa == sc;
+        if (!SegmentCrossing(pl, bAlone ? b : a, c, q2)) {
+            return;
+        }
+        sink.Point(q2);
+        const CrossingInterpolator crossing(ca, cb, cc, flags);
+        const SplitCorner c1 = crossing.At(q1);
+        const SplitCorner c2 = crossing.At(q2);
+        AddToSide(sink, sa, ca, c1, c2);
+        if (bAlone) {
             AddToSide(sink, sa, ca, c2, cc);
             AddToSide(sink, Opposite(sa), c1, cb, c2);
         } else {
-            // D2: a alone.
-            if (!SegmentCrossing(pl, a, c, q2)) {
-                return;
-            }
-            sink.Point(q2);
-            const CrossingInterpolator crossing(ca, cb, cc, flags);
-            const SplitCorner c1 = crossing.At(q1);
-            const SplitCorner c2 = crossing.At(q2);
-            AddToSide(sink, sa, ca, c1, c2);
             AddToSide(sink, Opposite(sa), c1, cb, cc);
             AddToSide(sink, Opposite(sa), c2, c1, cc);
         }

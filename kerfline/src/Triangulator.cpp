@@ -154,9 +154,10 @@ bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 
     std::size_t k = 0;
     glm::vec2 top(0.0f);
     glm::vec2 second(0.0f);
-    for (std::uint32_t p = 0; p < count; ++p) {
+    // Pushes point p, first popping the corners it does not turn left from, down to `floor` entries.
+    const auto push = [&](std::uint32_t p, std::size_t floor) {
         const glm::vec2 at = sorted[p];
-        while (k >= 2 && Cross(second, top, at) <= 0.0f) {
+        while (k >= floor && Cross(second, top, at) <= 0.0f) {
             --k;
             top = second;
             if (k >= 2) {
@@ -168,26 +169,18 @@ bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 
         ++k;
         second = top;
         top = at;
+    };
+    for (std::uint32_t p = 0; p < count; ++p) {
+        push(p, 2);
     }
     for (std::size_t i = 1; i + 1 < k; ++i) {
         inLowerChain[stack[i]] = 1;
     }
     const std::size_t lowerEnd = k + 1;
     for (std::uint32_t p = count - 1; p-- > 0;) {
-        if (inLowerChain[p] != 0) {
-            continue;
+        if (inLowerChain[p] == 0) {
+            push(p, lowerEnd);
         }
-        const glm::vec2 at = sorted[p];
-        while (k >= lowerEnd && Cross(second, top, at) <= 0.0f) {
-            --k;
-            top = second;
-            second = stackXY[k - 2];
-        }
-        stack[k] = p;
-        stackXY[k] = at;
-        ++k;
-        second = top;
-        top = at;
     }
     std::vector<std::uint32_t>& hull = scratch.hull;
     hull.assign(stack, stack + (k - 1));  // the last entry is the first point again

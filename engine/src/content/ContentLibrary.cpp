@@ -92,11 +92,7 @@ bool ContentLibrary::Install(Runtime& runtime) {
         runtime.Service<FontLibrary>().AddSearchPath((root / "fonts").string());
         runtime.Service<FontLibrary>().AddSearchPath(root.string());
     }
-    runtime.SetScenePreparer([this](const std::string& name) {
-        if (LoadSceneTemplate(name)) return true;
-        Log::Error("The scene '{}' has problems and was not loaded", name);
-        return false;
-    });
+    runtime.SetScenePreparer([this](const std::string& name) { return PrepareScene(name); });
     runtime.SetSceneLoader([this](const std::string& name) { return BuildScene(name); });
     return true;
 }
@@ -185,12 +181,15 @@ GameObject* ContentLibrary::LoadSceneTemplate(const std::string& sceneName) {
     return holder;
 }
 
+bool ContentLibrary::PrepareScene(const std::string& sceneName) {
+    if (LoadSceneTemplate(sceneName)) return true;
+    Log::Error("The scene '{}' has problems and was not loaded", sceneName);
+    return false;
+}
+
 bool ContentLibrary::BuildScene(const std::string& sceneName) {
-    GameObject* holder = LoadSceneTemplate(sceneName);
-    if (!holder) {
-        Log::Error("The scene '{}' has problems and was not loaded", sceneName);
-        return false;
-    }
+    if (!PrepareScene(sceneName)) return false;
+    GameObject* holder = LoadSceneTemplate(sceneName);  // built by PrepareScene, now cached
     Runtime& runtime = Runtime::Current();
     // One copy of the whole set keeps references between its top-level objects; then the holder goes.
     GameObject* copy = runtime.Instantiate(*holder, nullptr, false);

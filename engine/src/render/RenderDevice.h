@@ -72,8 +72,6 @@ public:
     // The last frame as RGBA pixels, rows from the top; false when nothing was drawn yet.
     bool ReadFrame(Texture& out) const;
     bool hasFrame() const { return framesDrawn_ > 0; }
-    // Samples a pixel the frame is drawn with.
-    int frameSamples() const { return samples_; }
 
     const RenderStats& lastFrameStats() const { return stats_; }
 
@@ -146,7 +144,8 @@ private:
 
     std::string error_;
     int width_ = 0, height_ = 0;
-    // Drawn into with several samples a pixel (smooth edges), then resolved into the shown frame.
+    // Drawn into with several samples a pixel (smooth edges), then resolved into the shown frame of the
+    // same format: OpenGL ES resolves only between equal formats, and the window's may lack alpha.
     GLuint frameBuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
     GLuint shownBuffer_ = 0, shownColor_ = 0;
     int requestedSamples_ = 0, samples_ = 1;

@@ -61,6 +61,9 @@ public:
     std::string TemplateFailure(const std::string& path) const;
     // The scene's objects as templates, under one holder object; nullptr when broken.
     GameObject* LoadSceneTemplate(const std::string& sceneName);
+    // Builds the scene's templates ahead of its load; false, with an error, when it is broken (the
+    // runtime asks before it unloads the current scene).
+    bool PrepareScene(const std::string& sceneName);
     // Copies the scene's objects into the runtime (the runtime's scene loader calls it).
     bool BuildScene(const std::string& sceneName);
 
