@@ -38,6 +38,7 @@
 #include "game/flow/MainMenuSoapAndKnife.h"
 #include "game/flow/StartupSceneSwitch.h"
 #include "game/flow/UIManager.h"
+#include "game/making/AnimatorEvents.h"
 #include "game/notifications/NotificationController.h"
 #include "game/notifications/NotificationManager.h"
 #include "game/demo/RenderDemo.h"
@@ -88,6 +89,7 @@ void RegisterGameTypes() {
     r.Register<ItemLockStatus_personal>("ItemLockStatus_personal");
     r.Register<NotificationController>("NotificationController");
     r.Register<NotificationManager>("NotificationManager");
+    r.Register<AnimatorEvents>("AnimatorEvents");
 }
 
 void InstallGame(engine::Runtime& runtime) {

@@ -394,7 +394,10 @@ bool Runtime::LoadSceneNow(const std::string& name) {
     activeScene_.name = name;
     auto it = std::find(buildList_.begin(), buildList_.end(), name);
     activeScene_.buildIndex = it == buildList_.end() ? -1 : static_cast<int>(it - buildList_.begin());
-    return BuildScene(name);
+    const bool built = BuildScene(name);
+    // One line per scene, so a run's path through the game can be read from its log.
+    if (built) Log::Info("Scene '{}' loaded", name);
+    return built;
 }
 
 void Runtime::RunPendingSceneLoad() {

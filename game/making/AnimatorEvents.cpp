@@ -1,0 +1,7 @@
+#include "game/making/AnimatorEvents.h"
+
+namespace lather {
+
+void AnimatorEvents::Describe(engine::TypeInfo<AnimatorEvents>& type) { (void)type; }
+
+}  // namespace lather
