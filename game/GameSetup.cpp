@@ -39,6 +39,15 @@
 #include "game/flow/StartupSceneSwitch.h"
 #include "game/flow/UIManager.h"
 #include "game/making/AnimatorEvents.h"
+#include "game/making/FilledJoinMeshController.h"
+#include "game/making/JoinMeshController.h"
+#include "game/making/MainObjectJugController.h"
+#include "game/making/MoldController.h"
+#include "game/making/SeedJugController.h"
+#include "game/making/SeedMoldController.h"
+#include "game/making/SeedMoveIntoMold.h"
+#include "game/making/SoapFillingController.h"
+#include "game/making/SoapMakingController.h"
 #include "game/notifications/NotificationController.h"
 #include "game/notifications/NotificationManager.h"
 #include "game/demo/RenderDemo.h"
@@ -90,6 +99,15 @@ void RegisterGameTypes() {
     r.Register<NotificationController>("NotificationController");
     r.Register<NotificationManager>("NotificationManager");
     r.Register<AnimatorEvents>("AnimatorEvents");
+    r.Register<MoldController>("MoldController");
+    r.Register<MainObjectJugController>("MainObjectJugController");
+    r.Register<SeedMoldController>("SeedMoldController");
+    r.Register<SeedJugController>("SeedJugController");
+    r.Register<SeedMoveIntoMold>("SeedMoveIntoMold");
+    r.Register<SoapMakingController>("SoapMakingController");
+    r.Register<JoinMeshController>("JoinMeshController");
+    r.Register<SoapFillingController>("SoapFillingController");
+    r.Register<FilledJoinMeshController>("FilledJoinMeshController");
 }
 
 void InstallGame(engine::Runtime& runtime) {
