@@ -1,14 +1,19 @@
 #include "game/cutting/AutoplayBot.h"
 
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/cutting/Cutter.h"
 #include "game/cutting/KnifeControl.h"
+#include "game/making/MoldController.h"
+#include "game/making/SoapFillingController.h"
+#include "game/making/SoapMakingController.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace lather {
@@ -22,6 +27,12 @@ engine::GameObject* ShownObject(const char* objectName) {
     engine::GameObject* o = engine::Runtime::Current().Find(objectName);
     return o && o->activeInHierarchy() ? o : nullptr;
 }
+
+bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
+
+// Strokes of the making scenes: long enough to read as a drag, short enough to stay on screen.
+constexpr int kStrokeFrames = 10;
+constexpr float kStrokePixels = 24.0f;
 
 }  // namespace
 
@@ -38,6 +49,15 @@ void AutoplayBot::Update() {
         return;
     }
 
+    const std::string& scene = engine::SceneManager::GetActiveScene().name;
+    if (scene == "SoapMaking") {
+        PlayMaking();
+        return;
+    }
+    if (scene == "SoapFilling") {
+        PlayFilling();
+        return;
+    }
     if (PressIfShown("ClaimButton")) return;
     if (engine::GameObject* panel = ShownObject("KnifeSelectionPanel")) {
         (void)panel;
@@ -71,6 +91,65 @@ void AutoplayBot::Press(engine::GameObject& button) {
     script_.push_back({engine::PointerEvent::Type::Down, centre});
     script_.push_back({engine::PointerEvent::Type::Up, centre});
     ++presses_;
+}
+
+bool AutoplayBot::PressOneOf(const engine::Ref<engine::GameObject>& panel, const char* buttonPrefix) {
+    if (!Shown(panel)) return false;
+    std::vector<engine::GameObject*> choices;
+    for (int i = 0;; ++i) {
+        engine::GameObject* button = engine::Runtime::Current().Find(buttonPrefix + std::to_string(i));
+        if (!button) break;
+        if (button->activeInHierarchy() && button->GetComponent<engine::Button>()) choices.push_back(button);
+    }
+    if (choices.empty()) return false;
+    Press(*choices[engine::Random::Range(0, static_cast<int>(choices.size()))]);
+    return true;
+}
+
+void AutoplayBot::Stroke(const engine::Vector2& step, int frames) {
+    engine::Vector2 pointer{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f};
+    pointer -= step * (frames * 0.5f);
+    script_.push_back({engine::PointerEvent::Type::Down, pointer});
+    for (int i = 0; i < frames; ++i) {
+        pointer += step;
+        script_.push_back({engine::PointerEvent::Type::Move, pointer});
+    }
+    script_.push_back({engine::PointerEvent::Type::Up, pointer});
+    waitFrames_ = pauseFrames;
+    ++sweeps_;
+}
+
+bool AutoplayBot::PlayMaking() {
+    SoapMakingController* scene = SoapMakingController::Instance.Get();
+    if (!scene) return false;
+    if (PressOneOf(scene->MoldsSelection, "Mold")) return true;
+    if (Shown(scene->JugRotationIndication)) {
+        Stroke({-kStrokePixels, 0}, kStrokeFrames);
+    } else if (Shown(scene->CapCloseIndication)) {
+        Stroke({0, -kStrokePixels}, kStrokeFrames);
+    } else if (Shown(scene->SeedMoldMoveBackIndication) || Shown(scene->CapOpenIndication)) {
+        Stroke({0, kStrokePixels}, kStrokeFrames);
+    } else if (MoldController* mold = MoldController::Instance.Get(); mold && mold->_SeedtomoldMove) {
+        // Pressing the seeds in: the clip only moves while the finger goes down.
+        Stroke({0, -kStrokePixels}, 2 * kStrokeFrames);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool AutoplayBot::PlayFilling() {
+    SoapFillingController* scene = SoapFillingController::Instance.Get();
+    if (!scene) return false;
+    if (PressOneOf(scene->MoldSelection, "Mold") || PressOneOf(scene->ItemSelection, "Item")) return true;
+    if (scene->itemWaitsForDrop()) {
+        Stroke({0, -kStrokePixels}, kStrokeFrames);
+    } else if (Shown(scene->JugRotationIndication)) {
+        Stroke({-kStrokePixels, 0}, kStrokeFrames);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 bool AutoplayBot::PlanSweep() {

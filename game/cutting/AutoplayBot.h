@@ -37,6 +37,12 @@ public:
 
 private:
     bool PressIfShown(const char* objectName);
+    // The making scenes: a mold (and an item) from the choice panels, then each gesture its hint asks for.
+    bool PlayMaking();
+    bool PlayFilling();
+    bool PressOneOf(const engine::Ref<engine::GameObject>& panel, const char* buttonPrefix);
+    // A stroke of `frames` moves of `step` pixels each from the middle of the screen, then the lift.
+    void Stroke(const engine::Vector2& step, int frames);
     void Press(engine::GameObject& button);
     bool PlanSweep();
 
