@@ -1,0 +1,182 @@
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/store/Store.h"
+#include "game/GameSetup.h"
+#include "game/cutting/AutoplayBot.h"
+#include "game/cutting/GameManager.h"
+#include "game/cutting/SoapMakingCutController.h"
+#include "game/making/FilledJoinMeshController.h"
+#include "game/making/MainObjectJugController.h"
+#include "game/making/MoldController.h"
+#include "game/making/SoapFillingController.h"
+#include "testkit/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace lather {
+namespace {
+
+// The shipped "SoapFilling" scene and its cutting scene.
+class SoapFillingSceneTest : public ::testing::Test {
+protected:
+    SoapFillingSceneTest() {
+        RegisterGameTypes();
+        engine::SetCurrentStore(engine::Store::InMemory());
+        GameManager::sceneswitch = 0;
+        GameManager::KnifeSelection = 0;
+        engine::ContentLibrary& content = h.runtime().Service<engine::ContentLibrary>();
+        content.Configure(LATHER_TEST_CONTENT_DIR, {LATHER_TEST_GENERATED_DIR});
+        installed = content.Install(h.runtime());
+        engine::RenderSystem::Of(h.runtime());
+    }
+    ~SoapFillingSceneTest() override { engine::SetCurrentStore(nullptr); }
+
+    SoapFillingController* Enter() {
+        EXPECT_TRUE(installed);
+        EXPECT_TRUE(h.runtime().LoadSceneNow("SoapFilling"));
+        h.Step();
+        return SoapFillingController::Instance.Get();
+    }
+
+    // A mold picked and slid in, then an item picked: the item waits above the mold.
+    SoapFillingController* ItemWaiting(int mold, int item) {
+        SoapFillingController* scene = Enter();
+        if (!scene) return nullptr;
+        scene->MoldGeneration(mold);
+        h.StepSeconds(1.1f);
+        scene->ItemGeneration(item);
+        h.Step();
+        return scene;
+    }
+
+    void Drag(float x, float y, float dx, float dy, int frames = 6) {
+        h.Down(x, y);
+        h.Step();
+        for (int i = 0; i < frames; ++i) {
+            x += dx;
+            y += dy;
+            h.Move(x, y);
+            h.Step();
+        }
+        h.Up(x, y);
+        h.Step();
+    }
+    static bool Shown(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
+
+    testkit::Harness h;
+    bool installed = false;
+};
+
+TEST_F(SoapFillingSceneTest, TheMoldIsSavedAtOnceAndTheItemsComeAfterItsSlide) {
+    SoapFillingController* scene = Enter();
+    ASSERT_TRUE(scene);
+    scene->MoldGeneration(2);
+    EXPECT_EQ(engine::Prefs().GetInt("MakingSoap"), 2);
+    EXPECT_FALSE(Shown(scene->MoldSelection));
+    h.StepSeconds(0.5f);
+    EXPECT_FALSE(Shown(scene->ItemSelection)) << "the mold is still on its way";
+    h.StepSeconds(0.6f);
+    EXPECT_TRUE(Shown(scene->ItemSelection));
+    EXPECT_NEAR(scene->currentMold->transform().localPosition().x, 0, 1e-5f);
+    EXPECT_EQ(scene->LiquidMat->color(), MoldController::Instance->FirstColor);
+}
+
+TEST_F(SoapFillingSceneTest, BadIndicesAreReportedAndKeepWhatWasWritten) {
+    SoapFillingController* scene = Enter();
+    ASSERT_TRUE(scene);
+    scene->MoldGeneration(7);
+    h.Step();
+    EXPECT_EQ(engine::Prefs().GetInt("MakingSoap"), 7) << "the key is written before the spawn";
+    EXPECT_FALSE(scene->currentMold);
+    EXPECT_FALSE(Shown(scene->MoldSelection));
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error, "FilingMolds has no mold at 7"), 1);
+    scene->ItemGeneration(-1);
+    EXPECT_FALSE(scene->currentItem);
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error, "Items has no item at -1"), 1);
+}
+
+TEST_F(SoapFillingSceneTest, OnlyADownwardSwipeOffTheInterfaceDropsTheItemAndStartsTheChain) {
+    SoapFillingController* scene = ItemWaiting(0, 3);
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(engine::Prefs().GetInt("FillingItem"), 3);
+    ASSERT_TRUE(scene->currentItem);
+    EXPECT_TRUE(scene->currentItem->transform().IsChildOf(scene->currentMold->transform()));
+    EXPECT_NEAR(glm::distance(scene->currentItem->transform().position(), MoldController::Instance->ItemPosValue), 0, 1e-4f);
+    EXPECT_TRUE(Shown(scene->ItemPlacingIndication));
+    // The mold starts without StartDefault: nothing runs before the drop.
+    EXPECT_EQ(MoldController::Instance->currentActivitynum, 0);
+
+    struct Case {
+        const char* what;
+        float x, y, dx, dy;
+    };
+    const Case ignored[] = {{"a swipe up", 540, 900, 0, 20},
+                            {"a swipe sideways", 540, 900, 20, 0},
+                            {"a swipe down over the interface", 600, 1880, 0, -8}};
+    for (const Case& c : ignored) {
+        Drag(c.x, c.y, c.dx, c.dy);
+        EXPECT_TRUE(scene->itemWaitsForDrop()) << c.what;
+    }
+    Drag(540, 1100, 0, -20);
+    EXPECT_FALSE(scene->itemWaitsForDrop());
+    EXPECT_FALSE(Shown(scene->ItemPlacingIndication));
+    h.StepSeconds(1.0f);
+    EXPECT_NEAR(scene->currentItem->transform().localPosition().y, 0, 1e-5f);
+    EXPECT_EQ(MoldController::Instance->currentActivitynum, 1);
+    EXPECT_NE(engine::FindObjectOfType<MainObjectJugController>(), nullptr);
+    // A second swipe after the drop does nothing more.
+    Drag(540, 1100, 0, -20);
+    h.Step();
+    EXPECT_EQ(MoldController::Instance->currentActivitynum, 1);
+}
+
+TEST_F(SoapFillingSceneTest, TheFilledSoapKeepsItsItemWhenTheMoldMovesAway) {
+    SoapFillingController* scene = ItemWaiting(1, 0);
+    ASSERT_TRUE(scene);
+    Drag(540, 1100, 0, -20);
+    ASSERT_TRUE(h.StepUntil([&] { return Shown(scene->JugRotationIndication); }, 300));
+    Drag(600, 900, -20, 0);
+    ASSERT_TRUE(h.StepUntil([] { return engine::FindObjectOfType<FilledJoinMeshController>() != nullptr; }, 900));
+    h.Step();
+    MoldController* mold = MoldController::Instance.Get();
+    engine::GameObject* joined = mold->FinalMesh.Get();
+    ASSERT_TRUE(joined);
+    EXPECT_TRUE(joined->activeInHierarchy());
+    EXPECT_FALSE(Shown(mold->FirstBlendShape));
+    EXPECT_EQ(joined->transform().parent(), nullptr) << "set free of the mold";
+    EXPECT_TRUE(scene->currentItem->transform().IsChildOf(joined->transform()));
+    const engine::Vector3 itemAt = scene->currentItem->transform().position();
+    scene->currentMold->transform().SetLocalPosition({-2, 0, 0});
+    h.Step();
+    EXPECT_NEAR(glm::distance(scene->currentItem->transform().position(), itemAt), 0, 1e-5f);
+
+    // The joined soap's clip moves the mold away and leaves for the filled soap's cutting scene.
+    ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::GetActiveScene().name == "SoapFillingCut"; }, 600));
+    h.Step();
+    SoapMakingCutController* cut = SoapMakingCutController::Instance.Get();
+    ASSERT_TRUE(cut);
+    ASSERT_TRUE(cut->CurrentItem);
+    EXPECT_EQ(cut->CurrentItem->name().rfind("Duck", 0), 0u) << cut->CurrentItem->name();
+    EXPECT_TRUE(cut->CurrentItem->transform().IsChildOf(cut->CurrentSoap->transform()));
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error, ""), 0);
+}
+
+TEST_F(SoapFillingSceneTest, TheBotFillsASoapCutsItAndComesBack) {
+    ASSERT_TRUE(installed);
+    engine::Random::Seed(6);
+    engine::GameObject* botObject = h.runtime().CreateObject("AutoplayBot");
+    h.runtime().DontDestroyOnLoad(botObject);
+    botObject->AddComponent<AutoplayBot>();
+    ASSERT_TRUE(h.runtime().LoadSceneNow("SoapFilling"));
+    ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::GetActiveScene().name == "SoapFillingCut"; }, 4000));
+    EXPECT_TRUE(engine::Prefs().HasKey("FillingItem"));
+    ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::GetActiveScene().name == "SoapCutting"; }, 6000));
+    EXPECT_GE(engine::Prefs().GetInt("coins"), 20);
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error, ""), 0);
+}
+
+}  // namespace
+}  // namespace lather
