@@ -12,7 +12,8 @@ namespace lather {
 
 // Plays the cutting scenes as a player would, through the pointer only: picks a knife when asked,
 // drags the knife over the block in sweeps toward the camera and lifts between them, claims an
-// unlocked item, and presses the finish panel's control once the pay has been counted. Lives across
+// unlocked item, and presses the finish panel's control once the pay has been counted. In the making
+// and filling scenes it picks a mold (and an item) and makes each gesture that a hint asks for. Lives across
 // scene loads; used by --autoplay, soak runs and tests.
 class AutoplayBot : public engine::Component {
 public:
