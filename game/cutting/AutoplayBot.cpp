@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/cutting/Cutter.h"
 #include "game/cutting/KnifeControl.h"
+#include "game/economy/daily/DailyRewards.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,7 @@ void AutoplayBot::Update() {
         return;
     }
 
+    if (CollectDailyReward()) return;
     if (PressIfShown("ClaimButton")) return;
     if (engine::GameObject* panel = ShownObject("KnifeSelectionPanel")) {
         (void)panel;
@@ -71,6 +73,15 @@ void AutoplayBot::Press(engine::GameObject& button) {
     script_.push_back({engine::PointerEvent::Type::Down, centre});
     script_.push_back({engine::PointerEvent::Type::Up, centre});
     ++presses_;
+}
+
+bool AutoplayBot::CollectDailyReward() {
+    DailyRewardSystem::DailyRewards* calendar = DailyRewardSystem::DailyRewards::Instance.Get();
+    if (!calendar || !calendar->isRewardReady()) return false;
+    DailyRewardSystem::RewardItemButton* due = calendar->DueItemButton();
+    if (!due || !due->gameObject().activeInHierarchy()) return false;
+    Press(due->gameObject());
+    return true;
 }
 
 bool AutoplayBot::PlanSweep() {

@@ -39,6 +39,8 @@ private:
     bool PressIfShown(const char* objectName);
     void Press(engine::GameObject& button);
     bool PlanSweep();
+    // Takes the reward of an open daily calendar, which covers the screen until it is taken.
+    bool CollectDailyReward();
 
     std::deque<engine::PointerEvent> script_;
     int waitFrames_ = 0;

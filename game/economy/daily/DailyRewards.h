@@ -39,6 +39,8 @@ public:
 
     bool isRewardReady() const { return _isRewardReady; }
     int nextRewardIndex() const { return _nextRewardIndex; }
+    // The button of the reward on offer, or null when none is offered.
+    RewardItemButton* DueItemButton() const { return _isRewardReady ? ItemButton(_nextRewardIndex) : nullptr; }
 
     static void Describe(engine::TypeInfo<DailyRewards>& type);
 

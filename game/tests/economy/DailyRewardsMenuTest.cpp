@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameSetup.h"
+#include "game/cutting/AutoplayBot.h"
 #include "game/economy/daily/DailyRewards.h"
 #include "testkit/Content.h"
 #include "testkit/Harness.h"
@@ -235,6 +236,17 @@ TEST_F(DailyRewardsMenuTest, ABalanceNearTheLimitStaysAtTheLimit) {
     Tap(Day(7));
     EXPECT_EQ(engine::Prefs().GetInt("coins"), kMax);
     EXPECT_EQ(Shown("DailyRewards/Calendar/Card/Balance/Coins"), std::to_string(kMax));
+}
+
+TEST_F(DailyRewardsMenuTest, TheAutoplayBotTakesTheRewardThatCoversTheMenu) {
+    engine::GameObject* bot = engine::CreateObject("AutoplayBot");
+    bot->AddComponent<AutoplayBot>();
+    engine::DontDestroyOnLoad(bot);
+    EnterMenu();
+    ASSERT_TRUE(h.StepUntil([] { return engine::Prefs().GetInt("coins") == 50; }, 30));
+    h.StepSeconds(2.1f);
+    EXPECT_FALSE(CalendarOpen());
+    EXPECT_EQ(bot->GetComponent<AutoplayBot>()->presses(), 1);
 }
 
 }  // namespace
