@@ -194,7 +194,7 @@ void DailyRewards::ShowNextRewardTime() const {
     engine::Text* label = nextRewardTime.Get();
     if (!label) return;
     if (_isRewardReady) {
-        label->text = "Tap today's reward to collect it!";
+        label->text = "Collect today's reward!";
         return;
     }
     engine::DeviceServices& device = engine::DeviceServices::Current();
