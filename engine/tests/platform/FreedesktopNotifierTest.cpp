@@ -60,6 +60,16 @@ protected:
         return false;
     }
 
+    // The recording service on the bus, the backend connected, and one reminder shown by it.
+    void ShowOne(const LocalNotification& notification = Reminder()) {
+        service = std::make_unique<testkit::RecordingDesktopService>(bus.address());
+        ASSERT_TRUE(service->ok()) << service->error();
+        Connect();
+        ASSERT_NE(notifications->Schedule("channel_id", notification), 0);
+        notifications->Poll(kDue);
+        ASSERT_TRUE(service->WaitForShown(1, kPatience));
+    }
+
     // The backend's frames with the service answering, for `duration` whatever happens.
     void PollFor(std::chrono::milliseconds duration) {
         const auto until = std::chrono::steady_clock::now() + duration;
@@ -99,43 +109,42 @@ TEST_F(FreedesktopNotifierTest, ADueNotificationGoesToTheDesktopWithItsTitleAndT
     EXPECT_FALSE(notifications->OpenedFromNotification());
 }
 
+TEST_F(FreedesktopNotifierTest, GivenIconNamesGoToTheDesktopToo) {
+    LocalNotification withIcons = Reminder();
+    withIcons.smallIcon = "icon_small";
+    withIcons.largeIcon = "icon_0";
+    ASSERT_NO_FATAL_FAILURE(ShowOne(withIcons));
+    EXPECT_EQ(service->shown[0].appIcon, "icon_small");
+    EXPECT_EQ(service->shown[0].hints, std::vector<std::string>{"image-path"});
+}
+
 TEST_F(FreedesktopNotifierTest, AClickOnTheShownNotificationIsWhatTheGameWasOpenedFrom) {
-    service = std::make_unique<testkit::RecordingDesktopService>(bus.address());
-    ASSERT_TRUE(service->ok()) << service->error();
-    Connect();
-    notifications->Schedule("channel_id", Reminder());
-    notifications->Poll(kDue);
-    ASSERT_TRUE(service->WaitForShown(1, kPatience));
-    // The service's answer (the desktop's id) must have arrived before a click can be matched.
-    PollFor(std::chrono::milliseconds(50));
-    service->Click(service->shown[0].id);
-    ASSERT_TRUE(PollUntil([&] { return notifications->OpenedFromNotification().has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(ShowOne());
+    // A click counts once the service's answer (the desktop's id) has come back, so it is repeated.
+    int polls = 0;
+    ASSERT_TRUE(PollUntil([&] {
+        if (polls++ % 10 == 0) service->Click(service->shown[0].id);
+        return notifications->OpenedFromNotification().has_value();
+    }));
     EXPECT_EQ(notifications->OpenedFromNotification()->notification.intentData, "Opened from Notification");
     EXPECT_EQ(notifications->OpenedFromNotification()->channelId, "channel_id");
 }
 
 TEST_F(FreedesktopNotifierTest, ClicksOnOtherNotificationsAreNotOurs) {
-    service = std::make_unique<testkit::RecordingDesktopService>(bus.address());
-    ASSERT_TRUE(service->ok()) << service->error();
-    Connect();
-    notifications->Schedule("channel_id", Reminder());
-    notifications->Poll(kDue);
-    ASSERT_TRUE(service->WaitForShown(1, kPatience));
+    ASSERT_NO_FATAL_FAILURE(ShowOne());
+    PollFor(std::chrono::milliseconds(50));
     service->Click(service->shown[0].id + 100);
     PollFor(std::chrono::milliseconds(200));
     EXPECT_FALSE(notifications->OpenedFromNotification().has_value());
 }
 
 TEST_F(FreedesktopNotifierTest, CancellingEverythingTakesShownNotificationsOffTheDesktop) {
-    service = std::make_unique<testkit::RecordingDesktopService>(bus.address());
-    ASSERT_TRUE(service->ok()) << service->error();
-    Connect();
-    notifications->Schedule("channel_id", Reminder());
-    notifications->Poll(kDue);
-    ASSERT_TRUE(service->WaitForShown(1, kPatience));
-    PollFor(std::chrono::milliseconds(50));
-    notifications->CancelAll();
-    ASSERT_TRUE(PollUntil([&] { return !service->closed.empty(); }));
+    ASSERT_NO_FATAL_FAILURE(ShowOne());
+    // Only a notification whose id has come back can be taken off, so the cancel is repeated.
+    ASSERT_TRUE(PollUntil([&] {
+        notifications->CancelAll();
+        return !service->closed.empty();
+    }));
     EXPECT_EQ(service->closed, std::vector<std::uint32_t>{service->shown[0].id});
 }
 

@@ -101,7 +101,8 @@ TEST_F(ReminderScenesTest, TheReminderReachesTheDesktopADayLaterWithItsTextsAndN
     // The player clicks it: that is the notification the game was opened from.
     EXPECT_FALSE(MobileNotifications::AppWasOpenFromNotification().has_value());
     for (int frame = 0; frame < 200 && !MobileNotifications::AppWasOpenFromNotification(); ++frame) {
-        if (frame == 20) desktop.Click(shown.id);
+        // A click counts once the desktop's id for it has come back, so it is repeated.
+        if (frame % 20 == 10) desktop.Click(shown.id);
         desktop.Serve();
         h.Step();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
