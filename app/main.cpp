@@ -153,11 +153,16 @@ int main(int argc, char** argv) {
         // for the player to close them; headless runs keep the recording ones and self-closing ads.
         services.SetHaptics(engine::MakeSdlHaptics());
         services.SetLinkOpener(engine::MakeSdlLinkOpener());
-        services.SetNotifications(engine::MakeDesktopNotifications());
+        std::string notifierProblem;
+        std::unique_ptr<engine::DesktopNotifier> notifier = engine::MakeFreedesktopNotifier("", notifierProblem);
+        if (!notifier) engine::Log::Info("Notifications go to the log: {}", notifierProblem);
+        services.SetNotifications(engine::MakeDesktopNotifications(std::move(notifier)));
         engine::TestAdNetworkOptions ads;
         ads.interactive = true;
         services.SetAdMediation(std::make_unique<engine::TestAdNetwork>(ads));
     }
+    // A headless run writes due notifications to the log and never to the desktop.
+    if (std::string_view(platform->Name()) == "headless") services.SetNotifications(engine::MakeDesktopNotifications());
     if (record) {
         runtime.input().SetRecorder([&record](std::int64_t frame, const engine::PointerEvent& e) {
             *record << engine::PointerScript::FormatLine(frame, e) << '\n';

@@ -30,10 +30,12 @@
 #include "game/economy/SelectionButtonUnlock.h"
 #include "game/economy/ShopVerify.h"
 #include "game/economy/UnlockPanel.h"
+#include "game/economy/daily/DailyRewardCheck.h"
 #include "game/economy/daily/DailyRewards.h"
 #include "game/economy/daily/RewardItemButton.h"
 #include "game/economy/daily/RewardsDatabase.h"
 #include "game/economy/getTopBarInfo.h"
+#include "game/flow/LevelManager.h"
 #include "game/flow/LoadingCanvas.h"
 #include "game/flow/MainMenuSoapAndKnife.h"
 #include "game/flow/StartupSceneSwitch.h"
@@ -108,6 +110,8 @@ void RegisterGameTypes() {
     r.Register<JoinMeshController>("JoinMeshController");
     r.Register<SoapFillingController>("SoapFillingController");
     r.Register<FilledJoinMeshController>("FilledJoinMeshController");
+    r.Register<DailyRewardSystem::DailyRewardCheck>("DailyRewardCheck");
+    r.Register<LevelManager>("LevelManager");
 }
 
 void InstallGame(engine::Runtime& runtime) {

@@ -10,6 +10,7 @@ packages=(
   libopenal-dev libsndfile1-dev
   libsqlite3-dev sqlite3
   libicu-dev
+  libdbus-1-dev dbus-daemon
   libtinygltf-dev nlohmann-json3-dev libglm-dev libstb-dev
   libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev

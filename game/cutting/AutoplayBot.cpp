@@ -10,6 +10,7 @@
 #include "game/making/MoldController.h"
 #include "game/making/SoapFillingController.h"
 #include "game/making/SoapMakingController.h"
+#include "game/economy/daily/DailyRewards.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +50,7 @@ void AutoplayBot::Update() {
         return;
     }
 
+    if (CollectDailyReward()) return;
     const std::string& scene = engine::SceneManager::GetActiveScene().name;
     if (scene == "SoapMaking") {
         PlayMaking();
@@ -149,6 +151,15 @@ bool AutoplayBot::PlayFilling() {
     } else {
         return false;
     }
+    return true;
+}
+
+bool AutoplayBot::CollectDailyReward() {
+    DailyRewardSystem::DailyRewards* calendar = DailyRewardSystem::DailyRewards::Instance.Get();
+    if (!calendar || !calendar->isRewardReady()) return false;
+    DailyRewardSystem::RewardItemButton* due = calendar->DueItemButton();
+    if (!due || !due->gameObject().activeInHierarchy()) return false;
+    Press(due->gameObject());
     return true;
 }
 

@@ -46,6 +46,8 @@ private:
     void Stroke(const engine::Vector2& step, int frames);
     void Press(engine::GameObject& button);
     bool PlanSweep();
+    // Takes the reward of an open daily calendar, which covers the screen until it is taken.
+    bool CollectDailyReward();
 
     std::deque<engine::PointerEvent> script_;
     int waitFrames_ = 0;

@@ -9,9 +9,11 @@
 #include "game/cutting/SoapCuttingController.h"
 #include "game/cutting/KnifeModel.h"
 #include "game/economy/getTopBarInfo.h"
+#include "game/state/SaturatingAdd.h"
 #include "game/state/StoreKeys.h"
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 namespace lather {
@@ -70,7 +72,8 @@ engine::Routine BonusLevelController::LevelComplete() {
 
     if (engine::GameObject* panel = FinishPanel.Get()) panel->SetActive(true);
     Write(keys::kThisSession, TotalBonusCoins);
-    for (int i = 0; i <= TotalBonusCoins; ++i) {
+    // Counted in 64 bits: a total at the 32-bit limit must not wrap the count.
+    for (std::int64_t i = 0; i <= TotalBonusCoins; ++i) {
         if (engine::Text* shown = FinishCoins.Get()) shown->text = std::to_string(i);
         co_await engine::Delay{50ms};
     }

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/economy/getTopBarInfo.h"
+#include "game/state/SaturatingAdd.h"
 #include "game/state/StoreKeys.h"
 
 #include <chrono>
@@ -26,7 +27,7 @@ engine::Routine CurrentLevelCoinsGeneration::CountUp() {
         if (engine::Text* text = CurrentCoinsText.Get()) text->text = std::to_string(shown);
         // The balance is paid one step before the count ends (at once when there is only one step).
         if (shown == pay - 1 || pay == kLowestPay) {
-            const int total = Read(keys::kCoins) + pay;
+            const int total = SaturatingAdd(Read(keys::kCoins), pay);
             if (getTopBarInfo* topBar = getTopBarInfo::Instance.Get()) {
                 if (engine::Text* coins = topBar->Coins.Get()) coins->text = std::to_string(total);
             }

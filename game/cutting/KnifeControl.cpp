@@ -11,6 +11,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/cutting/BonusLevelController.h"
 #include "game/economy/getTopBarInfo.h"
+#include "game/state/SaturatingAdd.h"
 #include "game/state/StoreKeys.h"
 
 #include <algorithm>
@@ -137,10 +138,10 @@ void KnifeControl::PayBonusCoin(const engine::Vector3& at) {
         engine::Log::Error("KnifeControl on '{}': there is no BonusLevelController to pay the coin to", name());
         return;
     }
-    ++bonus->TotalBonusCoins;
+    bonus->TotalBonusCoins = SaturatingAdd(bonus->TotalBonusCoins, 1);
     if (getTopBarInfo* topBar = getTopBarInfo::Instance.Get()) {
         // The balance on show only; the bonus reaches the store at the end of the level.
-        topBar->coinsNum = Read(keys::kCoins) + bonus->TotalBonusCoins;
+        topBar->coinsNum = SaturatingAdd(Read(keys::kCoins), bonus->TotalBonusCoins);
         if (engine::Text* coinsText = topBar->Coins.Get()) coinsText->text = std::to_string(topBar->coinsNum);
     }
     engine::GameObject* coinTemplate = bonus->BonusCoin.Get();

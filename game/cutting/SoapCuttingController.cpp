@@ -11,6 +11,7 @@
 #include "game/cutting/KnifeModel.h"
 #include "game/economy/UnlockPanel.h"
 #include "game/economy/getTopBarInfo.h"
+#include "game/state/SaturatingAdd.h"
 #include "game/state/StoreKeys.h"
 
 #include <chrono>
@@ -117,8 +118,7 @@ engine::Routine SoapCuttingController::LevelComplete() {
 
     gameState = GameState::LEVELCOMPLETE;
     if (engine::GameObject* rig = CurrentKnifeParent.Get()) rig->SetActive(false);
-    TittleDay = Read(keys::kTitleDay) + 1;
-    Write(keys::kTitleDay, TittleDay);
+    TittleDay = AddTo(keys::kTitleDay, 1);
 
     if (engine::GameObject* panel = FinishPanel.Get()) panel->SetActive(true);
     else engine::Log::Error("SoapCuttingController on '{}': FinishPanel is not set", name());
@@ -130,7 +130,7 @@ engine::Routine SoapCuttingController::LevelComplete() {
 }
 
 void SoapCuttingController::MoveToNextScene() {
-    Write(keys::kLevel, Read(keys::kLevel) + 1);
+    AddTo(keys::kLevel, 1);
     if (GameManager::sceneswitch != 1) {
         GameManager::sceneswitch = GameManager::sceneswitch + 1;
         engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().name);
@@ -149,7 +149,7 @@ void SoapCuttingController::MoveToNextScene() {
         }
         // A scene that could not be loaded is not counted as seen: it is still introduced in its turn
         // once the build has it.
-        if (LoadOrPlayAgain(ScenesName[nextScene])) Write(keys::kAllScenes, nextScene + 1);
+        if (LoadOrPlayAgain(ScenesName[nextScene])) Write(keys::kAllScenes, SaturatingAdd(nextScene, 1));
     } else {
         LoadOrPlayAgain(ScenesName[engine::Random::Range(0, static_cast<int>(ScenesName.size()))]);
     }

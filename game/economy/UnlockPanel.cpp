@@ -4,6 +4,7 @@
 #include "engine/store/Store.h"
 #include "engine/tween/Tween.h"
 #include "game/economy/ObjectItemKey.h"
+#include "game/state/SaturatingAdd.h"
 #include "game/state/StoreKeys.h"
 
 #include <cmath>
@@ -96,7 +97,7 @@ void UnlockPanel::OnCompletedLoading() {
     if (const engine::SpritePtr* fill = ItemEntry(ITEMSFILL, "ITEMSFILL")) {
         if (engine::Image* image = ItemFillBarImage.Get()) image->sprite = *fill;
     }
-    unlockday = unlockday + 1;
+    unlockday = SaturatingAdd(unlockday, 1);
     Write(keys::kUnlockDay, unlockday);
     Show(UnlockPanelObj, true);
     StartUnlcokItemfill();
@@ -144,7 +145,7 @@ void UnlockPanel::ClaimNewItem() {
     }
     engine::Prefs().SetInt(ObjectItemKey(**unlocked, ItemKeySuffix::Bought), 1);
     engine::Prefs().SetInt(ObjectItemKey(**bought, ItemKeySuffix::Bought), 1);
-    itemCount = itemCount + 1;
+    itemCount = SaturatingAdd(itemCount, 1);
     Write(keys::kItemUnlockCount, itemCount);
     Show(UnlockPanelObj, false);
 }

@@ -102,34 +102,49 @@ std::vector<ShownNotification> RecordingNotifications::FireDue(UnixMilliseconds 
 
 namespace {
 
+void LogShown(const ShownNotification& shown) {
+    Log::Info("Notification on channel '{}': {} - {}", shown.channelId, shown.notification.title,
+              shown.notification.text);
+}
+
 class DesktopNotifications : public LocalNotifications {
 public:
+    explicit DesktopNotifications(std::unique_ptr<DesktopNotifier> notifier) : notifier_(std::move(notifier)) {}
+
     void RegisterChannel(const NotificationChannel& channel) override { schedule_.RegisterChannel(channel); }
     NotificationId Schedule(const std::string& channelId, const LocalNotification& notification) override {
         return schedule_.Add(channelId, notification);
     }
     bool Cancel(NotificationId id) override { return schedule_.Cancel(id); }
-    void CancelAll() override { schedule_.CancelAll(); }
-    // A desktop game is never started by touching a notification.
-    std::optional<ShownNotification> OpenedFromNotification() const override { return std::nullopt; }
+    void CancelAll() override {
+        schedule_.CancelAll();
+        if (notifier_) notifier_->CloseAll();
+    }
+    std::optional<ShownNotification> OpenedFromNotification() const override { return openedFrom_; }
 
     void Poll(UnixMilliseconds now) override {
+        if (notifier_) {
+            DesktopNotifier::Answers answers = notifier_->Poll();
+            for (const ShownNotification& refused : answers.refused) LogShown(refused);
+            if (!answers.opened.empty()) openedFrom_ = answers.opened.back();
+        }
         const std::optional<UnixMilliseconds> next = schedule_.NextFireTime();
         if (!next || *next > now) return;
         for (const ShownNotification& shown : schedule_.TakeDue(now)) {
-            Log::Info("Notification on channel '{}': {} - {}", shown.channelId, shown.notification.title,
-                      shown.notification.text);
+            if (!notifier_ || !notifier_->Show(shown)) LogShown(shown);
         }
     }
 
 private:
     NotificationSchedule schedule_;
+    std::unique_ptr<DesktopNotifier> notifier_;
+    std::optional<ShownNotification> openedFrom_;
 };
 
 }  // namespace
 
-std::unique_ptr<LocalNotifications> MakeDesktopNotifications() {
-    return std::make_unique<DesktopNotifications>();
+std::unique_ptr<LocalNotifications> MakeDesktopNotifications(std::unique_ptr<DesktopNotifier> notifier) {
+    return std::make_unique<DesktopNotifications>(std::move(notifier));
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/platform/DeviceServices.h"
 #include "engine/store/Store.h"
 #include "game/economy/GameData.h"
+#include "game/state/SaturatingAdd.h"
 #include "game/state/StoreKeys.h"
 
 #include <optional>
@@ -116,12 +117,12 @@ void DailyRewards::OnClaimButtonClick() {
     switch (reward->type) {
         case RewardType::Coins:
             engine::Log::Debug("<color=yellow> {} Claimed : </color> {}", RewardTypeName(reward->type), reward->amount);
-            GameData::SetCoins(GameData::Coins() + reward->amount);
+            GameData::SetCoins(SaturatingAdd(GameData::Coins(), reward->amount));
             _isRewardReady = false;
             break;
         case RewardType::Gems:
             engine::Log::Debug("<color=green> {} Claimed : </color> {}", RewardTypeName(reward->type), reward->amount);
-            GameData::SetGems(GameData::Gems() + reward->amount);
+            GameData::SetGems(SaturatingAdd(GameData::Gems(), reward->amount));
             _isRewardReady = false;
             break;
         default:
@@ -149,13 +150,16 @@ void DailyRewards::ActivateReward() {
     _isRewardReady = true;
     if (RewardItemButton* next = ItemButton(_nextRewardIndex)) next->ActivateItemButton();
     MarkCollectedBelowNext();
+    ShowCoins();
+    ShowNextRewardTime();
 }
 
 engine::Routine DailyRewards::DeActivateReward() {
     _isRewardReady = false;
     MarkCollectedBelowNext();
     engine::Log::Debug("Reward Collected!");
-    if (engine::Text* label = coins.Get()) label->text = std::to_string(Read(keys::kCoins));
+    ShowCoins();
+    ShowNextRewardTime();
     // The game runs again once the calendar closes; the wait is game time, so it must run first.
     if (_pausedTime) {
         engine::Time::SetTimeScale(1);
@@ -182,6 +186,27 @@ void DailyRewards::MarkCollectedBelowNext() const {
     }
 }
 
+void DailyRewards::ShowCoins() const {
+    if (engine::Text* label = coins.Get()) label->text = std::to_string(Read(keys::kCoins));
+}
+
+void DailyRewards::ShowNextRewardTime() const {
+    engine::Text* label = nextRewardTime.Get();
+    if (!label) return;
+    if (_isRewardReady) {
+        label->text = "Collect today's reward!";
+        return;
+    }
+    engine::DeviceServices& device = engine::DeviceServices::Current();
+    const std::optional<engine::UnixMilliseconds> lastClaim = device.dateTimeText().Parse(Read(keys::kRewardClaimDatetime));
+    if (!lastClaim) {
+        label->text.clear();
+        return;
+    }
+    const auto next = *lastClaim + static_cast<engine::UnixMilliseconds>(nextRewardDelay * kMillisecondsPerHour);
+    label->text = "Next reward: " + device.dateTimeText().Format(next);
+}
+
 void DailyRewards::Describe(engine::TypeInfo<DailyRewards>& type) {
     type.field("rewardItemButtons", &DailyRewards::rewardItemButtons)
         .field("dailyRewardCanvas", &DailyRewards::dailyRewardCanvas)
@@ -190,6 +215,7 @@ void DailyRewards::Describe(engine::TypeInfo<DailyRewards>& type) {
         .field("deactivateTimeScale", &DailyRewards::deactivateTimeScale)
         .field("activateOnStart", &DailyRewards::activateOnStart)
         .field("coins", &DailyRewards::coins)
+        .field("nextRewardTime", &DailyRewards::nextRewardTime)
         .method("CheckAndShowDailyReward", &DailyRewards::CheckAndShowDailyReward)
         .method("OnClaimButtonClick", &DailyRewards::OnClaimButtonClick);
 }

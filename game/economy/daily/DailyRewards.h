@@ -25,6 +25,8 @@ public:
     static constexpr const char* FirstTimeOpenPrefName = "First_Time_Open";
 
     engine::Ref<engine::Text> coins;
+    // Says when the next reward comes, in the device's culture; optional.
+    engine::Ref<engine::Text> nextRewardTime;
 
     static inline engine::Ref<DailyRewards> Instance;
 
@@ -37,6 +39,8 @@ public:
 
     bool isRewardReady() const { return _isRewardReady; }
     int nextRewardIndex() const { return _nextRewardIndex; }
+    // The button of the reward on offer, or null when none is offered.
+    RewardItemButton* DueItemButton() const { return _isRewardReady ? ItemButton(_nextRewardIndex) : nullptr; }
 
     static void Describe(engine::TypeInfo<DailyRewards>& type);
 
@@ -49,6 +53,8 @@ private:
     // Button `index`, or null with an error when the editor gave fewer buttons.
     RewardItemButton* ItemButton(int index) const;
     void MarkCollectedBelowNext() const;
+    void ShowCoins() const;
+    void ShowNextRewardTime() const;
 
     std::vector<engine::Ref<RewardItemButton>> rewardItemButtons;
     engine::Ref<engine::GameObject> dailyRewardCanvas;

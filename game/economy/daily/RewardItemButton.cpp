@@ -46,6 +46,8 @@ void RewardItemButton::ItemAlreadyCollected() {
         b->SetEnabled(false);
     }
     Show(Lock, false);
+    // Shown as well, so that a day collected in an earlier run carries its mark too.
+    Show(claim, true);
     engine::GameObject* mark = claim.Get();
     engine::Image* image = mark ? mark->GetComponent<engine::Image>() : nullptr;
     if (!image) {

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "game/economy/UnlockPanel.h"
 
+#include <limits>
 #include <map>
 
 namespace lather {
@@ -169,6 +170,20 @@ TEST_F(SoapCuttingTest, LevelEndCelebratesThenAfterTwoSecondsCountsTheDayAndShow
     // The gift rises out of the block.
     h.StepSeconds(1.5f);
     EXPECT_GT(controller->CurrentGiftItem->transform().localPosition().y, 3.0f);
+}
+
+// Stored values near the 32-bit limit stay at it: a signed overflow would be undefined behaviour.
+TEST_F(SoapCuttingTest, TheDayAndLevelCountersAtTheLimitStayThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    engine::Prefs().SetInt("titleday", kMax);
+    engine::Prefs().SetInt("level", kMax);
+    MakeController();
+    h.Step();
+    FinishTheLevel();
+    h.StepSeconds(2.1f);
+    EXPECT_EQ(engine::Prefs().GetInt("titleday"), kMax);
+    controller->MoveToNextScene();
+    EXPECT_EQ(engine::Prefs().GetInt("level"), kMax);
 }
 
 TEST_F(SoapCuttingTest, SwipeHintHidesOnADownwardDragOnly) {

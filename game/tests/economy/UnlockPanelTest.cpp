@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 #include <string>
 
@@ -157,6 +159,25 @@ TEST_F(UnlockPanelTest, DayTwentyFourUnlocksTheLastItemAndDayTwentyFiveHidesTheB
     EXPECT_EQ(engine::Prefs().Keys(), keysBefore);
     EXPECT_EQ(engine::Prefs().GetFloat("fillamount"), fillBefore);
     EXPECT_EQ(engine::Prefs().GetInt("UnlockDay"), 12);
+}
+
+// Stored counts near the 32-bit limit stay at it: a signed overflow would be undefined behaviour.
+TEST_F(UnlockPanelTest, CountsAtTheLimitStayThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    engine::Prefs().SetInt("ItemUnlockCount", kMax);
+    engine::Prefs().SetInt("UnlockDay", 1);
+    MakePanel();
+    h.Step();
+    FinishDay(4);
+    h.StepSeconds(4.1f);
+    panel->ClaimNewItem();
+    EXPECT_EQ(engine::Prefs().GetInt("ItemUnlockCount"), kMax);
+
+    engine::Prefs().SetInt("UnlockDay", kMax);
+    FinishDay(6);
+    h.StepSeconds(2.1f);
+    EXPECT_EQ(engine::Prefs().GetInt("UnlockDay"), kMax);
+    EXPECT_GE(h.log().Count(engine::LogLevel::Error), 1) << "no item that far along the list";
 }
 
 TEST_F(UnlockPanelTest, SkippingLeavesTheItemUnlockedButNotBought) {

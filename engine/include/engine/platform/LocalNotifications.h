@@ -131,8 +131,33 @@ private:
     std::optional<ShownNotification> openedFrom_;
 };
 
-// The desktop backend: a desktop has no notification centre we can rely on, so a notification that
-// would show is written to the log as one info line, when the wall clock reaches it.
-std::unique_ptr<LocalNotifications> MakeDesktopNotifications();
+// Where the desktop backend shows a due notification: the desktop's own notification service.
+class DesktopNotifier {
+public:
+    virtual ~DesktopNotifier() = default;
+    // Hands a due notification to the desktop without waiting for it; false when it could not
+    // even be sent.
+    virtual bool Show(const ShownNotification& shown) = 0;
+    // Takes back every notification it showed that is still on the desktop.
+    virtual void CloseAll() = 0;
+
+    struct Answers {
+        std::vector<ShownNotification> refused;  // the desktop turned these down, or never answered
+        std::vector<ShownNotification> opened;   // the player clicked these
+    };
+    // Reads what the desktop said since the last call, without waiting.
+    virtual Answers Poll() = 0;
+};
+
+// The freedesktop notification service (org.freedesktop.Notifications) on the session bus at
+// `address`; an empty address means the session's own bus (DBUS_SESSION_BUS_ADDRESS, else
+// $XDG_RUNTIME_DIR/bus). Null, with `why`, when there is no bus to talk to.
+std::unique_ptr<DesktopNotifier> MakeFreedesktopNotifier(const std::string& address, std::string& why);
+
+// The desktop backend: keeps the schedule itself and, when the wall clock reaches a notification,
+// hands it to `notifier`. Without a notifier, or when the desktop turns it down, the notification
+// is written to the log as one info line instead. A click on a shown notification counts as the
+// notification the game was opened from.
+std::unique_ptr<LocalNotifications> MakeDesktopNotifications(std::unique_ptr<DesktopNotifier> notifier = nullptr);
 
 }  // namespace engine
