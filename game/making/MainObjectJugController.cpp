@@ -15,13 +15,6 @@ namespace {
 
 // The scene's layout puts the jug's pouring place here, beside and above the mold.
 constexpr engine::Vector3 kPouringPosition{0.1106f, 0.1878f, 0};
-constexpr engine::Vector3 kTilted{0, 0, 85};
-constexpr engine::Vector3 kUpright{0, 0, 0};
-constexpr float kCameraNudgeX = -0.042f;
-constexpr float kMoveSeconds = 1.0f;
-constexpr float kTiltSeconds = 0.5f;
-constexpr float kEmptySeconds = 0.5f;
-constexpr float kFillStageSeconds = 2.0f;
 constexpr int kFirstStage = 0;
 constexpr int kSecondStage = 1;
 
@@ -47,7 +40,7 @@ void MainObjectJugController::Start() {
         liquid->SetBlendShapeWeight(0, 0);
     }
     engine::Ref<MainObjectJugController> self(this);
-    engine::DOLocalMove(Jug->transform(), kPouringPosition, kMoveSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
+    engine::DOLocalMove(Jug->transform(), kPouringPosition, jug::kMoveSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
         if (MainObjectJugController* jug = self.Get()) {
             SetShown(jug->JugRotationIndication, true);
             jug->Reached = true;
@@ -60,10 +53,10 @@ void MainObjectJugController::Update() {
     if (!Reached || !DraggedThisFrame("Mouse X", -1)) return;
     Reached = false;
     engine::Ref<MainObjectJugController> self(this);
-    engine::DOLocalRotate(Jug->transform(), kTilted, kTiltSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
+    engine::DOLocalRotate(Jug->transform(), jug::kTilted, jug::kTiltSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
         if (MainObjectJugController* jug = self.Get()) jug->JugEmpties();
     });
-    NudgeCamera(MainCamera.Get(), kCameraNudgeX, kTiltSeconds);
+    NudgeCamera(MainCamera.Get(), jug::kCameraNudgeX, jug::kTiltSeconds);
     SetShown(JugRotationIndication, false);
     if (VibrationManager* vibration = VibrationManager::instance.Get()) vibration->Vibrate();
 }
@@ -79,7 +72,7 @@ void MainObjectJugController::JugEmpties() {
     if (!liquid) return;
     engine::Ref<MainObjectJugController> self(this);
     LiquidMeshBlendValue = liquid->GetBlendShapeWeight(0);
-    FillBlendShape(*liquid, 0, kEmptySeconds, [self](float w) {
+    FillBlendShape(*liquid, 0, jug::kEmptySeconds, [self](float w) {
         if (MainObjectJugController* jug = self.Get()) jug->LiquidMeshBlendValue = w;
     }).OnComplete([self] {
         MainObjectJugController* jug = self.Get();
@@ -101,7 +94,7 @@ void MainObjectJugController::FirstFillStage() {
     if (!liquid) return;
     engine::Ref<MainObjectJugController> self(this);
     FirstMeshBlendValue = liquid->GetBlendShapeWeight(kFirstStage);
-    FillBlendShape(*liquid, kFirstStage, kFillStageSeconds, [self](float w) {
+    FillBlendShape(*liquid, kFirstStage, jug::kFillSeconds, [self](float w) {
         if (MainObjectJugController* jug = self.Get()) jug->FirstMeshBlendValue = w;
     }).OnComplete([self] {
         if (MainObjectJugController* jug = self.Get()) jug->SecondFillStage();
@@ -115,7 +108,7 @@ void MainObjectJugController::SecondFillStage() {
     if (!liquid) return;
     engine::Ref<MainObjectJugController> self(this);
     FirstMeshBlendValue = liquid->GetBlendShapeWeight(kSecondStage);
-    FillBlendShape(*liquid, kSecondStage, kFillStageSeconds, [self](float w) {
+    FillBlendShape(*liquid, kSecondStage, jug::kFillSeconds, [self](float w) {
         if (MainObjectJugController* jug = self.Get()) jug->FirstMeshBlendValue = w;
     }).OnComplete([self] {
         if (MainObjectJugController* jug = self.Get()) jug->JugBack();
@@ -129,10 +122,10 @@ void MainObjectJugController::JugBack() {
     engine::Ref<engine::GameObject> jug(jugObject);
     const engine::Vector3 home = startpos;
     const std::string who = "MainObjectJugController on '" + name() + "'";
-    engine::DOLocalRotate(jugObject->transform(), kUpright, kTiltSeconds).SetEase(engine::Ease::Linear).OnComplete([jug, home, who] {
+    engine::DOLocalRotate(jugObject->transform(), jug::kUpright, jug::kTiltSeconds).SetEase(engine::Ease::Linear).OnComplete([jug, home, who] {
         engine::GameObject* j = jug.Get();
         if (!j) return;
-        engine::DOLocalMove(j->transform(), home, kMoveSeconds).SetEase(engine::Ease::Linear).OnComplete([who] {
+        engine::DOLocalMove(j->transform(), home, jug::kMoveSeconds).SetEase(engine::Ease::Linear).OnComplete([who] {
             if (MoldController* mold = CurrentMoldOrError(who)) mold->currentActivityEnd();
         });
     });

@@ -11,6 +11,17 @@ namespace lather {
 
 class MoldController;
 
+// How every jug of the making scenes pours: it tilts over, empties, and the camera gives a nudge.
+namespace jug {
+inline constexpr engine::Vector3 kTilted{0, 0, 85};
+inline constexpr engine::Vector3 kUpright{0, 0, 0};
+inline constexpr float kCameraNudgeX = -0.042f;
+inline constexpr float kMoveSeconds = 1.0f;
+inline constexpr float kTiltSeconds = 0.5f;
+inline constexpr float kEmptySeconds = 0.5f;
+inline constexpr float kFillSeconds = 2.0f;
+}  // namespace jug
+
 // The objects of the making scenes that the jug's pour moves, taken from the active scene's
 // controller ("SoapMaking" or "SoapFilling").
 struct JugSceneObjects {

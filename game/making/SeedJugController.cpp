@@ -13,13 +13,6 @@ namespace lather {
 
 namespace {
 
-constexpr engine::Vector3 kTilted{0, 0, 85};
-constexpr engine::Vector3 kUpright{0, 0, 0};
-constexpr float kCameraNudgeX = -0.042f;
-constexpr float kMoveSeconds = 1.0f;
-constexpr float kTiltSeconds = 0.5f;
-constexpr float kEmptySeconds = 0.5f;
-constexpr float kFillSeconds = 2.0f;
 constexpr float kCapSeconds = 1.0f;
 constexpr float kSendBackSeconds = 1.0f;
 
@@ -50,7 +43,7 @@ void SeedJugController::Start() {
     TintOwnMaterial(LiquidMesh.Get(), mold->SecondColor, who);
     startpos = Jug->transform().localPosition();
     engine::Ref<SeedJugController> self(this);
-    engine::DOLocalMove(Jug->transform(), mold->Seed1JugPos, kMoveSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
+    engine::DOLocalMove(Jug->transform(), mold->Seed1JugPos, jug::kMoveSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
         if (SoapMakingController* s = Scene()) SetShown(s->JugRotationIndication, true);
         if (SeedJugController* jug = self.Get()) jug->ReachedSecond = true;
     });
@@ -66,10 +59,10 @@ void SeedJugController::Update() {
     if (ReachedSecond && DraggedThisFrame("Mouse X", -1)) {
         SetShown(scene->JugRotationIndication, false);
         ReachedSecond = false;
-        engine::DOLocalRotate(Jug->transform(), kTilted, kTiltSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
+        engine::DOLocalRotate(Jug->transform(), jug::kTilted, jug::kTiltSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
             if (SeedJugController* jug = self.Get()) jug->JugEmpties();
         });
-        NudgeCamera(MainCamera.Get(), kCameraNudgeX, kTiltSeconds);
+        NudgeCamera(MainCamera.Get(), jug::kCameraNudgeX, jug::kTiltSeconds);
     }
     if (capdown && DraggedThisFrame("Mouse Y", -1)) {
         SetShown(scene->CapCloseIndication, false);
@@ -108,7 +101,7 @@ void SeedJugController::JugEmpties() {
     if (!liquid) return;
     engine::Ref<SeedJugController> self(this);
     LiquidMeshBlendValue = liquid->GetBlendShapeWeight(0);
-    FillBlendShape(*liquid, 0, kEmptySeconds, [self](float w) {
+    FillBlendShape(*liquid, 0, jug::kEmptySeconds, [self](float w) {
         if (SeedJugController* jug = self.Get()) jug->LiquidMeshBlendValue = w;
     }).OnComplete([self, who] {
         SeedJugController* jug = self.Get();
@@ -138,7 +131,7 @@ void SeedJugController::FillCavity(engine::GameObject* cavityLiquid) {
     if (!liquid) return;
     engine::Ref<SeedJugController> self(this);
     SeedMeshBlendValue = liquid->GetBlendShapeWeight(0);
-    FillBlendShape(*liquid, 0, kFillSeconds, [self](float w) {
+    FillBlendShape(*liquid, 0, jug::kFillSeconds, [self](float w) {
         if (SeedJugController* jug = self.Get()) jug->SeedMeshBlendValue = w;
     }).OnComplete([self] {
         if (SeedJugController* jug = self.Get()) jug->JugBack();
@@ -152,15 +145,15 @@ void SeedJugController::JugBack() {
     engine::Ref<SeedJugController> self(this);
     if (mold->secondMeshAvailable && mold->FirstMeshAvailable) {
         SetShown(scene->LiquidParticles, false);
-        engine::DOLocalRotate(Jug->transform(), kUpright, kTiltSeconds).SetEase(engine::Ease::Linear);
-        engine::DOLocalMove(Jug->transform(), mold->Seed2JugPos, kMoveSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
+        engine::DOLocalRotate(Jug->transform(), jug::kUpright, jug::kTiltSeconds).SetEase(engine::Ease::Linear);
+        engine::DOLocalMove(Jug->transform(), mold->Seed2JugPos, jug::kMoveSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
             if (SoapMakingController* s = Scene()) SetShown(s->JugRotationIndication, true);
             if (SeedJugController* jug = self.Get()) jug->ReachedSecond = true;
         });
         mold->secondMeshAvailable = false;
     } else if (mold->FirstMeshAvailable) {
         SetShown(scene->LiquidParticles, false);
-        engine::DOLocalRotate(Jug->transform(), kUpright, kTiltSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
+        engine::DOLocalRotate(Jug->transform(), jug::kUpright, jug::kTiltSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
             if (SeedJugController* jug = self.Get()) jug->CapHint();
         });
     }
@@ -169,7 +162,7 @@ void SeedJugController::JugBack() {
 void SeedJugController::CapHint() {
     if (SoapMakingController* scene = Scene()) SetShown(scene->CapCloseIndication, true);
     capdown = true;
-    if (Jug) engine::DOLocalMove(Jug->transform(), startpos, kMoveSeconds).SetEase(engine::Ease::Linear);
+    if (Jug) engine::DOLocalMove(Jug->transform(), startpos, jug::kMoveSeconds).SetEase(engine::Ease::Linear);
 }
 
 void SeedJugController::MainMoldBack() {
@@ -180,7 +173,7 @@ void SeedJugController::MainMoldBack() {
         engine::Log::Error("{}: there is no main mold to bring back", who);
         return;
     }
-    engine::DOLocalMoveX(mainMold->transform(), 0, kMoveSeconds).SetEase(engine::Ease::Linear).OnComplete([who] {
+    engine::DOLocalMoveX(mainMold->transform(), 0, jug::kMoveSeconds).SetEase(engine::Ease::Linear).OnComplete([who] {
         if (MoldController* mold = CurrentMoldOrError(who)) mold->currentActivityEnd();
     });
 }

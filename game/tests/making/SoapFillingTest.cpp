@@ -11,6 +11,7 @@
 #include "game/making/MoldController.h"
 #include "game/making/SoapFillingController.h"
 #include "testkit/Harness.h"
+#include "MakingFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,20 +21,8 @@ namespace lather {
 namespace {
 
 // The shipped "SoapFilling" scene and its cutting scene.
-class SoapFillingSceneTest : public ::testing::Test {
+class SoapFillingSceneTest : public ShippedMakingTest {
 protected:
-    SoapFillingSceneTest() {
-        RegisterGameTypes();
-        engine::SetCurrentStore(engine::Store::InMemory());
-        GameManager::sceneswitch = 0;
-        GameManager::KnifeSelection = 0;
-        engine::ContentLibrary& content = h.runtime().Service<engine::ContentLibrary>();
-        content.Configure(LATHER_TEST_CONTENT_DIR, {LATHER_TEST_GENERATED_DIR});
-        installed = content.Install(h.runtime());
-        engine::RenderSystem::Of(h.runtime());
-    }
-    ~SoapFillingSceneTest() override { engine::SetCurrentStore(nullptr); }
-
     SoapFillingController* Enter() {
         EXPECT_TRUE(installed);
         EXPECT_TRUE(h.runtime().LoadSceneNow("SoapFilling"));
@@ -52,22 +41,6 @@ protected:
         return scene;
     }
 
-    void Drag(float x, float y, float dx, float dy, int frames = 6) {
-        h.Down(x, y);
-        h.Step();
-        for (int i = 0; i < frames; ++i) {
-            x += dx;
-            y += dy;
-            h.Move(x, y);
-            h.Step();
-        }
-        h.Up(x, y);
-        h.Step();
-    }
-    static bool Shown(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
-
-    testkit::Harness h;
-    bool installed = false;
 };
 
 TEST_F(SoapFillingSceneTest, TheMoldIsSavedAtOnceAndTheItemsComeAfterItsSlide) {
@@ -167,9 +140,7 @@ TEST_F(SoapFillingSceneTest, TheFilledSoapKeepsItsItemWhenTheMoldMovesAway) {
 TEST_F(SoapFillingSceneTest, TheBotFillsASoapCutsItAndComesBack) {
     ASSERT_TRUE(installed);
     engine::Random::Seed(6);
-    engine::GameObject* botObject = h.runtime().CreateObject("AutoplayBot");
-    h.runtime().DontDestroyOnLoad(botObject);
-    botObject->AddComponent<AutoplayBot>();
+    StartBot();
     ASSERT_TRUE(h.runtime().LoadSceneNow("SoapFilling"));
     ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::GetActiveScene().name == "SoapFillingCut"; }, 4000));
     EXPECT_TRUE(engine::Prefs().HasKey("FillingItem"));

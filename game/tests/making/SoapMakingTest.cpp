@@ -15,6 +15,7 @@
 #include "game/making/SeedMoveIntoMold.h"
 #include "game/making/SoapMakingController.h"
 #include "testkit/Harness.h"
+#include "MakingFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -110,20 +111,8 @@ TEST_F(MoldSequencerTest, AnEndPastTheListDestroysTheLastActivityAndSpawnsNothin
 
 // ---- the shipped "SoapMaking" scene, played through the pointer ------------------------------------
 
-class SoapMakingSceneTest : public ::testing::Test {
+class SoapMakingSceneTest : public ShippedMakingTest {
 protected:
-    SoapMakingSceneTest() {
-        RegisterGameTypes();
-        engine::SetCurrentStore(engine::Store::InMemory());
-        GameManager::sceneswitch = 0;
-        GameManager::KnifeSelection = 0;
-        engine::ContentLibrary& content = h.runtime().Service<engine::ContentLibrary>();
-        content.Configure(LATHER_TEST_CONTENT_DIR, {LATHER_TEST_GENERATED_DIR});
-        installed = content.Install(h.runtime());
-        engine::RenderSystem::Of(h.runtime());
-    }
-    ~SoapMakingSceneTest() override { engine::SetCurrentStore(nullptr); }
-
     // Loads "SoapMaking" and picks mold `index` as its button would.
     SoapMakingController* PickMold(int index) {
         EXPECT_TRUE(installed);
@@ -137,24 +126,10 @@ protected:
         return scene;
     }
 
-    // A drag of `frames` moves of (dx, dy) pixels from (x, y), then the lift.
-    void Drag(float x, float y, float dx, float dy, int frames = 6) {
-        h.Down(x, y);
-        h.Step();
-        for (int i = 0; i < frames; ++i) {
-            x += dx;
-            y += dy;
-            h.Move(x, y);
-            h.Step();
-        }
-        h.Up(x, y);
-        h.Step();
-    }
     void DragLeft() { Drag(600, 900, -20, 0); }
     void SwipeDown() { Drag(540, 1100, 0, -20); }
     void SwipeUp() { Drag(540, 700, 0, 20); }
 
-    static bool Shown(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
     static float Weight(const engine::Ref<engine::GameObject>& liquid, int shape) {
         auto* r = liquid ? liquid->GetComponent<engine::SkinnedMeshRenderer>() : nullptr;
         return r ? r->GetBlendShapeWeight(shape) : -1;
@@ -171,8 +146,6 @@ protected:
         ASSERT_TRUE(h.StepUntil([] { return engine::FindObjectOfType<SeedJugController>() != nullptr; }, 1200));
     }
 
-    testkit::Harness h;
-    bool installed = false;
 };
 
 TEST_F(SoapMakingSceneTest, PickingAMoldSavesItAndStartsThePour) {
@@ -350,9 +323,7 @@ TEST_F(SoapMakingSceneTest, TheBotMakesASoapCutsItAndComesBack) {
     ASSERT_TRUE(std::filesystem::exists(LATHER_TEST_GENERATED_DIR));
     ASSERT_TRUE(installed);
     engine::Random::Seed(4);
-    engine::GameObject* botObject = h.runtime().CreateObject("AutoplayBot");
-    h.runtime().DontDestroyOnLoad(botObject);
-    botObject->AddComponent<AutoplayBot>();
+    StartBot();
     ASSERT_TRUE(h.runtime().LoadSceneNow("SoapMaking"));
     ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::GetActiveScene().name == "SoapMakingCut"; }, 4000));
     const int chosen = engine::Prefs().GetInt("MakingSoap", -1);
