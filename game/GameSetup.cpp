@@ -39,6 +39,9 @@
 #include "game/flow/StartupSceneSwitch.h"
 #include "game/flow/UIManager.h"
 #include "game/making/AnimatorEvents.h"
+#include "game/making/PeelingSoapController.h"
+#include "game/making/SoapPeelingController.h"
+#include "game/making/peelingSoapsController.h"
 #include "game/notifications/NotificationController.h"
 #include "game/notifications/NotificationManager.h"
 #include "game/demo/RenderDemo.h"
@@ -90,6 +93,9 @@ void RegisterGameTypes() {
     r.Register<NotificationController>("NotificationController");
     r.Register<NotificationManager>("NotificationManager");
     r.Register<AnimatorEvents>("AnimatorEvents");
+    r.Register<SoapPeelingController>("SoapPeelingController");
+    r.Register<PeelingSoapController>("PeelingSoapController");
+    r.Register<peelingSoapsController>("peelingSoapsController");
 }
 
 void InstallGame(engine::Runtime& runtime) {
