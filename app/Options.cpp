@@ -45,7 +45,7 @@ const char* UsageText() {
            "  --record FILE       write the live pointer input in the same form\n"
            "  --screenshot FILE   write the last rendered frame as a PNG when the game stops\n"
            "  --window WxH        window size in pixels (default 720x1280)\n"
-           "  --autoplay          a bot plays the cutting, making and filling scenes\n";
+           "  --autoplay          a bot plays the cutting, making, filling and peeling scenes\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {

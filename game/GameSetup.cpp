@@ -50,6 +50,9 @@
 #include "game/making/SeedMoveIntoMold.h"
 #include "game/making/SoapFillingController.h"
 #include "game/making/SoapMakingController.h"
+#include "game/making/PeelingSoapController.h"
+#include "game/making/SoapPeelingController.h"
+#include "game/making/peelingSoapsController.h"
 #include "game/notifications/NotificationController.h"
 #include "game/notifications/NotificationManager.h"
 #include "game/demo/RenderDemo.h"
@@ -112,6 +115,9 @@ void RegisterGameTypes() {
     r.Register<FilledJoinMeshController>("FilledJoinMeshController");
     r.Register<DailyRewardSystem::DailyRewardCheck>("DailyRewardCheck");
     r.Register<LevelManager>("LevelManager");
+    r.Register<SoapPeelingController>("SoapPeelingController");
+    r.Register<PeelingSoapController>("PeelingSoapController");
+    r.Register<peelingSoapsController>("peelingSoapsController");
 }
 
 void InstallGame(engine::Runtime& runtime) {

@@ -11,6 +11,7 @@
 #include "game/making/SoapFillingController.h"
 #include "game/making/SoapMakingController.h"
 #include "game/economy/daily/DailyRewards.h"
+#include "game/making/PeelingSoapController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,7 +76,29 @@ void AutoplayBot::Update() {
         return;
     }
     finishShownFor_ = 0;
+    if (engine::SceneManager::GetActiveScene().name == "SoapPeeling") {
+        PlanPeelDrag();
+        return;
+    }
     PlanSweep();
+}
+
+bool AutoplayBot::PlanPeelDrag() {
+    PeelingSoapController* soap = PeelingSoapController::Instance.Get();
+    // Between layers the soap takes no input: wait for the next layer, and stop once all are off.
+    if (!soap || soap->maxReached() || soap->sliceComplete() || !soap->currentAnimator()) return false;
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    engine::Vector2 pointer{width * 0.5f, height * 0.62f};
+    script_.push_back({engine::PointerEvent::Type::Down, pointer});
+    for (int i = 0; i < peelDragFrames; ++i) {
+        pointer.y -= peelDragStep;
+        script_.push_back({engine::PointerEvent::Type::Move, pointer});
+    }
+    script_.push_back({engine::PointerEvent::Type::Up, pointer});
+    waitFrames_ = pauseFrames;
+    ++peelDrags_;
+    return true;
 }
 
 bool AutoplayBot::PressIfShown(const char* objectName) {

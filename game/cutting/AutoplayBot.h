@@ -10,7 +10,7 @@
 
 namespace lather {
 
-// Plays the cutting scenes as a player would, through the pointer only: picks a knife when asked,
+// Plays the cutting scenes (and peels the peeling scene's soap) as a player would, through the pointer only: picks a knife when asked,
 // drags the knife over the block in sweeps toward the camera and lifts between them, claims an
 // unlocked item, and presses the finish panel's control once the pay has been counted. In the making
 // and filling scenes it picks a mold (and an item) and makes each gesture that a hint asks for. Lives across
@@ -23,17 +23,23 @@ public:
     float sweepStep = 0.12f;
     // Frames between lifting the finger and the next sweep.
     int pauseFrames = 8;
+    // Peeling: frames of one downward drag, and pixels the finger moves down each frame.
+    int peelDragFrames = 50;
+    float peelDragStep = 9.0f;
 
     void Update() override;
 
     // Sweeps made and buttons pressed so far, for tests and logs.
     int sweeps() const { return sweeps_; }
+    int peelDrags() const { return peelDrags_; }
     int presses() const { return presses_; }
 
     static void Describe(engine::TypeInfo<AutoplayBot>& type) {
         type.field("finishPanelWait", &AutoplayBot::finishPanelWait)
             .field("sweepStep", &AutoplayBot::sweepStep)
-            .field("pauseFrames", &AutoplayBot::pauseFrames);
+            .field("pauseFrames", &AutoplayBot::pauseFrames)
+            .field("peelDragFrames", &AutoplayBot::peelDragFrames)
+            .field("peelDragStep", &AutoplayBot::peelDragStep);
     }
 
 private:
@@ -48,6 +54,8 @@ private:
     bool PlanSweep();
     // Takes the reward of an open daily calendar, which covers the screen until it is taken.
     bool CollectDailyReward();
+    // Peeling: one downward drag over the soap while a layer is waiting to be peeled.
+    bool PlanPeelDrag();
 
     std::deque<engine::PointerEvent> script_;
     int waitFrames_ = 0;
@@ -55,6 +63,7 @@ private:
     int lane_ = 0;
     int sweeps_ = 0;
     int presses_ = 0;
+    int peelDrags_ = 0;
     bool knifeChosen_ = false;
 };
 

@@ -5,8 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
+#include "game/audio/SoundManager.h"
 #include "game/making/MakingScene.h"
 #include "game/making/MoldController.h"
+#include "game/making/PeelingSoapController.h"
 #include "game/making/SoapFillingController.h"
 #include "game/making/SoapMakingController.h"
 
@@ -93,13 +95,20 @@ void AnimatorEvents::MoveCurrentMoldAway() {
     engine::DOLocalMoveX(mold->transform(), kMoldAwayX, kMoldAwaySeconds).SetEase(engine::Ease::Linear);
 }
 
+void AnimatorEvents::Peelcomplete() {
+    if (SoundManager* sound = SoundManager::instance.Get()) sound->StopPlaySingle();
+    if (PeelingSoapController* soap = PeelingSoapController::Instance.Get()) soap->MoveToNext();
+    else engine::Log::Error("AnimatorEvents on '{}': Peelcomplete, but there is no PeelingSoapController", name());
+}
+
 void AnimatorEvents::Describe(engine::TypeInfo<AnimatorEvents>& type) {
     type.method("AnimSpeedZero", &AnimatorEvents::AnimSpeedZero)
         .method("AnimSpeed", &AnimatorEvents::AnimSpeed)
         .method("JoinMeshActivation", &AnimatorEvents::JoinMeshActivation)
         .method("SwitchSceneToMakingCutScene", &AnimatorEvents::SwitchSceneToMakingCutScene)
         .method("SceneTransition", &AnimatorEvents::SceneTransition)
-        .method("MoveCurrentMoldAway", &AnimatorEvents::MoveCurrentMoldAway);
+        .method("MoveCurrentMoldAway", &AnimatorEvents::MoveCurrentMoldAway)
+        .method("Peelcomplete", &AnimatorEvents::Peelcomplete);
 }
 
 }  // namespace lather

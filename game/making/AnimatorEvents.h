@@ -21,6 +21,8 @@ public:
     // The filled soap is on its way: the exit panel at once.
     void SceneTransition();
     void MoveCurrentMoldAway();
+    // The current peeling layer is off: its scrape stops and the soap moves on to the next layer.
+    void Peelcomplete();
 
     static void Describe(engine::TypeInfo<AnimatorEvents>& type);
 

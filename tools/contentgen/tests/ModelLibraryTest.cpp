@@ -163,27 +163,50 @@ TEST_F(ModelLibraryTest, MoldLiquidsStayInsideTheirMold) {
     }
 }
 
-TEST_F(ModelLibraryTest, PeelLayersRollUpFromTheFarEnd) {
-    for (const char* name : {"peel_layer_top_outer", "peel_layer_top_inner", "peel_layer_bottom"}) {
-        SCOPED_TRACE(name);
-        const Mesh& mesh = Get(name).mesh;
-        ASSERT_EQ(mesh.morphTargets.size(), 1u);
-        EXPECT_EQ(mesh.morphTargets[0].name, "Peel");
-        const bool bottom = std::string(name) == "peel_layer_bottom";
-        for (size_t i = 0; i < mesh.positions.size(); ++i) {
-            const glm::vec3& p = mesh.positions[i];
-            const glm::vec3& d = mesh.morphTargets[0].positionDeltas[i];
-            EXPECT_FLOAT_EQ(d.x, 0.0f);
-            // The edge the peel ends at stays; everything else lifts off the soap, never into it.
-            if (p.z > 0.999f) {
-                EXPECT_LT(glm::length(d), 0.02f);
+TEST_F(ModelLibraryTest, EveryPeelingSoapHasAtLeastThreeLayersThatRollUpFromTheFarEnd) {
+    int soaps = 0;
+    for (const ModelAsset& body : models_) {
+        if (body.category != "peel" || !body.extra.contains("layers")) continue;
+        SCOPED_TRACE(body.name);
+        ++soaps;
+        ASSERT_GE(body.extra["layers"].size(), 3u);
+        const Bounds soap = body.mesh.ComputeBounds();
+        for (const auto& layerName : body.extra["layers"]) {
+            SCOPED_TRACE(layerName.get<std::string>());
+            const ModelAsset& layer = Get(layerName.get<std::string>());
+            const Mesh& mesh = layer.mesh;
+            const float up = layer.extra["outerY"].get<float>() > 0 ? 1.0f : -1.0f;
+            const float lastRow = layer.extra["frontZ"][1].get<float>();
+            // The layer lies on the body's outline, above its top or below its bottom.
+            const Bounds flat = mesh.ComputeBounds();
+            EXPECT_NEAR(flat.min.x, soap.min.x, 0.01f);
+            EXPECT_NEAR(flat.max.z, soap.max.z, 0.01f);
+            EXPECT_TRUE(up > 0 ? flat.min.y >= soap.max.y - 1e-4f : flat.max.y <= soap.min.y + 1e-4f);
+            ASSERT_EQ(mesh.morphTargets.size(), 10u);
+            EXPECT_EQ(mesh.morphTargets[0].name, "Peel");
+            EXPECT_EQ(mesh.morphTargets[5].name, "PeelStage5");
+            for (size_t i = 0; i < mesh.positions.size(); ++i) {
+                const glm::vec3& p = mesh.positions[i];
+                const glm::vec3& whole = mesh.morphTargets[0].positionDeltas[i];
+                const glm::vec3& half = mesh.morphTargets[5].positionDeltas[i];
+                EXPECT_FLOAT_EQ(whole.x, 0.0f);
+                // The edge the peel ends at stays; everything else lifts off the soap, never into it.
+                if (p.z >= lastRow - 1e-5f) {
+                    EXPECT_LT(glm::length(whole), 0.02f);
+                }
+                if (p.z < 0.0f) {
+                    EXPECT_GT(glm::length(whole), 0.5f);
+                }
+                EXPECT_GE(up * whole.y, -1e-5f);
+                EXPECT_GE(up * half.y, -1e-5f);
+                // Half way, the far half of the layer still lies where it was.
+                if (p.z > 0.05f) {
+                    EXPECT_EQ(half, glm::vec3(0));
+                }
             }
-            if (p.z < 0.0f) {
-                EXPECT_GT(glm::length(d), 0.5f);
-            }
-            EXPECT_GE(bottom ? -d.y : d.y, -1e-5f);
         }
     }
+    EXPECT_GE(soaps, 4);
 }
 
 }  // namespace

@@ -20,8 +20,9 @@ void BuildItems(std::vector<ModelAsset>& out);
 // "Fill"), its hinged cap, and the jug with its liquid (blend shape "Empty").
 void BuildMaking(std::vector<ModelAsset>& out);
 
-// The peeling scene's soap: a body whose top and bottom faces are its inside, three peelable layers
-// (blend shape "Peel" rolls each up), and the peeler tool.
+// The peeling scene's soaps: four outlines, each a body whose top and bottom faces are its inside and
+// three or four peelable layers (blend shape "Peel" rolls each up, "PeelStage<k>" peels it k tenths of
+// its length), and the peeler tool.
 void BuildPeeling(std::vector<ModelAsset>& out);
 
 // Scenery: the wooden table the activities happen on (its top face at y = 0).
