@@ -1,0 +1,14 @@
+#pragma once
+
+#include "game/state/StoreKeys.h"
+
+namespace lather {
+
+// Adds `amount` (negative to spend) to the stored coin balance and returns the stored result: every
+// payment and purchase of the shop and the reward panels goes through here.
+inline int AddToCoinBalance(int amount) {
+    Write(keys::kCoins, Read(keys::kCoins) + amount);
+    return Read(keys::kCoins);
+}
+
+}  // namespace lather
