@@ -37,6 +37,8 @@ public:
 
 private:
     bool PressIfShown(const char* objectName);
+    // The finish panel's control that moves on without an advert ("No thanks", else "Next").
+    bool PressFinishPanelControl();
     void Press(engine::GameObject& button);
     bool PlanSweep();
 
