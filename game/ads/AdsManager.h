@@ -6,12 +6,11 @@
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/ads/IAdsProvider.h"
+#include "game/ads/MediationAdsProvider.h"
 
 #include <string>
 
 namespace lather {
-
-class MediationAdsProvider;
 
 // The game's one way to rewarded adverts: starts the ad service (after the age and consent dialog
 // when that is asked for), checks that the build names a store account, and hands requests to its
