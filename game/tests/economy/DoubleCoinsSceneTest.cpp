@@ -115,11 +115,11 @@ TEST_F(DoubleCoinsSceneTest, TheMainMenusFreeRewardPaysThroughItsButtonsAndShows
     ASSERT_TRUE(h.runtime().LoadSceneNow("MainMenu"));
     h.StepSeconds(3.2f);
     const std::string panel = "Canvas/FreeReward/FreeRewardPanel";
-    const std::string coins = "Canvas/MenuCoins/TopBar/CoinBox/Coins";
+    const std::string coins = "Canvas/MenuBar/TopBar/CoinBox/Coins";
     EXPECT_EQ(Find(coins)->GetComponent<engine::Text>()->text, "0");
     for (int claim = 0; claim < 2; ++claim) {
         SCOPED_TRACE(claim);
-        ASSERT_TRUE(Click("Canvas/FreeReward/FreeCoinsButton"));
+        ASSERT_TRUE(Click("Canvas/MenuBar/FreeCoinsButton"));
         ASSERT_TRUE(Shown(panel));
         const std::string ad = panel + "/Card/Ad" + std::to_string(claim);
         const std::string other = panel + "/Card/Ad" + std::to_string(1 - claim);

@@ -26,12 +26,12 @@ protected:
         engine::Prefs().SetInt("coins", coins);
         ASSERT_TRUE(h.runtime().LoadSceneNow("MainMenu"));
         h.StepSeconds(3.2f);  // the loading bar
-        ASSERT_TRUE(Click("Canvas/Shop/ShopButton"));
+        ASSERT_TRUE(Click("Canvas/MenuBar/ShopButton"));
         h.Step();
         ASSERT_TRUE(Shown(kShop));
     }
     std::string ShopCoins() { return Find(kShop + "/Header/CoinBox/Coins")->GetComponent<engine::Text>()->text; }
-    std::string MenuCoins() { return Find("Canvas/MenuCoins/TopBar/CoinBox/Coins")->GetComponent<engine::Text>()->text; }
+    std::string MenuCoins() { return Find("Canvas/MenuBar/TopBar/CoinBox/Coins")->GetComponent<engine::Text>()->text; }
     engine::TweenAnimation* NotEnoughCashPlayer() {
         return Find(kShop + "/NotEnoughCash")->GetComponent<engine::TweenAnimation>();
     }
@@ -117,7 +117,7 @@ TEST_F(ShopSceneTest, ReenteringTheShopShowsWhatWasBoughtOrUnlockedAsOpen) {
 
     ASSERT_TRUE(h.runtime().LoadSceneNow("MainMenu"));
     h.StepSeconds(3.2f);
-    ASSERT_TRUE(Click("Canvas/Shop/ShopButton"));
+    ASSERT_TRUE(Click("Canvas/MenuBar/ShopButton"));
     h.Step();
     EXPECT_FALSE(Find(kKnives + "/Knife3/Lock")->activeSelf());
     EXPECT_FALSE(Find(kKnives + "/Knife5/Lock")->activeSelf());
