@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/ConsentAgeSlider.h"
 #include "game/ads/ConsentManager.h"
 #include "game/ads/MediationAdsProvider.h"
 #include "game/ads/RewardedButton.h"
@@ -99,6 +100,7 @@ void RegisterGameTypes() {
     r.Register<AdsManager>("AdsManager");
     r.Register<MediationAdsProvider>("MediationAdsProvider");
     r.Register<ConsentManager>("ConsentManager");
+    r.Register<ConsentAgeSlider>("ConsentAgeSlider");
     r.Register<RewardedButton>("RewardedButton");
     r.Register<RewardPanelController>("RewardPanelController");
     r.Register<ShopController>("ShopController");

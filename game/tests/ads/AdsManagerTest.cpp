@@ -1,12 +1,16 @@
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/DeviceServices.h"
 #include "engine/platform/TestAdNetwork.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameSetup.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/ConsentAgeSlider.h"
 #include "game/ads/ConsentManager.h"
 #include "game/ads/MediationAdsProvider.h"
 #include "game/ads/RewardedButton.h"
@@ -358,6 +362,56 @@ TEST_F(RewardedButtonTest, TheEarnedRewardOpensItForGood) {
     RewardedButton* next = MakeOverlay();  // the next start
     EXPECT_FALSE(next->gameObject().activeSelf());
     EXPECT_TRUE(next->isItemUnlocked);
+}
+
+// The shipped consent dialog, driven through the pointer: drag the age slider, then continue.
+TEST_F(ConsentTest, TheShippedDialogTakesAnAgeFromItsSliderAndStartsTheAds) {
+    engine::ContentLibrary& content = h.runtime().Service<engine::ContentLibrary>();
+    content.Configure(LATHER_TEST_CONTENT_DIR, {LATHER_TEST_GENERATED_DIR});
+    engine::RenderSystem::Of(h.runtime());
+    engine::GameObject* dialogTemplate = content.LoadTemplate("templates/ui/ConsentDialog.json");
+    ASSERT_NE(dialogTemplate, nullptr);
+    AdsManager* ads = MakeManager(Account::GooglePlay, [&](AdsManager& a) {
+        a.userConsent = AdsManager::UserConsent::ShowConsent;
+        a.consentDialogue = dialogTemplate;
+    });
+    h.Step(2);
+    ConsentManager* dialog = engine::FindObjectOfType<ConsentManager>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->ageCounter->text, "0 Year(s) old");
+    EXPECT_FALSE(dialog->continueButton->interactable);
+    EXPECT_FALSE(dialog->continueButton->Click());
+
+    auto centre = [](engine::GameObject& o) {
+        engine::Vector2 c{0};
+        for (const engine::Vector2& corner : o.GetComponent<engine::RectTransform>()->ScreenCorners()) c += corner * 0.25f;
+        return c;
+    };
+    auto* slider = engine::FindObjectOfType<ConsentAgeSlider>();
+    ASSERT_NE(slider, nullptr);
+    const engine::Vector2 middle = centre(slider->gameObject());
+    h.Down(middle.x - 100, middle.y);
+    h.Step();
+    h.Move(middle.x, middle.y);
+    h.Step();
+    h.Up(middle.x, middle.y);
+    h.Step();
+    EXPECT_EQ(slider->value, 50);
+    EXPECT_EQ(dialog->ageCounter->text, "50 Year(s) old");
+    EXPECT_NEAR(slider->fill->fillAmount, 0.5f, 1e-6f);
+    ASSERT_TRUE(dialog->continueButton->interactable);
+    EXPECT_EQ(ads->provider(), nullptr);
+
+    const engine::Vector2 button = centre(dialog->continueButton->gameObject());
+    h.Down(button.x, button.y);
+    h.Step();
+    h.Up(button.x, button.y);
+    h.Step();
+    EXPECT_FALSE(dialog->gameObject().activeSelf());
+    EXPECT_EQ(ads->GetUserCurrentAge(), 50);
+    h.StepSeconds(1.2f);
+    EXPECT_TRUE(network().IsRewardedAdReady());
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
 }
 
 }  // namespace
