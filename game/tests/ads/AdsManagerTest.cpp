@@ -414,5 +414,51 @@ TEST_F(ConsentTest, TheShippedDialogTakesAnAgeFromItsSliderAndStartsTheAds) {
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
 }
 
+// The shipped scenes: the start-up scene's manager lives on, and a scene started on its own has one.
+class ShippedAdsTest : public AdsTest {
+protected:
+    ShippedAdsTest() {
+        engine::ContentLibrary& content = h.runtime().Service<engine::ContentLibrary>();
+        content.Configure(LATHER_TEST_CONTENT_DIR, {LATHER_TEST_GENERATED_DIR});
+        installed = content.Install(h.runtime());
+        engine::RenderSystem::Of(h.runtime());
+    }
+    bool installed = false;
+};
+
+TEST_F(ShippedAdsTest, TheStartUpSceneMovesOnAfterOneSecondAndItsManagerServesTheMenu) {
+    ASSERT_TRUE(installed);
+    ASSERT_TRUE(h.runtime().LoadSceneNow("Startup"));
+    AdsManager* first = AdsManager::Instance.Get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->accountName, Account::GooglePlay);
+    h.StepSeconds(0.9f);
+    EXPECT_EQ(h.runtime().ActiveScene().name, "Startup");
+    h.StepSeconds(0.2f);
+    EXPECT_EQ(h.runtime().ActiveScene().name, "MainMenu");
+    h.Step();
+    EXPECT_EQ(AdsManager::Instance.Get(), first);
+    EXPECT_EQ(engine::FindObjectsOfType<AdsManager>().size(), 1u);
+    EXPECT_TRUE(first->CheckRewardIsAvailable());
+}
+
+TEST_F(ShippedAdsTest, EverySceneStartedOnItsOwnHasAnAdsManagerThatStaysInIt) {
+    ASSERT_TRUE(installed);
+    for (const char* scene : {"MainMenu", "SoapCutting", "Bonuslevel"}) {
+        SCOPED_TRACE(scene);
+        testkit::Harness own;
+        engine::ContentLibrary& content = own.runtime().Service<engine::ContentLibrary>();
+        content.Configure(LATHER_TEST_CONTENT_DIR, {LATHER_TEST_GENERATED_DIR});
+        ASSERT_TRUE(content.Install(own.runtime()));
+        engine::RenderSystem::Of(own.runtime());
+        ASSERT_TRUE(own.runtime().LoadSceneNow(scene));
+        ASSERT_NE(AdsManager::Instance.Get(), nullptr);
+        own.StepSeconds(2.5f);
+        EXPECT_EQ(own.runtime().ActiveScene().name, scene);
+        EXPECT_TRUE(AdsManager::Instance->CheckRewardIsAvailable());
+        EXPECT_EQ(engine::FindObjectsOfType<AdsManager>().size(), 1u);
+    }
+}
+
 }  // namespace
 }  // namespace lather
