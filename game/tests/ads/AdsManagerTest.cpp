@@ -14,6 +14,7 @@
 #include "game/ads/ConsentManager.h"
 #include "game/ads/MediationAdsProvider.h"
 #include "game/ads/RewardedButton.h"
+#include "testkit/Content.h"
 #include "testkit/Harness.h"
 
 #include <gtest/gtest.h>
@@ -367,7 +368,7 @@ TEST_F(RewardedButtonTest, TheEarnedRewardOpensItForGood) {
 // The shipped consent dialog, driven through the pointer: drag the age slider, then continue.
 TEST_F(ConsentTest, TheShippedDialogTakesAnAgeFromItsSliderAndStartsTheAds) {
     engine::ContentLibrary& content = h.runtime().Service<engine::ContentLibrary>();
-    content.Configure(LATHER_TEST_CONTENT_DIR, {LATHER_TEST_GENERATED_DIR});
+    content.Configure(testkit::ShippedContentDir(), {testkit::GeneratedAssetsDir()});
     engine::RenderSystem::Of(h.runtime());
     engine::GameObject* dialogTemplate = content.LoadTemplate("templates/ui/ConsentDialog.json");
     ASSERT_NE(dialogTemplate, nullptr);
@@ -418,9 +419,7 @@ TEST_F(ConsentTest, TheShippedDialogTakesAnAgeFromItsSliderAndStartsTheAds) {
 class ShippedAdsTest : public AdsTest {
 protected:
     ShippedAdsTest() {
-        engine::ContentLibrary& content = h.runtime().Service<engine::ContentLibrary>();
-        content.Configure(LATHER_TEST_CONTENT_DIR, {LATHER_TEST_GENERATED_DIR});
-        installed = content.Install(h.runtime());
+        installed = testkit::UseContent(h);
         engine::RenderSystem::Of(h.runtime());
     }
     bool installed = false;
@@ -447,9 +446,7 @@ TEST_F(ShippedAdsTest, EverySceneStartedOnItsOwnHasAnAdsManagerThatStaysInIt) {
     for (const char* scene : {"MainMenu", "SoapCutting", "Bonuslevel"}) {
         SCOPED_TRACE(scene);
         testkit::Harness own;
-        engine::ContentLibrary& content = own.runtime().Service<engine::ContentLibrary>();
-        content.Configure(LATHER_TEST_CONTENT_DIR, {LATHER_TEST_GENERATED_DIR});
-        ASSERT_TRUE(content.Install(own.runtime()));
+        ASSERT_TRUE(testkit::UseContent(own));
         engine::RenderSystem::Of(own.runtime());
         ASSERT_TRUE(own.runtime().LoadSceneNow(scene));
         ASSERT_NE(AdsManager::Instance.Get(), nullptr);

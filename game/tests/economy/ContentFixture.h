@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/audio/AudioSource.h"
-#include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -13,6 +12,7 @@
 #include "game/GameSetup.h"
 #include "game/audio/SoundManager.h"
 #include "game/cutting/GameManager.h"
+#include "testkit/Content.h"
 #include "testkit/Harness.h"
 
 #include <gtest/gtest.h>
@@ -30,9 +30,7 @@ protected:
         engine::SetCurrentStore(engine::Store::InMemory());
         GameManager::sceneswitch = 0;
         GameManager::KnifeSelection = 0;
-        engine::ContentLibrary& content = h.runtime().Service<engine::ContentLibrary>();
-        content.Configure(LATHER_TEST_CONTENT_DIR, {LATHER_TEST_GENERATED_DIR});
-        installed = content.Install(h.runtime());
+        installed = testkit::UseContent(h);
         engine::RenderSystem::Of(h.runtime());
     }
     ~ShippedScenesTest() override { engine::SetCurrentStore(nullptr); }
