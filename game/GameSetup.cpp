@@ -2,6 +2,11 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/ConsentAgeSlider.h"
+#include "game/ads/ConsentManager.h"
+#include "game/ads/MediationAdsProvider.h"
+#include "game/ads/RewardedButton.h"
 #include "game/audio/BackgroundChanger.h"
 #include "game/audio/ButtonSound.h"
 #include "game/audio/GDPR.h"
@@ -27,7 +32,11 @@
 #include "game/cutting/SoapMakingCutController.h"
 #include "game/economy/ButtonsUnlocker.h"
 #include "game/economy/ItemLockStatus_personal.h"
+#include "game/economy/KnifeButton.h"
+#include "game/economy/RewardPanelController.h"
 #include "game/economy/SelectionButtonUnlock.h"
+#include "game/economy/ShopController.h"
+#include "game/economy/ShopManager.h"
 #include "game/economy/ShopVerify.h"
 #include "game/economy/UnlockPanel.h"
 #include "game/economy/daily/DailyRewardCheck.h"
@@ -38,7 +47,6 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/LoadingCanvas.h"
 #include "game/flow/MainMenuSoapAndKnife.h"
-#include "game/flow/StartupSceneSwitch.h"
 #include "game/flow/UIManager.h"
 #include "game/making/AnimatorEvents.h"
 #include "game/making/FilledJoinMeshController.h"
@@ -80,7 +88,6 @@ void RegisterGameTypes() {
     r.Register<UIManager>("UIManager");
     r.Register<LoadingCanvas>("LoadingCanvas");
     r.Register<MainMenuSoapAndKnife>("MainMenuSoapAndKnife");
-    r.Register<StartupSceneSwitch>("StartupSceneSwitch");
     r.Register<Cutter>("Cutter");
     r.Register<CutterOLD>("CutterOLD");
     r.Register<KnifeControl>("KnifeControl");
@@ -118,6 +125,15 @@ void RegisterGameTypes() {
     r.Register<SoapPeelingController>("SoapPeelingController");
     r.Register<PeelingSoapController>("PeelingSoapController");
     r.Register<peelingSoapsController>("peelingSoapsController");
+    r.Register<AdsManager>("AdsManager");
+    r.Register<MediationAdsProvider>("MediationAdsProvider");
+    r.Register<ConsentManager>("ConsentManager");
+    r.Register<ConsentAgeSlider>("ConsentAgeSlider");
+    r.Register<RewardedButton>("RewardedButton");
+    r.Register<RewardPanelController>("RewardPanelController");
+    r.Register<ShopController>("ShopController");
+    r.Register<ShopManager>("ShopManager");
+    r.Register<KnifeButton>("KnifeButton");
 }
 
 void InstallGame(engine::Runtime& runtime) {

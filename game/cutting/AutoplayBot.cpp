@@ -72,7 +72,7 @@ void AutoplayBot::Update() {
     }
     if (ShownObject("FinishPanel")) {
         finishShownFor_ += engine::Time::deltaTime();
-        if (finishShownFor_ >= finishPanelWait && PressIfShown("NextButton")) finishShownFor_ = 0;
+        if (finishShownFor_ >= finishPanelWait && PressFinishPanelControl()) finishShownFor_ = 0;
         return;
     }
     finishShownFor_ = 0;
@@ -107,6 +107,8 @@ bool AutoplayBot::PressIfShown(const char* objectName) {
     Press(*button);
     return true;
 }
+
+bool AutoplayBot::PressFinishPanelControl() { return PressIfShown("NoThanks") || PressIfShown("NextButton"); }
 
 void AutoplayBot::Press(engine::GameObject& button) {
     auto* rect = button.GetComponent<engine::RectTransform>();

@@ -50,6 +50,8 @@ private:
     bool PressOneOf(const engine::Ref<engine::GameObject>& panel, const char* buttonPrefix);
     // A stroke of `frames` moves of `step` pixels each from the middle of the screen, then the lift.
     void Stroke(const engine::Vector2& step, int frames);
+    // The finish panel's control that moves on without an advert ("No thanks", else "Next").
+    bool PressFinishPanelControl();
     void Press(engine::GameObject& button);
     bool PlanSweep();
     // Takes the reward of an open daily calendar, which covers the screen until it is taken.

@@ -3,7 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
+#include "game/economy/CoinBalance.h"
+#include "game/economy/getTopBarInfo.h"
 
 #include <chrono>
 
@@ -36,9 +40,48 @@ void UIManager::CloseButtonClicked() {
     else engine::Log::Error("UIManager: there is no SoundManager to play the close sound");
 }
 
+namespace {
+
+void SetClickable(const engine::Ref<engine::GameObject>& object, bool clickable) {
+    engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
+    if (button) button->interactable = clickable;
+    else engine::Log::Error("UIManager: the free-coin button '{}' has no Button", object ? object->name() : "(empty)");
+}
+
+}  // namespace
+
+void UIManager::Claim(const std::string&) {
+    const int balance = AddToCoinBalance(currentRewardamount);
+    getTopBarInfo* topBar = getTopBarInfo::Instance.Get();
+    if (engine::Text* coins = topBar ? topBar->Coins.Get() : nullptr) coins->text = std::to_string(balance);
+    else engine::Log::Error("UIManager on '{}': there is no top bar to show the balance on", name());
+    if (WatchAd.empty()) {
+        engine::Log::Error("UIManager on '{}': WatchAd holds no free-coin button", name());
+        return;
+    }
+    if (ActiveAdButton < 0 || ActiveAdButton >= static_cast<int>(WatchAd.size())) ActiveAdButton = 0;
+    SetClickable(WatchAd[ActiveAdButton], false);
+    if (engine::GameObject* claimed = WatchAd[ActiveAdButton].Get()) claimed->SetActive(true);
+    if (ActiveAdButton < static_cast<int>(WatchAd.size()) - 1) {
+        ActiveAdButton = ActiveAdButton + 1;
+    } else {
+        ActiveAdButton = 0;
+        currentRewardamount = kFirstRewardAmount;
+    }
+    SetClickable(WatchAd[ActiveAdButton], true);
+    if (engine::GameObject* panel = FreeRewardPanel.Get()) panel->SetActive(false);
+    else engine::Log::Error("UIManager on '{}': FreeRewardPanel is not set", name());
+    if (engine::ParticleSystem* cash = CashPrefab.Get()) cash->Play();
+    currentRewardamount = currentRewardamount + kRewardAmountStep;
+}
+
 void UIManager::Describe(engine::TypeInfo<UIManager>& type) {
-    type.method("PlayButtonPressed", &UIManager::PlayButtonPressed)
-        .method("CloseButtonClicked", &UIManager::CloseButtonClicked);
+    type.field("WatchAd", &UIManager::WatchAd)
+        .field("CashPrefab", &UIManager::CashPrefab)
+        .field("FreeRewardPanel", &UIManager::FreeRewardPanel)
+        .method("PlayButtonPressed", &UIManager::PlayButtonPressed)
+        .method("CloseButtonClicked", &UIManager::CloseButtonClicked)
+        .method("Claim", &UIManager::Claim);
 }
 
 }  // namespace lather

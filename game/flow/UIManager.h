@@ -1,15 +1,26 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/ParticleSystem.h"
+
+#include <string>
+#include <vector>
 
 namespace lather {
 
-// The main menu's buttons: play (into the cutting scene) and the panels' close buttons.
+// The main menu's buttons: play (into the cutting scene), the panels' close buttons, and the free
+// coins paid for watching adverts (each claim pays 50 more than the last, from 100).
 class UIManager : public engine::Component {
 public:
     static inline engine::Ref<UIManager> instance;
+
+    // The free-coin buttons; a claim leaves only the one at ActiveAdButton clickable.
+    std::vector<engine::Ref<engine::GameObject>> WatchAd;
+    engine::Ref<engine::ParticleSystem> CashPrefab;
+    engine::Ref<engine::GameObject> FreeRewardPanel;
 
     static constexpr const char* kPlayScene = "SoapCutting";
     static constexpr int kPlayDelayMilliseconds = 1000;
@@ -19,8 +30,20 @@ public:
     // Each press schedules its own load; the button stays usable meanwhile.
     void PlayButtonPressed();
     void CloseButtonClicked();
+    // The reward of a free-coin button's advert; the text is not used.
+    void Claim(const std::string& s);
+
+    int activeAdButton() const { return ActiveAdButton; }
+    int rewardAmount() const { return currentRewardamount; }
+
+    static constexpr int kFirstRewardAmount = 100;
+    static constexpr int kRewardAmountStep = 50;
 
     static void Describe(engine::TypeInfo<UIManager>& type);
+
+private:
+    int ActiveAdButton = 0;
+    int currentRewardamount = kFirstRewardAmount;
 };
 
 }  // namespace lather

@@ -6,6 +6,7 @@
 #include "engine/platform/DeviceServices.h"
 #include "engine/store/Store.h"
 #include "game/economy/GameData.h"
+#include "game/economy/getTopBarInfo.h"
 #include "game/state/SaturatingAdd.h"
 #include "game/state/StoreKeys.h"
 
@@ -187,7 +188,13 @@ void DailyRewards::MarkCollectedBelowNext() const {
 }
 
 void DailyRewards::ShowCoins() const {
-    if (engine::Text* label = coins.Get()) label->text = std::to_string(Read(keys::kCoins));
+    const std::string balance = std::to_string(Read(keys::kCoins));
+    if (engine::Text* label = coins.Get()) label->text = balance;
+    // The scene's own coin display (the main menu's bar) shows the new balance too.
+    if (getTopBarInfo* bar = getTopBarInfo::Instance.Get()) {
+        bar->coinsNum = Read(keys::kCoins);
+        if (engine::Text* label = bar->Coins.Get()) label->text = balance;
+    }
 }
 
 void DailyRewards::ShowNextRewardTime() const {

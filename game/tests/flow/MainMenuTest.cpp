@@ -13,7 +13,6 @@
 #include "game/economy/getTopBarInfo.h"
 #include "game/flow/LoadingCanvas.h"
 #include "game/flow/MainMenuSoapAndKnife.h"
-#include "game/flow/StartupSceneSwitch.h"
 #include "game/flow/UIManager.h"
 
 namespace lather {
@@ -358,39 +357,6 @@ TEST_F(ManagersTest, BackgroundChangerShowsTheChosenPictureOrLogsAnEmptyList) {
     h.Step();
     EXPECT_TRUE(h.log().Contains("BG has no pictures"));
     EXPECT_EQ(empty->GetRandomBG, 0);
-}
-
-}  // namespace
-}  // namespace lather
-
-namespace lather {
-namespace {
-
-TEST(StartupTest, MovesOnToTheSecondSceneOfTheBuildAfterItsDelay) {
-    testkit::Harness h;
-    std::vector<std::string> loaded;
-    h.runtime().RegisterScene("Startup", [&] {
-        loaded.push_back("Startup");
-        engine::CreateObject("Switch")->AddComponent<StartupSceneSwitch>()->delaySeconds = 0.5f;
-    });
-    h.runtime().RegisterScene("MainMenu", [&] { loaded.push_back("MainMenu"); });
-    h.runtime().SetBuildList({"Startup", "MainMenu"});
-    ASSERT_TRUE(h.runtime().LoadSceneNow("Startup"));
-    h.StepSeconds(0.4f);
-    EXPECT_EQ(loaded, (std::vector<std::string>{"Startup"}));
-    h.StepSeconds(0.2f);
-    EXPECT_EQ(loaded, (std::vector<std::string>{"Startup", "MainMenu"}));
-    EXPECT_EQ(h.runtime().ActiveScene().name, "MainMenu");
-}
-
-TEST(StartupTest, ABuildOfOneSceneStaysWithAWarning) {
-    testkit::Harness h;
-    h.runtime().RegisterScene("Startup", [] { engine::CreateObject("Switch")->AddComponent<StartupSceneSwitch>(); });
-    h.runtime().SetBuildList({"Startup"});
-    ASSERT_TRUE(h.runtime().LoadSceneNow("Startup"));
-    h.StepSeconds(1.0f);
-    EXPECT_EQ(h.runtime().ActiveScene().name, "Startup");
-    EXPECT_TRUE(h.log().Contains("no scene after the start-up scene"));
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <string>
+
+namespace lather {
+
+// The one dispatcher of the buttons that pay for watching an advert. Each button calls
+// OnRewardButtonPressed then OnRewardADButtonPressed; its tag picks what the reward does. The panel
+// hides at once; the reward comes later, when the advert reports it.
+class RewardPanelController : public engine::Component {
+public:
+    static inline engine::Ref<RewardPanelController> Instance;
+
+    engine::Ref<engine::GameObject> rewardButton;
+    engine::Ref<engine::GameObject> Claim2X;
+    engine::Ref<engine::GameObject> NoThanks;
+
+    static constexpr const char* kClaimNewItemTag = "ClaimNewItem";
+    static constexpr const char* kTempRewardTag = "TempReward";
+    static constexpr const char* kMultiplierTag = "Multiplier";
+    static constexpr const char* kFreeCoinsShopTag = "FreeCoinsShop";
+    static constexpr const char* kRewardedButtonTag = "RewardedButton";
+    static constexpr int kFreeCoinsShopAmount = 50;
+    static constexpr int kMoveOnDelayMilliseconds = 1000;
+
+    void OnEnable() override;
+
+    void OnRewardButtonPressed();
+    void OnRewardADButtonPressed();
+
+    // The actions a reward runs, by tag.
+    void DoubleCoins(const std::string& status);
+    void FreeCoinsShop(const std::string& status);
+
+    bool coinsDoubled() const { return coinsDoubled_; }
+
+    static void Describe(engine::TypeInfo<RewardPanelController>& type);
+
+private:
+    engine::Routine DoubleCoinsRoutine();
+
+    engine::Ref<engine::GameObject> buttonPressedGameObject;
+    // The level's coins are paid a second time once per panel, however often a reward reports in.
+    bool coinsDoubled_ = false;
+};
+
+}  // namespace lather

@@ -1,0 +1,141 @@
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Text.h"
+#include "game/cutting/AutoplayBot.h"
+#include "game/cutting/BonusLevelController.h"
+#include "game/cutting/CurrentLevelCoinsGeneration.h"
+#include "game/economy/RewardPanelController.h"
+#include "game/economy/getTopBarInfo.h"
+#include "game/tests/economy/ContentFixture.h"
+
+#include <string>
+
+namespace lather {
+namespace {
+
+const std::string kButtons = "Canvas/FinishPanel/RewardButtons";
+
+// A level of a shipped cutting scene played by the bot (which waits 30 s on the finish panel
+// before it presses "No thanks"), up to its counted pay.
+class DoubleCoinsSceneTest : public ShippedScenesTest {
+protected:
+    // Plays `scene` until its finish panel shows the whole pay; returns the pay.
+    int PlayToFinishPanel(const std::string& scene) {
+        EXPECT_TRUE(installed);
+        engine::Random::Seed(2);
+        engine::GameObject* bot = h.runtime().CreateObject("AutoplayBot");
+        h.runtime().DontDestroyOnLoad(bot);
+        bot->AddComponent<AutoplayBot>();
+        EXPECT_TRUE(h.runtime().LoadSceneNow(scene));
+        const bool finished = h.StepUntil([&] { return engine::Prefs().HasKey("thisSession") && engine::Prefs().HasKey("coins"); }, 4000);
+        EXPECT_TRUE(finished) << scene;
+        h.StepSeconds(4.0f);  // the count-up ends
+        const int pay = engine::Prefs().GetInt("thisSession");
+        EXPECT_EQ(PayText(scene), std::to_string(pay));
+        EXPECT_TRUE(Shown(kButtons + "/Claim2X"));
+        EXPECT_TRUE(Shown(kButtons + "/NoThanks"));
+        return pay;
+    }
+    std::string PayText(const std::string& scene) {
+        engine::Text* text = scene == "Bonuslevel" ? BonusLevelController::Instance->FinishCoins.Get()
+                                                   : CurrentLevelCoinsGeneration::Instance->CurrentCoinsText.Get();
+        return text ? text->text : "";
+    }
+    std::string TopBarCoins() { return getTopBarInfo::Instance->Coins->text; }
+    RewardPanelController* Panel() { return Find(kButtons)->GetComponent<RewardPanelController>(); }
+};
+
+TEST_F(DoubleCoinsSceneTest, TheDoubleCoinsButtonPaysTheLevelAgainOnceShowsTwiceThePayAndMovesOn) {
+    const int pay = PlayToFinishPanel("SoapCutting");
+    ASSERT_GE(pay, 20);
+    const int level = engine::Prefs().GetInt("level");
+    ASSERT_TRUE(Find(kButtons + "/Claim2X")->GetComponent<engine::Button>()->interactable);
+    ASSERT_TRUE(Click(kButtons + "/Claim2X"));
+    EXPECT_FALSE(Shown(kButtons));  // the reward panel hides at once; the advert shows
+    EXPECT_EQ(network().adState(), engine::TestAdNetwork::AdState::Showing);
+    h.StepSeconds(4.9f);
+    EXPECT_EQ(engine::Prefs().GetInt("coins"), pay);
+    h.StepSeconds(0.2f);
+    EXPECT_EQ(engine::Prefs().GetInt("coins"), 2 * pay);
+    EXPECT_EQ(TopBarCoins(), std::to_string(2 * pay));
+    EXPECT_EQ(PayText("SoapCutting"), std::to_string(2 * pay));
+    EXPECT_FALSE(Find(kButtons + "/Claim2X")->activeSelf());
+    EXPECT_FALSE(Find(kButtons + "/NoThanks")->activeSelf());
+    // A second report of the same reward pays nothing more and moves on no second time.
+    Panel()->DoubleCoins("Reward received");
+    EXPECT_EQ(engine::Prefs().GetInt("coins"), 2 * pay);
+    h.StepSeconds(0.7f);  // the move waits 1000 ms from the reward, which came within the last 0.2 s
+    EXPECT_EQ(engine::Prefs().GetInt("level"), level);
+    h.StepSeconds(0.4f);
+    EXPECT_EQ(engine::Prefs().GetInt("level"), level + 1);
+    h.StepSeconds(2.0f);
+    EXPECT_EQ(engine::Prefs().GetInt("level"), level + 1);
+    EXPECT_EQ(engine::Prefs().GetInt("coins"), 2 * pay);
+    EXPECT_EQ(h.runtime().ActiveScene().name, "SoapCutting");
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(DoubleCoinsSceneTest, InTheBonusLevelTheFinishTextShowsTwiceThePayAndTheCuttingSceneLoads) {
+    const int pay = PlayToFinishPanel("Bonuslevel");
+    ASSERT_GT(pay, 0);
+    ASSERT_TRUE(Click(kButtons + "/Claim2X"));
+    h.StepSeconds(5.2f);
+    EXPECT_EQ(engine::Prefs().GetInt("coins"), 2 * pay);
+    EXPECT_EQ(PayText("Bonuslevel"), std::to_string(2 * pay));
+    EXPECT_EQ(TopBarCoins(), std::to_string(2 * pay));
+    h.StepSeconds(0.7f);
+    EXPECT_EQ(h.runtime().ActiveScene().name, "Bonuslevel");
+    h.StepSeconds(0.2f);
+    EXPECT_EQ(h.runtime().ActiveScene().name, "SoapCutting");
+}
+
+TEST_F(DoubleCoinsSceneTest, ARewardThatComesAfterItsSceneIsGonePaysNothingAndBreaksNothing) {
+    const int pay = PlayToFinishPanel("SoapCutting");
+    ASSERT_TRUE(Click(kButtons + "/Claim2X"));
+    h.StepSeconds(1.0f);
+    // The bot would take the menu's daily reward; only the late double coins are watched here.
+    engine::Destroy(h.runtime().Find("AutoplayBot"));
+    h.runtime().LoadScene("MainMenu");
+    h.StepSeconds(5.0f);
+    EXPECT_EQ(engine::Prefs().GetInt("coins"), pay);
+    EXPECT_TRUE(h.log().Contains("came after their panel was gone"));
+    EXPECT_EQ(h.runtime().ActiveScene().name, "MainMenu");
+}
+
+TEST_F(DoubleCoinsSceneTest, WithNoAdvertReadyTheButtonIsOffAndTheBotStillMovesOn) {
+    network().failLoads = true;
+    const int pay = PlayToFinishPanel("SoapCutting");
+    EXPECT_FALSE(Find(kButtons + "/Claim2X")->GetComponent<engine::Button>()->interactable);
+    EXPECT_FALSE(Click(kButtons + "/Claim2X"));
+    const int level = engine::Prefs().GetInt("level");
+    ASSERT_TRUE(h.StepUntil([&] { return engine::Prefs().GetInt("level") == level + 1; }, 40 * 60));
+    EXPECT_EQ(engine::Prefs().GetInt("coins"), pay);
+}
+
+// The main menu's free coins, through its buttons and the advert.
+TEST_F(DoubleCoinsSceneTest, TheMainMenusFreeRewardPaysThroughItsButtonsAndShowsTheBalance) {
+    ASSERT_TRUE(installed);
+    ASSERT_TRUE(h.runtime().LoadSceneNow("MainMenu"));
+    h.StepSeconds(3.2f);
+    const std::string panel = "Canvas/FreeReward/FreeRewardPanel";
+    const std::string coins = "Canvas/MenuBar/TopBar/CoinBox/Coins";
+    EXPECT_EQ(Find(coins)->GetComponent<engine::Text>()->text, "0");
+    for (int claim = 0; claim < 2; ++claim) {
+        SCOPED_TRACE(claim);
+        ASSERT_TRUE(Click("Canvas/MenuBar/FreeCoinsButton"));
+        ASSERT_TRUE(Shown(panel));
+        const std::string ad = panel + "/Card/Ad" + std::to_string(claim);
+        const std::string other = panel + "/Card/Ad" + std::to_string(1 - claim);
+        EXPECT_FALSE(Click(other));
+        ASSERT_TRUE(Click(ad));
+        h.StepSeconds(5.2f);
+        EXPECT_FALSE(Shown(panel));
+        EXPECT_TRUE(Find("CashBurst")->GetComponent<engine::ParticleSystem>()->isPlaying());
+        h.StepSeconds(1.1f);  // the next advert
+    }
+    EXPECT_EQ(engine::Prefs().GetInt("coins"), 250);
+    EXPECT_EQ(Find(coins)->GetComponent<engine::Text>()->text, "250");
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
+}
+
+}  // namespace
+}  // namespace lather
