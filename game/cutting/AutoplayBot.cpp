@@ -120,14 +120,26 @@ void AutoplayBot::Press(engine::GameObject& button) {
     ++presses_;
 }
 
-bool AutoplayBot::PressOneOf(const engine::Ref<engine::GameObject>& panel, const char* buttonPrefix) {
+namespace {
+
+// The choice buttons below `t` that a player can take: not covered by a lock overlay still shown.
+void OpenChoices(engine::Transform& t, std::vector<engine::GameObject*>& out) {
+    for (engine::Transform* child : t.children()) {
+        engine::GameObject& o = child->gameObject();
+        if (!o.activeInHierarchy() || o.name() == "Lock") continue;
+        engine::Transform* lock = child->Find("Lock");
+        const bool locked = lock && lock->gameObject().activeInHierarchy();
+        if (o.GetComponent<engine::Button>() && !locked) out.push_back(&o);
+        OpenChoices(*child, out);
+    }
+}
+
+}  // namespace
+
+bool AutoplayBot::PressOneOf(const engine::Ref<engine::GameObject>& panel) {
     if (!Shown(panel)) return false;
     std::vector<engine::GameObject*> choices;
-    for (int i = 0;; ++i) {
-        engine::GameObject* button = engine::Runtime::Current().Find(buttonPrefix + std::to_string(i));
-        if (!button) break;
-        if (button->activeInHierarchy() && button->GetComponent<engine::Button>()) choices.push_back(button);
-    }
+    OpenChoices(panel->transform(), choices);
     if (choices.empty()) return false;
     Press(*choices[engine::Random::Range(0, static_cast<int>(choices.size()))]);
     return true;
@@ -149,7 +161,7 @@ void AutoplayBot::Stroke(const engine::Vector2& step, int frames) {
 bool AutoplayBot::PlayMaking() {
     SoapMakingController* scene = SoapMakingController::Instance.Get();
     if (!scene) return false;
-    if (PressOneOf(scene->MoldsSelection, "Mold")) return true;
+    if (PressOneOf(scene->MoldsSelection)) return true;
     if (Shown(scene->JugRotationIndication)) {
         Stroke({-kStrokePixels, 0}, kStrokeFrames);
     } else if (Shown(scene->CapCloseIndication)) {
@@ -168,7 +180,7 @@ bool AutoplayBot::PlayMaking() {
 bool AutoplayBot::PlayFilling() {
     SoapFillingController* scene = SoapFillingController::Instance.Get();
     if (!scene) return false;
-    if (PressOneOf(scene->MoldSelection, "Mold") || PressOneOf(scene->ItemSelection, "Item")) return true;
+    if (PressOneOf(scene->MoldSelection) || PressOneOf(scene->ItemSelection)) return true;
     if (scene->itemWaitsForDrop()) {
         Stroke({0, -kStrokePixels}, kStrokeFrames);
     } else if (Shown(scene->JugRotationIndication)) {

@@ -47,7 +47,8 @@ private:
     // The making scenes: a mold (and an item) from the choice panels, then each gesture its hint asks for.
     bool PlayMaking();
     bool PlayFilling();
-    bool PressOneOf(const engine::Ref<engine::GameObject>& panel, const char* buttonPrefix);
+    // A button of the panel that no lock covers, at random.
+    bool PressOneOf(const engine::Ref<engine::GameObject>& panel);
     // A stroke of `frames` moves of `step` pixels each from the middle of the screen, then the lift.
     void Stroke(const engine::Vector2& step, int frames);
     // The finish panel's control that moves on without an advert ("No thanks", else "Next").

@@ -151,3 +151,44 @@ TEST_F(SoapFillingSceneTest, TheBotFillsASoapCutsItAndComesBack) {
 
 }  // namespace
 }  // namespace lather
+
+namespace lather {
+namespace {
+
+// Molds bought in the shop open in the choice panels: a lock overlay there shares its item key with
+// the shop's; the rounded box is open to every player.
+class MoldLocksTest : public ShippedMakingTest {
+protected:
+    engine::GameObject* Lock(const std::string& path) {
+        engine::GameObject* canvas = h.runtime().Find("Canvas");
+        engine::Transform* lock = canvas ? canvas->transform().Find(path) : nullptr;
+        return lock ? &lock->gameObject() : nullptr;
+    }
+};
+
+TEST_F(MoldLocksTest, ABoughtMoldOpensInItsSceneAndTheStarterMoldIsOpen) {
+    ASSERT_TRUE(installed);
+    struct Case {
+        const char* scene;
+        const char* card;  // the panel's card: "Shop" for making molds, "FillingShop" for filling molds
+    };
+    for (const Case c : {Case{"SoapMaking", "MoldsSelection/Shop"}, Case{"SoapFilling", "MoldSelection/FillingShop"}}) {
+        SCOPED_TRACE(c.scene);
+        const std::string shopCard = std::string(c.card).substr(std::string(c.card).find('/') + 1);
+        ASSERT_TRUE(h.runtime().LoadSceneNow(c.scene));
+        h.Step();
+        ASSERT_TRUE(Lock(std::string(c.card) + "/Item4/Lock"));
+        EXPECT_TRUE(Lock(std::string(c.card) + "/Item4/Lock")->activeSelf()) << "the cylinder is not bought yet";
+        EXPECT_FALSE(Lock(std::string(c.card) + "/Item9/Lock")->activeSelf()) << "the rounded box is everybody's";
+
+        const std::string cylinderKey = "LockItem4 (Transform)" + shopCard + " (Transform)";
+        ASSERT_FALSE(engine::Prefs().HasKey(cylinderKey));
+        engine::Prefs().SetInt(cylinderKey, 1);
+        ASSERT_TRUE(h.runtime().LoadSceneNow(c.scene));
+        h.Step();
+        EXPECT_FALSE(Lock(std::string(c.card) + "/Item4/Lock")->activeSelf()) << "bought in the shop";
+    }
+}
+
+}  // namespace
+}  // namespace lather
