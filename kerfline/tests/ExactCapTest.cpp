@@ -15,6 +15,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "SectionArea.h"
 #include "TestMeshes.h"
 #include "kerfline/Slicer.h"
 
@@ -132,9 +133,11 @@ glm::dvec3 Centre(const OwnedMesh& mesh) {
     return sum / static_cast<double>(mesh.positions.size());
 }
 
+using KerflineTest::Section;
+using KerflineTest::ExactSection;
 using Tri = std::array<glm::vec3, 3>;
 
-std::vector<Tri> Triangles(const std::vector<glm::vec3>& positions, const std::vector<std::vector<std::uint32_t>>& lists) {
+std::vector<Tri> TrianglesOf(const std::vector<glm::vec3>& positions, const std::vector<std::vector<std::uint32_t>>& lists) {
     std::vector<Tri> out;
     for (const auto& idx : lists) {
         for (std::size_t j = 0; j + 2 < idx.size(); j += 3) {
@@ -160,7 +163,7 @@ double Volume(const std::vector<Tri>& tris, glm::dvec3 origin) {
         return ids.emplace(std::array<float, 3>{p.x, p.y, p.z}, static_cast<int>(ids.size())).first->second;
     };
     std::map<std::pair<int, int>, int> directed;
-    for (const Tri& t : Triangles(mesh.positions, mesh.submeshes)) {
+    for (const Tri& t : TrianglesOf(mesh.positions, mesh.submeshes)) {
         const int v[3] = {id(t[0]), id(t[1]), id(t[2])};
         if (v[0] == v[1] || v[1] == v[2] || v[0] == v[2]) {
             continue;
@@ -178,46 +181,6 @@ double Volume(const std::vector<Tri>& tris, glm::dvec3 origin) {
         }
     }
     return ::testing::AssertionSuccess();
-}
-
-// The section's area straight from the mesh, in doubles: each crossing segment, oriented by the
-// geometry of its triangle, adds its part of the shoelace sum about the unit normal.
-struct Section {
-    double area = 0.0;
-    double perimeter = 0.0;
-};
-
-Section ExactSection(const OwnedMesh& mesh, const Plane& pl) {
-    const glm::dvec3 n = glm::normalize(glm::dvec3(pl.normal()));
-    const double dist = pl.dist() / glm::length(glm::dvec3(pl.normal()));
-    const glm::dvec3 origin = Centre(mesh);
-    double twice = 0.0;
-    double perimeter = 0.0;
-    for (const Tri& t : Triangles(mesh.positions, mesh.submeshes)) {
-        glm::dvec3 crossing[2];
-        int found = 0;
-        for (int k = 0; k < 3; ++k) {
-            const glm::dvec3 a(t[static_cast<std::size_t>(k)]);
-            const glm::dvec3 b(t[static_cast<std::size_t>((k + 1) % 3)]);
-            const double da = glm::dot(n, a) - dist;
-            const double db = glm::dot(n, b) - dist;
-            if ((da < 0) != (db < 0) && found < 2) {
-                crossing[found++] = a + (b - a) * (da / (da - db));
-            }
-        }
-        if (found != 2) {
-            continue;
-        }
-        const glm::dvec3 face = glm::cross(glm::dvec3(t[1] - t[0]), glm::dvec3(t[2] - t[0]));
-        glm::dvec3 p = crossing[0] - origin;
-        glm::dvec3 q = crossing[1] - origin;
-        if (glm::dot(q - p, glm::cross(n, face)) < 0) {
-            std::swap(p, q);
-        }
-        twice += glm::dot(glm::cross(p, q), n);
-        perimeter += glm::length(q - p);
-    }
-    return {0.5 * twice, perimeter};
 }
 
 // How far the cap may be off the exact section: its corners are floats, each rounded by about an
@@ -292,9 +255,9 @@ TEST_P(ExactCapProperties, ClosedHalvesKeepTheVolumeAndCoverTheSection) {
         ASSERT_TRUE(ClosedAndOriented(lower)) << "lower";
 
         const glm::dvec3 origin = Centre(mesh);
-        const double whole = Volume(Triangles(mesh.positions, mesh.submeshes), origin);
-        const double up = Volume(Triangles(upper.positions, upper.submeshes), origin);
-        const double down = Volume(Triangles(lower.positions, lower.submeshes), origin);
+        const double whole = Volume(TrianglesOf(mesh.positions, mesh.submeshes), origin);
+        const double up = Volume(TrianglesOf(upper.positions, upper.submeshes), origin);
+        const double down = Volume(TrianglesOf(lower.positions, lower.submeshes), origin);
         EXPECT_NEAR(up + down, whole, 1e-6 * whole);
         EXPECT_GT(up, -1e-6 * whole);
         EXPECT_GT(down, -1e-6 * whole);
