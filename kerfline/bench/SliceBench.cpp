@@ -74,20 +74,24 @@ Plane CutPlane(Cut cut) {
                               : Plane(centre, glm::normalize(glm::vec3(0.3f, 1.0f, 0.45f)));
 }
 
+// One cut per iteration; range 3 is the cap mode (0 convex, 1 exact), range 4 the thread count.
 void BM_Slice(benchmark::State& state) {
     const Shape shape = static_cast<Shape>(state.range(0));
     const int size = static_cast<int>(state.range(1));
     const Cut cut = static_cast<Cut>(state.range(2));
+    SliceOptions options;
+    options.cap = state.range(3) == 0 ? CapMode::Convex : CapMode::Exact;
+    options.threads = static_cast<std::uint32_t>(state.range(4));
     OwnedMesh& mesh = Cached(shape, size);
     const MeshView view = mesh.View();
     const Plane plane = CutPlane(cut);
     SlicedHull out;
     SliceWorkspace ws;
     // The first cut sizes every buffer; the steady state is what a stream of cuts sees.
-    Slicer::Slice(view, plane, TextureRegion(), 1, out, ws);
+    Slicer::Slice(view, plane, TextureRegion(), 1, out, ws, options);
     const long long before = gAllocations.load();
     for (auto _ : state) {
-        const SliceResult result = Slicer::Slice(view, plane, TextureRegion(), 1, out, ws);
+        const SliceResult result = Slicer::Slice(view, plane, TextureRegion(), 1, out, ws, options);
         benchmark::DoNotOptimize(result);
         benchmark::DoNotOptimize(out.upperHull());
     }
@@ -145,11 +149,35 @@ void BM_PlainCopy(benchmark::State& state) {
     }
     const double cuts = static_cast<double>(state.iterations());
     state.counters["allocs/cut"] = static_cast<double>(gAllocations.load() - before) / cuts;
+    state.counters["tris"] = static_cast<double>(mesh.TriangleCount());
+    state.counters["capTris"] = 0;
     state.counters["Mtri/s"] = benchmark::Counter(cuts * static_cast<double>(mesh.TriangleCount()) / 1e6,
                                                   benchmark::Counter::kIsRate);
 }
 
 void Arguments(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"shape", "size", "cut", "cap", "threads"});
+    for (int shape : {kSphere, kTorus, kRoundedBox}) {
+        for (int size = 0; size < 4; ++size) {
+            for (int cut : {kHorizontal, kOblique}) {
+                for (int cap : {0, 1}) {
+                    b->Args({shape, size, cut, cap, 1});
+                }
+            }
+        }
+    }
+    // The largest meshes on four threads.
+    for (int shape : {kSphere, kTorus, kRoundedBox}) {
+        for (int cut : {kHorizontal, kOblique}) {
+            for (int cap : {0, 1}) {
+                b->Args({shape, 3, cut, cap, 4});
+            }
+        }
+    }
+    b->Unit(benchmark::kMillisecond);
+}
+
+void CopyArguments(benchmark::internal::Benchmark* b) {
     b->ArgNames({"shape", "size", "cut"});
     for (int shape : {kSphere, kTorus, kRoundedBox}) {
         for (int size = 0; size < 4; ++size) {
@@ -173,12 +201,17 @@ void BM_SliceBoxCell(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(Slicer::Slice(view, plane, TextureRegion(), 1, out, ws));
     }
-    state.counters["allocs/cut"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+    // The same counters as the other benchmarks: tabular and CSV output need one set for all rows.
+    const double cuts = static_cast<double>(state.iterations());
+    state.counters["allocs/cut"] = static_cast<double>(gAllocations.load() - before) / cuts;
+    state.counters["tris"] = static_cast<double>(box.TriangleCount());
+    state.counters["capTris"] = out.upperHull() ? out.upperHull()->capTriangleCount : 0;
+    state.counters["Mtri/s"] = benchmark::Counter(cuts * static_cast<double>(box.TriangleCount()) / 1e6,
+                                                  benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_SliceBoxCell)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Slice)->Apply(Arguments);
-BENCHMARK(BM_PlainCopy)->Apply(Arguments);
+BENCHMARK(BM_PlainCopy)->Apply(CopyArguments);
 
 }  // namespace

@@ -1,15 +1,21 @@
-// Cuts a mesh by splitting every triangle against the plane, closes both halves with the convex cap
-// of the crossing points, and writes each half unindexed (three vertices per triangle).
+// Cuts a mesh by splitting every triangle against the plane (the game's split, or the watertight
+// one), closes both halves with a cap (the convex hull of the crossing points, or the exact
+// section), and writes each half unindexed (three vertices per triangle) or welded.
 #include "kerfline/Slicer.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
+#include "TriangleSort.h"
 #include "TriangleSplit.h"
 #include "VectorMath.h"
+#include "WatertightSplit.h"
+#include "WeldedHull.h"
+#include "kerfline/CapPolygons.h"
 #include "kerfline/Triangulator.h"
 
 namespace Kerfline {
@@ -27,7 +33,11 @@ void AddSplit(const IntersectionResult& result, SlicedSubmesh& submesh, std::vec
     }
 }
 
-using Flags = detail::AttributeFlags;
+using detail::Flags;
+using detail::Run;
+using detail::IncompleteError;
+using detail::IndexError;
+using detail::WholeGoesUp;
 
 // Writes one triangle's corners at vertex i onward.
 void WriteTriangle(const Triangle& tri, Flags flags, std::uint32_t i, HullMesh& out) {
@@ -71,6 +81,7 @@ void SizeArrays(std::size_t n, Flags flags, HullMesh& out) {
         out.tangents.clear();
     }
     out.capTriangleCount = 0;
+    out.capVertexCount = 0;
 }
 
 // The cap faces away from the hull: as triangulated (against the plane normal) on the upper hull,
@@ -96,24 +107,7 @@ void WriteCap(std::span<const Triangle> crossSection, std::size_t target, bool i
         i += 3;
     }
     out.capTriangleCount = static_cast<std::uint32_t>(crossSection.size());
-}
-
-SliceResult IndexError(std::size_t submesh, std::size_t position, std::uint32_t value, std::size_t vertexCount) {
-    SliceResult error;
-    error.status = SliceResult::Status::IndexOutOfRange;
-    error.submesh = static_cast<std::uint32_t>(submesh);
-    error.position = position;
-    error.value = value;
-    error.vertexCount = vertexCount;
-    return error;
-}
-
-SliceResult IncompleteError(std::size_t submesh, std::size_t count) {
-    SliceResult error;
-    error.status = SliceResult::Status::IncompleteTriangle;
-    error.submesh = static_cast<std::uint32_t>(submesh);
-    error.value = count;
-    return error;
+    out.capVertexCount = 3 * out.capTriangleCount;
 }
 
 Triangle SourceTriangle(const MeshView& mesh, Flags flags, std::uint32_t i0, std::uint32_t i1, std::uint32_t i2) {
@@ -130,319 +124,336 @@ Triangle SourceTriangle(const MeshView& mesh, Flags flags, std::uint32_t i0, std
     return tri;
 }
 
-// The side a triangle that is not split goes to: its last corner off the plane decides, and a
-// triangle in the plane counts as upper.
-bool WholeGoesUp(SideOfPlane sa, SideOfPlane sb, SideOfPlane sc) {
-    SideOfPlane side = sc;
-    if (side == SideOfPlane::ON) {
-        side = sb;
-    }
-    if (side == SideOfPlane::ON) {
-        side = sa;
-    }
-    return side != SideOfPlane::DOWN;
-}
-
-// Every attribute array of the pieces at least as long as the positions, for the attributes the
-// mesh has.
-void MatchPieceArrays(SliceWorkspace& ws, Flags flags) {
-    const std::size_t n = ws.piecePositions.size();
-    if (flags.uv && ws.pieceUvs.size() < n) {
-        ws.pieceUvs.resize(n);
-    }
-    if (flags.normal && ws.pieceNormals.size() < n) {
-        ws.pieceNormals.resize(n);
-    }
-    if (flags.tangent && ws.pieceTangents.size() < n) {
-        ws.pieceTangents.resize(n);
-    }
-}
-
-// Appends to a workspace list that keeps its largest size from earlier cuts, so that appending is a
-// store and a count; the list grows only when a cut needs more than any before.
-template <class T>
-class Appender {
-public:
-    explicit Appender(std::vector<T>& list) : m_list(list), m_data(list.data()), m_capacity(list.size()) {}
-
-    void Push(const T& value) {
-        if (m_count == m_capacity) {
-            Grow();
-        }
-        m_data[m_count++] = value;
-    }
-    std::size_t Count() const { return m_count; }
-    void Truncate(std::size_t count) { m_count = count; }
-    T& Last() { return m_data[m_count - 1]; }
-
-private:
-    void Grow() {
-        m_list.resize(std::max<std::size_t>(2 * m_capacity, 64));
-        m_data = m_list.data();
-        m_capacity = m_list.size();
-    }
-
-    std::vector<T>& m_list;
-    T* m_data;
-    std::size_t m_capacity;
-    std::size_t m_count = 0;
-};
-
-// One side's list of runs. A piece numbered right after the last one lengthens that run.
-class SideList {
-public:
-    explicit SideList(std::vector<SliceWorkspace::Run>& runs) : m_runs(runs) {}
-
-    void AddWholeRun(std::size_t start, std::size_t count) {
-        m_runs.Push({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(count)});
-        m_nextPiece = kNone;
-        m_triangles += count;
-    }
-    void AddPiece(std::uint32_t piece) {
-        if (piece == m_nextPiece) {
-            ++m_runs.Last().count;
-        } else {
-            m_runs.Push({SliceWorkspace::kPiece | piece, 1});
-        }
-        m_nextPiece = piece + std::size_t{1};
-        ++m_triangles;
-    }
-    std::size_t RunCount() const { return m_runs.Count(); }
-    std::size_t TriangleCount() const { return m_triangles; }
-
-private:
-    static constexpr std::size_t kNone = ~std::size_t{0};
-    Appender<SliceWorkspace::Run> m_runs;
-    std::size_t m_nextPiece = kNone;
-    std::size_t m_triangles = 0;
-};
-
-// Files the pieces of a split straight into the side lists, and its crossing points into the
-// cap's list.
-struct PieceSink {
-    SliceWorkspace& ws;
+// The game's split, cases A to D3 as Intersector::Intersect makes them, filed straight into the
+// side lists, with its crossing points (and corners on the plane) into the cap's list.
+struct GameSplitter {
+    const MeshView& mesh;
     Flags flags;
-    SideList& upper;
-    SideList& lower;
-    Appender<glm::vec3>& points;
-    bool added = false;
+    const Plane& pl;
 
-    void Point(glm::vec3 q) { points.Push(q); }
-    void Upper(const detail::SplitCorner& a, const detail::SplitCorner& b, const detail::SplitCorner& c) {
-        upper.AddPiece(Add(a, b, c));
-    }
-    void Lower(const detail::SplitCorner& a, const detail::SplitCorner& b, const detail::SplitCorner& c) {
-        lower.AddPiece(Add(a, b, c));
+    template <class Lists>
+    struct Sink {
+        detail::SortTarget<Lists>& target;
+        bool added = false;
+
+        void Point(glm::vec3 q) { target.points.Push(q); }
+        void Upper(const detail::SplitCorner& a, const detail::SplitCorner& b, const detail::SplitCorner& c) {
+            target.upper.AddPiece(target.AddPiece(a, b, c));
+            added = true;
+        }
+        void Lower(const detail::SplitCorner& a, const detail::SplitCorner& b, const detail::SplitCorner& c) {
+            target.lower.AddPiece(target.AddPiece(a, b, c));
+            added = true;
+        }
+    };
+
+    template <class Lists>
+    bool Split(detail::SortTarget<Lists>& target, std::uint32_t i0, std::uint32_t i1, std::uint32_t i2,
+               SideOfPlane sa, SideOfPlane sb, SideOfPlane sc) const {
+        const detail::SplitCorner ca = detail::SourceCorner(mesh, flags, i0);
+        const detail::SplitCorner cb = detail::SourceCorner(mesh, flags, i1);
+        const detail::SplitCorner cc = detail::SourceCorner(mesh, flags, i2);
+        const std::size_t pointsBefore = target.points.Count();
+        Sink<Lists> sink{target};
+        detail::SplitTriangle(pl, ca, cb, cc, flags, sa, sb, sc, sink);
+        if (!sink.added) {
+            // A missed crossing leaves the triangle whole, and its points out of the cap.
+            target.points.Truncate(pointsBefore);
+        }
+        return sink.added;
     }
 
-private:
-    // The source's attribute flags are the mesh's, so the mesh's flags choose what to keep.
-    std::uint32_t Add(const detail::SplitCorner& a, const detail::SplitCorner& b, const detail::SplitCorner& c) {
-        const std::uint32_t piece = ws.pieceCount++;
-        const std::size_t i = 3 * static_cast<std::size_t>(piece);
-        if (i + 3 > ws.piecePositions.size()) {
-            ws.piecePositions.resize(std::max<std::size_t>(2 * ws.piecePositions.size(), 96));
-            MatchPieceArrays(ws, flags);
-        }
-        glm::vec3* const positions = ws.piecePositions.data() + i;
-        positions[0] = a.position;
-        positions[1] = b.position;
-        positions[2] = c.position;
-        if (flags.uv) {
-            glm::vec2* const uvs = ws.pieceUvs.data() + i;
-            uvs[0] = a.attributes.uv;
-            uvs[1] = b.attributes.uv;
-            uvs[2] = c.attributes.uv;
-        }
-        if (flags.normal) {
-            glm::vec3* const normals = ws.pieceNormals.data() + i;
-            normals[0] = a.attributes.normal;
-            normals[1] = b.attributes.normal;
-            normals[2] = c.attributes.normal;
-        }
-        if (flags.tangent) {
-            glm::vec4* const tangents = ws.pieceTangents.data() + i;
-            tangents[0] = a.attributes.tangent;
-            tangents[1] = b.attributes.tangent;
-            tangents[2] = c.attributes.tangent;
-        }
-        added = true;
-        return piece;
-    }
+    template <class Lists>
+    void Whole(detail::SortTarget<Lists>&, std::uint32_t, std::uint32_t, std::uint32_t, SideOfPlane, SideOfPlane,
+               SideOfPlane, bool) const {}
 };
-
-// A corner of a source triangle, read from the mesh; attributes the mesh lacks stay zero.
-detail::SplitCorner SourceCorner(const MeshView& mesh, Flags flags, std::uint32_t i) {
-    detail::SplitCorner corner;
-    corner.position = mesh.positions[i];
-    if (flags.uv) {
-        corner.attributes.uv = mesh.uvs[i];
-    }
-    if (flags.normal) {
-        corner.attributes.normal = mesh.normals[i];
-    }
-    if (flags.tangent) {
-        corner.attributes.tangent = mesh.tangents[i];
-    }
-    return corner;
-}
 
 // The side test of Plane::SideOf as arithmetic: UP 0, DOWN 1, ON 2 (also for a NaN distance).
 std::uint8_t SideCode(const Plane& pl, glm::vec3 p) {
     const float d = glm::dot(pl.normal(), p) - pl.dist();
-    const int up = d > Intersector::Epsilon;
-    const int down = d < -Intersector::Epsilon;
     static_assert(static_cast<int>(SideOfPlane::UP) == 0 && static_cast<int>(SideOfPlane::DOWN) == 1 &&
                   static_cast<int>(SideOfPlane::ON) == 2);
-    return static_cast<std::uint8_t>(2 - 2 * up - down);
+    return detail::SideOfDistance(d, Intersector::Epsilon);
 }
 
-// Sorts every triangle of the mesh to its side: whole ones by reference, split ones as pieces.
-SliceResult SortTriangles(const MeshView& mesh, const Plane& pl, SliceWorkspace& ws, bool& anyValid,
-                          bool& firstHasTriangles) {
-    ws.pieceCount = 0;
-    ws.pointCount = 0;
-    ws.upperEnds.clear();
-    ws.lowerEnds.clear();
-    ws.upperTriangleEnds.clear();
-    ws.lowerTriangleEnds.clear();
-    const Flags flags{mesh.HasUV(), mesh.HasNormal(), mesh.HasTangent()};
-    MatchPieceArrays(ws, flags);
-    const std::size_t vertexCount = mesh.positions.size();
+// The watertight split's band with relative tolerance, as a part of the mesh's bounding-box diagonal.
+constexpr float kRelativeBand = 1e-6f;
 
-    // Each vertex is shared by several triangles: classify it once.
+// Below this many triangles (or vertices) a worker costs more to start than it saves.
+constexpr std::size_t kTrianglesPerWorker = 1u << 16;
+
+std::size_t WorkerCount(std::uint32_t threads, std::size_t items) {
+    const std::size_t useful = std::max<std::size_t>(1, items / kTrianglesPerWorker);
+    return std::max<std::size_t>(1, std::min<std::size_t>(threads, useful));
+}
+
+std::size_t TriangleTotal(const MeshView& mesh) {
+    std::size_t total = 0;
+    for (const std::span<const std::uint32_t> indices : mesh.submeshes) {
+        total += indices.size() / 3;
+    }
+    return total;
+}
+
+// Each vertex is shared by several triangles: classify it once. The watertight split keeps its
+// distance too, and its band may follow the mesh's size.
+void ClassifyVertices(const MeshView& mesh, const Plane& pl, const SliceOptions& options, std::size_t workers,
+                      SliceWorkspace& ws) {
+    const std::size_t vertexCount = mesh.positions.size();
     if (ws.vertexSides.size() < vertexCount) {
         ws.vertexSides.resize(vertexCount);
     }
     std::uint8_t* const sides = ws.vertexSides.data();
     const glm::vec3* const positions = mesh.positions.data();
-    for (std::size_t v = 0; v < vertexCount; ++v) {
-        sides[v] = SideCode(pl, positions[v]);
+    if (options.IsDefaultCut()) {
+        detail::ParallelFor(workers, [&](std::size_t w) {
+            const std::size_t end = detail::ShareBegin(vertexCount, workers, w + 1);
+            for (std::size_t v = detail::ShareBegin(vertexCount, workers, w); v < end; ++v) {
+                sides[v] = SideCode(pl, positions[v]);
+            }
+        });
+        return;
     }
+    float band = Intersector::Epsilon;
+    if (options.tolerance == ToleranceMode::Relative) {
+        glm::vec3 lo(std::numeric_limits<float>::max());
+        glm::vec3 hi(-std::numeric_limits<float>::max());
+        for (std::size_t v = 0; v < vertexCount; ++v) {
+            if (detail::IsFinite(positions[v])) {
+                lo = glm::min(lo, positions[v]);
+                hi = glm::max(hi, positions[v]);
+            }
+        }
+        const float diagonal = vertexCount == 0 || lo.x > hi.x ? 0.0f : glm::length(hi - lo);
+        band = kRelativeBand * diagonal * glm::length(pl.normal());
+    }
+    if (ws.vertexDistances.size() < vertexCount) {
+        ws.vertexDistances.resize(vertexCount);
+    }
+    float* const distances = ws.vertexDistances.data();
+    const glm::vec3 n = pl.normal();
+    const float dist = pl.dist();
+    detail::ParallelFor(workers, [&](std::size_t w) {
+        const std::size_t end = detail::ShareBegin(vertexCount, workers, w + 1);
+        for (std::size_t v = detail::ShareBegin(vertexCount, workers, w); v < end; ++v) {
+            distances[v] = glm::dot(n, positions[v]) - dist;
+            sides[v] = detail::SideOfDistance(distances[v], band);
+        }
+    });
+}
 
-    SideList upper(ws.upperRuns);
-    SideList lower(ws.lowerRuns);
-    Appender<glm::vec3> points(ws.points);
-    anyValid = false;
-    firstHasTriangles = false;
-    for (std::size_t s = 0; s < mesh.submeshes.size(); ++s) {
-        const std::span<const std::uint32_t> indices = mesh.submeshes[s];
-        if (indices.size() % 3 != 0) {
-            return IncompleteError(s, indices.size());
-        }
-        if (indices.size() >= SliceWorkspace::kPiece) {
-            SliceResult error = IncompleteError(s, indices.size());
-            error.status = SliceResult::Status::TooManyIndices;
-            return error;
-        }
-        const std::size_t upperStart = upper.TriangleCount();
-        const std::size_t lowerStart = lower.TriangleCount();
-        // The run of whole triangles being gathered, kept here rather than in a list so that most
-        // triangles cost a comparison and a count. Any split, or a change of side, ends it.
-        std::size_t runStart = 0;
-        std::size_t runCount = 0;
-        bool runUp = false;
-        auto endRun = [&] {
-            if (runCount != 0) {
-                (runUp ? upper : lower).AddWholeRun(runStart, runCount);
-                runCount = 0;
+// Appends src[0, count) to dst at `at`, growing dst when it is too short.
+template <class T>
+void AppendAt(std::vector<T>& dst, std::size_t at, const std::vector<T>& src, std::size_t count) {
+    if (dst.size() < at + count) {
+        dst.resize(std::max(at + count, 2 * dst.size()));
+    }
+    std::copy(src.begin(), src.begin() + static_cast<std::ptrdiff_t>(count), dst.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// Joins the workers' parts in order into the workspace's own lists, as one worker would have written
+// them: their pieces renumbered after the earlier parts' pieces.
+void JoinParts(std::size_t partCount, std::size_t submeshCount, Flags flags, bool keys, SliceWorkspace& ws,
+               std::vector<std::uint8_t>& hasUpper, std::vector<std::uint8_t>& hasLower) {
+    std::size_t upperRuns = 0;
+    std::size_t lowerRuns = 0;
+    std::size_t upperTriangles = 0;
+    std::size_t lowerTriangles = 0;
+    std::uint32_t pieces = 0;
+    std::size_t points = 0;
+    ws.upperEnds.assign(submeshCount, 0);
+    ws.lowerEnds.assign(submeshCount, 0);
+    ws.upperTriangleEnds.assign(submeshCount, 0);
+    ws.lowerTriangleEnds.assign(submeshCount, 0);
+    for (std::size_t p = 0; p < partCount; ++p) {
+        const SliceWorkspace::Part& part = ws.parts[p];
+        const std::size_t partUpperRuns = part.ends.empty() ? 0 : part.ends.back().upperRuns;
+        const std::size_t partLowerRuns = part.ends.empty() ? 0 : part.ends.back().lowerRuns;
+        auto appendRuns = [pieces](std::vector<Run>& dst, std::size_t at, const std::vector<Run>& src, std::size_t n) {
+            AppendAt(dst, at, src, n);
+            for (std::size_t r = at; r < at + n; ++r) {
+                if ((dst[r].first & SliceWorkspace::kPiece) != 0) {
+                    dst[r].first += pieces;
+                }
             }
         };
-        const std::uint32_t* const index = indices.data();
-        for (std::size_t j = 0; j < indices.size(); j += 3) {
-            const std::uint32_t i0 = index[j];
-            const std::uint32_t i1 = index[j + 1];
-            const std::uint32_t i2 = index[j + 2];
-            if (i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) {
-                const std::size_t at = i0 >= vertexCount ? j : (i1 >= vertexCount ? j + 1 : j + 2);
-                return IndexError(s, at, indices[at], vertexCount);
-            }
-            const auto sa = static_cast<SideOfPlane>(sides[i0]);
-            const auto sb = static_cast<SideOfPlane>(sides[i1]);
-            const auto sc = static_cast<SideOfPlane>(sides[i2]);
-            if (!(sa == sb && sb == sc)) {
-                endRun();
-                const detail::SplitCorner ca = SourceCorner(mesh, flags, i0);
-                const detail::SplitCorner cb = SourceCorner(mesh, flags, i1);
-                const detail::SplitCorner cc = SourceCorner(mesh, flags, i2);
-                const std::size_t pointsBefore = points.Count();
-                PieceSink sink{ws, flags, upper, lower, points};
-                detail::SplitTriangle(pl, ca, cb, cc, flags, sa, sb, sc, sink);
-                if (sink.added) {
-                    continue;
-                }
-                // A missed crossing leaves the triangle whole, and its points out of the cap.
-                points.Truncate(pointsBefore);
-            }
-            const bool up = WholeGoesUp(sa, sb, sc);
-            if (runCount != 0 && up == runUp) {
-                ++runCount;
-            } else {
-                endRun();
-                runStart = j;
-                runCount = 1;
-                runUp = up;
-            }
+        appendRuns(ws.upperRuns, upperRuns, part.upperRuns, partUpperRuns);
+        appendRuns(ws.lowerRuns, lowerRuns, part.lowerRuns, partLowerRuns);
+        const std::size_t corners = 3 * static_cast<std::size_t>(part.pieceCount);
+        const std::size_t at = 3 * static_cast<std::size_t>(pieces);
+        AppendAt(ws.piecePositions, at, part.piecePositions, corners);
+        if (flags.uv) {
+            AppendAt(ws.pieceUvs, at, part.pieceUvs, corners);
         }
-        endRun();
-        ws.upperEnds.push_back(upper.RunCount());
-        ws.lowerEnds.push_back(lower.RunCount());
-        ws.upperTriangleEnds.push_back(upper.TriangleCount());
-        ws.lowerTriangleEnds.push_back(lower.TriangleCount());
-        const bool hasUpper = upper.TriangleCount() > upperStart;
-        const bool hasLower = lower.TriangleCount() > lowerStart;
-        anyValid = anyValid || (hasUpper && hasLower);
-        if (s == 0) {
-            firstHasTriangles = hasUpper || hasLower;
+        if (flags.normal) {
+            AppendAt(ws.pieceNormals, at, part.pieceNormals, corners);
         }
+        if (flags.tangent) {
+            AppendAt(ws.pieceTangents, at, part.pieceTangents, corners);
+        }
+        if (keys) {
+            AppendAt(ws.pieceKeys, at, part.pieceKeys, corners);
+        }
+        AppendAt(ws.points, points, part.points, part.pointCount);
+        for (const SliceWorkspace::SubmeshEnd& end : part.ends) {
+            ws.upperEnds[end.submesh] = upperRuns + end.upperRuns;
+            ws.lowerEnds[end.submesh] = lowerRuns + end.lowerRuns;
+            ws.upperTriangleEnds[end.submesh] = upperTriangles + end.upperTriangles;
+            ws.lowerTriangleEnds[end.submesh] = lowerTriangles + end.lowerTriangles;
+            hasUpper[end.submesh] = hasUpper[end.submesh] || end.hasUpper;
+            hasLower[end.submesh] = hasLower[end.submesh] || end.hasLower;
+        }
+        upperRuns += partUpperRuns;
+        lowerRuns += partLowerRuns;
+        upperTriangles += part.ends.empty() ? 0 : part.ends.back().upperTriangles;
+        lowerTriangles += part.ends.empty() ? 0 : part.ends.back().lowerTriangles;
+        pieces += part.pieceCount;
+        points += part.pointCount;
     }
-    ws.pointCount = points.Count();
+    ws.pieceCount = pieces;
+    ws.pointCount = points;
+}
+
+// Sorts every triangle of the mesh to its side: whole ones by reference, split ones as pieces.
+template <class Splitter>
+SliceResult SortTriangles(const MeshView& mesh, const Splitter& splitter, std::size_t workers, bool keys,
+                          SliceWorkspace& ws, bool& anyValid, bool& firstHasTriangles) {
+    std::size_t usable = 0;
+    const SliceResult listError = detail::CheckIndexLists(mesh, usable);
+    const Flags flags = splitter.flags;
+    std::vector<std::uint8_t> hasUpperStorage;
+    std::vector<std::uint8_t> hasLowerStorage;
+    if (ws.parts.size() < std::max<std::size_t>(workers, 1)) {
+        ws.parts.resize(std::max<std::size_t>(workers, 1));
+    }
+    detail::SplitIntoRanges(mesh, usable, workers, ws.parts);
+    ws.upperEnds.clear();
+    ws.lowerEnds.clear();
+    ws.upperTriangleEnds.clear();
+    ws.lowerTriangleEnds.clear();
+    anyValid = false;
+    firstHasTriangles = false;
+    if (workers == 1) {
+        SliceWorkspace::Part& part = ws.parts[0];
+        part.ends.clear();
+        detail::SortTarget<SliceWorkspace> target(ws, flags);
+        const SliceResult sorted = detail::SortRanges(mesh, ws.vertexSides.data(), part.ranges, splitter, target, part.ends);
+        if (sorted.isError()) {
+            return sorted;
+        }
+        for (const SliceWorkspace::SubmeshEnd& end : part.ends) {
+            ws.upperEnds.push_back(end.upperRuns);
+            ws.lowerEnds.push_back(end.lowerRuns);
+            ws.upperTriangleEnds.push_back(end.upperTriangles);
+            ws.lowerTriangleEnds.push_back(end.lowerTriangles);
+            anyValid = anyValid || (end.hasUpper && end.hasLower);
+            if (end.submesh == 0) {
+                firstHasTriangles = end.hasUpper || end.hasLower;
+            }
+        }
+    } else {
+        std::vector<SliceResult> results(workers);
+        detail::ParallelFor(workers, [&](std::size_t w) {
+            SliceWorkspace::Part& part = ws.parts[w];
+            part.ends.clear();
+            detail::SortTarget<SliceWorkspace::Part> target(part, flags);
+            results[w] = detail::SortRanges(mesh, ws.vertexSides.data(), part.ranges, splitter, target, part.ends);
+        });
+        for (const SliceResult& result : results) {
+            if (result.isError()) {
+                return result;
+            }
+        }
+        hasUpperStorage.assign(usable, 0);
+        hasLowerStorage.assign(usable, 0);
+        JoinParts(workers, usable, flags, keys, ws, hasUpperStorage, hasLowerStorage);
+        for (std::size_t s = 0; s < usable; ++s) {
+            anyValid = anyValid || (hasUpperStorage[s] != 0 && hasLowerStorage[s] != 0);
+        }
+        firstHasTriangles = usable > 0 && (hasUpperStorage[0] != 0 || hasLowerStorage[0] != 0);
+    }
+    if (listError.isError()) {
+        return listError;
+    }
     SliceResult outcome;
     outcome.status = anyValid ? SliceResult::Status::Cut : SliceResult::Status::NotCut;
     return outcome;
 }
 
-// Writes one attribute of every triangle of a side, three corners each, in submesh order: a run of
-// whole triangles through the source's index list, a run of pieces straight from their arrays.
+// Where a worker's share of a side's triangles begins: in which run, and how far into it.
+struct ShareStart {
+    std::size_t run = 0;
+    std::size_t offset = 0;
+    std::size_t triangle = 0;
+};
+
+// Writes one attribute of `count` triangles of a side from `start`, three corners each, in submesh
+// order: a run of whole triangles through the source's index list, a run of pieces straight from
+// their arrays. out is where the first of them goes.
 template <class T>
-void CopyAttribute(const MeshView& mesh, const std::vector<SliceWorkspace::Run>& runs,
-                   const std::vector<std::size_t>& ends, const T* const source, const T* const pieces, T* out) {
-    const SliceWorkspace::Run* const run = runs.data();
-    std::size_t begin = 0;
-    for (std::size_t s = 0; s < ends.size(); ++s) {
-        const std::uint32_t* const indices = mesh.submeshes[s].data();
-        const std::size_t end = ends[s];
-        for (std::size_t r = begin; r < end; ++r) {
-            const std::uint32_t first = run[r].first;
-            const std::uint32_t count = run[r].count;
-            if ((first & SliceWorkspace::kPiece) != 0) {
-                const T* from = pieces + 3 * static_cast<std::size_t>(first & ~SliceWorkspace::kPiece);
-                for (std::uint32_t t = 0; t < count; ++t) {
-                    out[0] = from[0];
-                    out[1] = from[1];
-                    out[2] = from[2];
-                    from += 3;
-                    out += 3;
-                }
-            } else {
-                const std::uint32_t* from = indices + first;
-                for (std::uint32_t t = 0; t < count; ++t) {
-                    out[0] = source[from[0]];
-                    out[1] = source[from[1]];
-                    out[2] = source[from[2]];
-                    from += 3;
-                    out += 3;
-                }
+void CopyAttribute(const MeshView& mesh, const std::vector<Run>& runs, const std::vector<std::size_t>& ends,
+                   const T* const source, const T* const pieces, T* out, ShareStart start, std::size_t count) {
+    const Run* const run = runs.data();
+    std::size_t s = 0;
+    while (s < ends.size() && ends[s] <= start.run) {
+        ++s;
+    }
+    std::size_t offset = start.offset;
+    for (std::size_t r = start.run; count > 0 && s < ends.size(); ++r) {
+        while (s < ends.size() && ends[s] <= r) {
+            ++s;
+        }
+        if (s == ends.size()) {
+            break;
+        }
+        const std::uint32_t first = run[r].first;
+        const std::size_t n = std::min<std::size_t>(run[r].count - offset, count);
+        if ((first & SliceWorkspace::kPiece) != 0) {
+            const T* from = pieces + 3 * (static_cast<std::size_t>(first & ~SliceWorkspace::kPiece) + offset);
+            for (std::size_t t = 0; t < n; ++t) {
+                out[0] = from[0];
+                out[1] = from[1];
+                out[2] = from[2];
+                from += 3;
+                out += 3;
+            }
+        } else {
+            const std::uint32_t* from = mesh.submeshes[s].data() + first + 3 * offset;
+            for (std::size_t t = 0; t < n; ++t) {
+                out[0] = source[from[0]];
+                out[1] = source[from[1]];
+                out[2] = source[from[2]];
+                from += 3;
+                out += 3;
             }
         }
-        begin = end;
+        count -= n;
+        offset = 0;
+    }
+}
+
+// Each worker's start, for shares of equal numbers of triangles.
+void ShareTriangles(const std::vector<Run>& runs, std::size_t runCount, std::size_t triangleCount,
+                    std::size_t workers, std::vector<ShareStart>& starts) {
+    starts.assign(workers + 1, ShareStart{runCount, 0, triangleCount});
+    starts[0] = ShareStart{};
+    std::size_t w = 1;
+    std::size_t before = 0;
+    for (std::size_t r = 0; r < runCount && w < workers; ++r) {
+        const std::size_t after = before + runs[r].count;
+        while (w < workers && detail::ShareBegin(triangleCount, workers, w) < after) {
+            const std::size_t target = detail::ShareBegin(triangleCount, workers, w);
+            starts[w] = ShareStart{r, target - before, target};
+            ++w;
+        }
+        before = after;
     }
 }
 
 // One hull from the sorted runs, in submesh order, then the cap.
 bool WriteHull(const MeshView& mesh, const SliceWorkspace& ws, Flags flags, std::span<const Triangle> crossSection,
-               std::uint32_t crossIndex, bool isUpper, HullMesh& out) {
-    const std::vector<SliceWorkspace::Run>& runs = isUpper ? ws.upperRuns : ws.lowerRuns;
+               std::uint32_t crossIndex, bool isUpper, std::size_t workers, HullMesh& out) {
+    const std::vector<Run>& runs = isUpper ? ws.upperRuns : ws.lowerRuns;
     const std::vector<std::size_t>& ends = isUpper ? ws.upperEnds : ws.lowerEnds;
     const std::vector<std::size_t>& triangleEnds = isUpper ? ws.upperTriangleEnds : ws.lowerTriangleEnds;
     const std::size_t triangleCount = triangleEnds.empty() ? 0 : triangleEnds.back();
@@ -454,31 +465,50 @@ bool WriteHull(const MeshView& mesh, const SliceWorkspace& ws, Flags flags, std:
     const bool capAppended = !crossSection.empty() && crossIndex >= submeshCount;
     SizeArrays((triangleCount + crossSection.size()) * 3, flags, out);
     out.submeshes.resize(submeshCount + (capAppended ? 1 : 0));
-
-    // One attribute at a time: each pass keeps a single output stream and few live registers.
-    CopyAttribute(mesh, runs, ends, mesh.positions.data(), ws.piecePositions.data(), out.positions.data());
-    if (flags.uv) {
-        CopyAttribute(mesh, runs, ends, mesh.uvs.data(), ws.pieceUvs.data(), out.uvs.data());
-    }
-    if (flags.normal) {
-        CopyAttribute(mesh, runs, ends, mesh.normals.data(), ws.pieceNormals.data(), out.normals.data());
-    }
-    if (flags.tangent) {
-        CopyAttribute(mesh, runs, ends, mesh.tangents.data(), ws.pieceTangents.data(), out.tangents.data());
-    }
-    // Unindexed: each submesh's indices count up from where the previous one ended.
-    std::uint32_t i = 0;
     std::size_t begin = 0;
     for (std::size_t s = 0; s < submeshCount; ++s) {
-        std::vector<std::uint32_t>& idx = out.submeshes[s];
-        idx.resize((triangleEnds[s] - begin) * 3);
-        std::uint32_t* const written = idx.data();
-        for (std::size_t n = 0; n < idx.size(); ++n) {
-            written[n] = i + static_cast<std::uint32_t>(n);
-        }
-        i += static_cast<std::uint32_t>(idx.size());
+        out.submeshes[s].resize((triangleEnds[s] - begin) * 3);
         begin = triangleEnds[s];
     }
+
+    std::vector<ShareStart> starts{ShareStart{}, ShareStart{ends.back(), 0, triangleCount}};
+    if (workers > 1) {
+        ShareTriangles(runs, ends.back(), triangleCount, workers, starts);
+    }
+    detail::ParallelFor(workers, [&](std::size_t w) {
+        const ShareStart start = starts[w];
+        const std::size_t n = starts[w + 1].triangle - start.triangle;
+        const std::size_t at = 3 * start.triangle;
+        // One attribute at a time: each pass keeps a single output stream and few live registers.
+        CopyAttribute(mesh, runs, ends, mesh.positions.data(), ws.piecePositions.data(), out.positions.data() + at,
+                      start, n);
+        if (flags.uv) {
+            CopyAttribute(mesh, runs, ends, mesh.uvs.data(), ws.pieceUvs.data(), out.uvs.data() + at, start, n);
+        }
+        if (flags.normal) {
+            CopyAttribute(mesh, runs, ends, mesh.normals.data(), ws.pieceNormals.data(), out.normals.data() + at,
+                          start, n);
+        }
+        if (flags.tangent) {
+            CopyAttribute(mesh, runs, ends, mesh.tangents.data(), ws.pieceTangents.data(), out.tangents.data() + at,
+                          start, n);
+        }
+        // Unindexed: each submesh's indices count up from where the previous one ended.
+        const std::size_t first = 3 * start.triangle;
+        const std::size_t last = 3 * starts[w + 1].triangle;
+        std::size_t listStart = 0;
+        for (std::size_t s = 0; s < submeshCount; ++s) {
+            std::uint32_t* const written = out.submeshes[s].data();
+            const std::size_t size = out.submeshes[s].size();
+            const std::size_t from = std::max(first, listStart);
+            const std::size_t to = std::min(last, listStart + size);
+            for (std::size_t n = from; n < to; ++n) {
+                written[n - listStart] = static_cast<std::uint32_t>(n);
+            }
+            listStart += size;
+        }
+    });
+    const auto i = static_cast<std::uint32_t>(3 * triangleCount);
     if (capAppended) {
         out.submeshes[submeshCount].clear();
     }
@@ -587,35 +617,48 @@ void Slicer::CreateFrom(std::span<const SlicedSubmesh> meshes, std::span<const T
 }
 
 SliceResult Slicer::Slice(const MeshView& mesh, const Plane& pl, const TextureRegion& region,
-                          std::uint32_t crossIndex, SlicedHull& out, SliceWorkspace& ws) {
+                          std::uint32_t crossIndex, SlicedHull& out, SliceWorkspace& ws, const SliceOptions& options) {
     out.SetPresent(false, false);
+    const std::size_t workers = WorkerCount(options.threads, TriangleTotal(mesh));
+    ClassifyVertices(mesh, pl, options, workers, ws);
+    const Flags meshFlags{mesh.HasUV(), mesh.HasNormal(), mesh.HasTangent()};
     bool anyValid = false;
     bool firstHasTriangles = false;
-    const SliceResult outcome = SortTriangles(mesh, pl, ws, anyValid, firstHasTriangles);
+    const SliceResult outcome =
+        options.IsDefaultCut()
+            ? SortTriangles(mesh, GameSplitter{mesh, meshFlags, pl}, workers, false, ws, anyValid, firstHasTriangles)
+            : SortTriangles(mesh, detail::WatertightSplitter{mesh, meshFlags, ws.vertexDistances.data()}, workers,
+                            true, ws, anyValid, firstHasTriangles);
     if (!outcome.isCut()) {
         out.Clear();
         return outcome;
     }
-    const bool capped = Triangulator::MonotoneChain(std::span<const glm::vec3>(ws.points.data(), ws.pointCount),
-                                                    pl.normal(), ws.cap, region, ws.triangulator);
+    const std::span<const glm::vec3> points(ws.points.data(), ws.pointCount);
+    const bool capped = options.cap == CapMode::Exact
+                            ? CapPolygons::Triangulate(points, pl.normal(), ws.cap, region, ws.capPolygons)
+                            : Triangulator::MonotoneChain(points, pl.normal(), ws.cap, region, ws.triangulator,
+                                                          options.tolerance);
     const std::span<const Triangle> cap = capped ? std::span<const Triangle>(ws.cap) : std::span<const Triangle>();
     // Only the first submesh decides which attributes the hulls carry: none when it is empty.
     const Flags flags{firstHasTriangles && mesh.HasUV(), firstHasTriangles && mesh.HasNormal(),
                       firstHasTriangles && mesh.HasTangent()};
-    const bool upper = WriteHull(mesh, ws, flags, cap, crossIndex, true, out.upperStorage());
-    const bool lower = WriteHull(mesh, ws, flags, cap, crossIndex, false, out.lowerStorage());
+    bool upper = false;
+    bool lower = false;
+    if (options.weld) {
+        upper = detail::WriteWeldedHull(mesh, ws, flags, cap, crossIndex, true, out.upperStorage());
+        lower = detail::WriteWeldedHull(mesh, ws, flags, cap, crossIndex, false, out.lowerStorage());
+    } else {
+        upper = WriteHull(mesh, ws, flags, cap, crossIndex, true, workers, out.upperStorage());
+        lower = WriteHull(mesh, ws, flags, cap, crossIndex, false, workers, out.lowerStorage());
+    }
     out.SetPresent(upper, lower);
     return outcome;
 }
 
-std::optional<SlicedHull> Slicer::Slice(const MeshView& sharedMesh, const Plane& pl, const TextureRegion& region,
-                                        std::uint32_t crossIndex) {
+SliceResult Slicer::Slice(const MeshView& sharedMesh, const Plane& pl, const TextureRegion& region,
+                          std::uint32_t crossIndex, SlicedHull& out, const SliceOptions& options) {
     SliceWorkspace ws;
-    SlicedHull hull;
-    if (!Slice(sharedMesh, pl, region, crossIndex, hull, ws).isCut()) {
-        return std::nullopt;
-    }
-    return hull;
+    return Slice(sharedMesh, pl, region, crossIndex, out, ws, options);
 }
 
 Plane Slicer::LocalPlane(const glm::mat4& worldToLocal, glm::vec3 position, glm::vec3 direction) {

@@ -83,6 +83,19 @@ T* AtLeast(std::vector<T>& v, std::size_t n) {
     return v.data();
 }
 
+// How close two corners (or a corner and the line through its neighbours) count as one. The
+// rounding of a crossing point grows with its coordinates, so the fixed rule measures from the
+// largest one; far from the origin that exceeds the cap itself and would drop real corners, so it
+// never goes above a hundredth of the cap's size. Near the origin that bound is never reached and
+// the cap is the one the rule always gave.
+float CornerTolerance(ToleranceMode mode, float largestCoordinate, float extent) {
+    constexpr float kRounding = 16.0f * std::numeric_limits<float>::epsilon();
+    if (mode == ToleranceMode::Relative) {
+        return kRounding * extent;
+    }
+    return std::min(kRounding * largestCoordinate, 0.01f * extent);
+}
+
 float Normalised01(float value, float min, float max) {
     const float t = (value - min) / (max - min);
     return std::isfinite(t) ? t : 0.0f;
@@ -91,7 +104,7 @@ float Normalised01(float value, float min, float max) {
 }  // namespace
 
 bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 normal, std::vector<Triangle>& tri,
-                                 TextureRegion texRegion, Scratch& scratch) {
+                                 TextureRegion texRegion, Scratch& scratch, ToleranceMode tolerancePolicy) {
     tri.clear();
     if (vertices.size() < 3) {
         return false;
@@ -186,9 +199,10 @@ bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 
     hull.assign(stack, stack + (k - 1));  // the last entry is the first point again
 
     const float normalLength = glm::length(normal);
-    const float tolerance = 16.0f * std::numeric_limits<float>::epsilon() * largestCoordinate;
-    DropDegenerateCorners(hull, scratch.corners, scratch.dirty, scratch.sorted,
-                          normalLength > 0.0f ? 1.0f / normalLength : 1.0f, tolerance);
+    const float yScale = normalLength > 0.0f ? 1.0f / normalLength : 1.0f;
+    const float extent = std::max(maxX - minX, (maxY - minY) * yScale);
+    const float tolerance = CornerTolerance(tolerancePolicy, largestCoordinate, extent);
+    DropDegenerateCorners(hull, scratch.corners, scratch.dirty, scratch.sorted, yScale, tolerance);
     const std::size_t m = hull.size();
     if (m <= 2) {
         return false;

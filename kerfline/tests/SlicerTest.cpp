@@ -44,12 +44,12 @@ class BoxCutThroughTheMiddle : public ::testing::TestWithParam<BoxCutCase> {};
 TEST_P(BoxCutThroughTheMiddle, GivesTwoCappedHulls) {
     const BoxCutCase& c = GetParam();
     OwnedMesh box = Box();
-    const auto hull = Slicer::Slice(box.View(), kMiddle, kWhole, c.crossIndex);
-    ASSERT_TRUE(hull.has_value());
+    SlicedHull hull;
+    ASSERT_TRUE(Slicer::Slice(box.View(), kMiddle, kWhole, c.crossIndex, hull).isCut());
 
     for (const bool upper : {true, false}) {
         SCOPED_TRACE(upper ? "upper" : "lower");
-        const HullMesh* mesh = upper ? hull->upperHull() : hull->lowerHull();
+        const HullMesh* mesh = upper ? hull.upperHull() : hull.lowerHull();
         ASSERT_NE(mesh, nullptr);
         // 4 whole triangles of the top or bottom and 10 pieces of the 8 split sides, then the cap.
         EXPECT_EQ(mesh->positions.size(), 48u);
@@ -98,9 +98,9 @@ INSTANTIATE_TEST_SUITE_P(Kerfline, BoxCutThroughTheMiddle,
 TEST(Slicer, CapTextureFillsTheRegionAndTangentsLieInThePlane) {
     OwnedMesh box = Box();
     const TextureRegion region(0.25f, 0.5f, 0.75f, 1.0f);
-    const auto hull = Slicer::Slice(box.View(), kMiddle, region, 1);
-    ASSERT_TRUE(hull.has_value());
-    const HullMesh& lower = *hull->lowerHull();
+    SlicedHull hull;
+    ASSERT_TRUE(Slicer::Slice(box.View(), kMiddle, region, 1, hull).isCut());
+    const HullMesh& lower = *hull.lowerHull();
     glm::vec2 lo(1.0f), hi(0.0f);
     for (std::uint32_t i : lower.submeshes[1]) {
         lo = glm::min(lo, lower.uvs[i]);
@@ -130,7 +130,10 @@ TEST_P(PlanesThatDoNotCut, GiveNone) {
     EXPECT_FALSE(result.isError());
     EXPECT_EQ(out.upperHull(), nullptr);
     EXPECT_EQ(out.lowerHull(), nullptr);
-    EXPECT_FALSE(Slicer::Slice(box.View(), GetParam().plane, kWhole, 1).has_value());
+    // The plain form reports the same, and leaves its hulls empty too.
+    SlicedHull plain;
+    EXPECT_EQ(Slicer::Slice(box.View(), GetParam().plane, kWhole, 1, plain).status, SliceResult::Status::NotCut);
+    EXPECT_EQ(plain.upperHull(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,13 +148,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Slicer, PlaneContainingTheTopFaceSplitsItOffWithoutACap) {
     OwnedMesh box = Box();
-    const auto hull = Slicer::Slice(box.View(), Plane(glm::vec3(0, 0.5f, 0), glm::vec3(0, 1, 0)), kWhole, 1);
-    ASSERT_TRUE(hull.has_value());
-    EXPECT_EQ(hull->upperHull()->TriangleCount(), 2u);
-    EXPECT_EQ(hull->lowerHull()->TriangleCount(), 10u);
-    EXPECT_EQ(hull->upperHull()->capTriangleCount, 0u);
-    EXPECT_EQ(hull->lowerHull()->submeshes.size(), 1u);
-    for (const glm::vec3& p : hull->upperHull()->positions) {
+    SlicedHull hull;
+    ASSERT_TRUE(Slicer::Slice(box.View(), Plane(glm::vec3(0, 0.5f, 0), glm::vec3(0, 1, 0)), kWhole, 1, hull).isCut());
+    EXPECT_EQ(hull.upperHull()->TriangleCount(), 2u);
+    EXPECT_EQ(hull.lowerHull()->TriangleCount(), 10u);
+    EXPECT_EQ(hull.upperHull()->capTriangleCount, 0u);
+    EXPECT_EQ(hull.lowerHull()->submeshes.size(), 1u);
+    for (const glm::vec3& p : hull.upperHull()->positions) {
         EXPECT_FLOAT_EQ(p.y, 0.5f);
     }
 }
@@ -160,9 +163,9 @@ TEST(Slicer, AttributesFollowTheFirstSubmesh) {
     // The first submesh has no triangles, so it reports no attributes, and the hulls carry none.
     OwnedMesh box = Box();
     box.submeshes.insert(box.submeshes.begin(), std::vector<std::uint32_t>{});
-    const auto hull = Slicer::Slice(box.View(), kMiddle, kWhole, 2);
-    ASSERT_TRUE(hull.has_value());
-    const HullMesh& upper = *hull->upperHull();
+    SlicedHull hull;
+    ASSERT_TRUE(Slicer::Slice(box.View(), kMiddle, kWhole, 2, hull).isCut());
+    const HullMesh& upper = *hull.upperHull();
     EXPECT_EQ(upper.positions.size(), 48u);
     EXPECT_TRUE(upper.uvs.empty());
     EXPECT_TRUE(upper.normals.empty());
@@ -177,9 +180,9 @@ TEST(Slicer, MissingAttributesStayMissing) {
     OwnedMesh box = Box();
     box.uvs.clear();
     box.tangents.pop_back();  // shorter than the positions: not present
-    const auto hull = Slicer::Slice(box.View(), kMiddle, kWhole, 1);
-    ASSERT_TRUE(hull.has_value());
-    for (const HullMesh* mesh : {hull->upperHull(), hull->lowerHull()}) {
+    SlicedHull hull;
+    ASSERT_TRUE(Slicer::Slice(box.View(), kMiddle, kWhole, 1, hull).isCut());
+    for (const HullMesh* mesh : {hull.upperHull(), hull.lowerHull()}) {
         EXPECT_TRUE(mesh->uvs.empty());
         EXPECT_TRUE(mesh->tangents.empty());
         EXPECT_EQ(mesh->normals.size(), mesh->positions.size());
@@ -192,9 +195,9 @@ TEST(Slicer, TwoSubmeshesKeepTheirOwnTriangles) {
     std::vector<std::uint32_t> all = box.submeshes[0];
     box.submeshes = {std::vector<std::uint32_t>(all.begin(), all.begin() + 12),
                      std::vector<std::uint32_t>(all.begin() + 12, all.end())};
-    const auto hull = Slicer::Slice(box.View(), kMiddle, kWhole, 2);
-    ASSERT_TRUE(hull.has_value());
-    const HullMesh& upper = *hull->upperHull();
+    SlicedHull hull;
+    ASSERT_TRUE(Slicer::Slice(box.View(), kMiddle, kWhole, 2, hull).isCut());
+    const HullMesh& upper = *hull.upperHull();
     ASSERT_EQ(upper.submeshes.size(), 3u);
     EXPECT_EQ(upper.submeshes[0].size(), 6u);   // the top face, whole
     EXPECT_EQ(upper.submeshes[1].size(), 36u);  // 12 pieces of the 8 sides
@@ -224,7 +227,10 @@ TEST(Slicer, BrokenIndexListsAreReportedNotRead) {
     const SliceResult short_ = Slicer::Slice(incomplete.View(), kMiddle, kWhole, 1, out, ws);
     EXPECT_EQ(short_.status, SliceResult::Status::IncompleteTriangle);
     EXPECT_EQ(short_.Message(), "submesh 0 has 35 indices, which is not a whole number of triangles");
-    EXPECT_FALSE(Slicer::Slice(incomplete.View(), kMiddle, kWhole, 1).has_value());
+    // The plain form tells a broken mesh from a plane that misses.
+    SlicedHull plain;
+    EXPECT_EQ(Slicer::Slice(incomplete.View(), kMiddle, kWhole, 1, plain).status,
+              SliceResult::Status::IncompleteTriangle);
 }
 
 TEST(Slicer, ReusedBuffersAreNotReallocated) {

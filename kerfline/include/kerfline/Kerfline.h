@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kerfline/CapPolygons.h"
 #include "kerfline/HullMesh.h"
 #include "kerfline/IntersectionResult.h"
 #include "kerfline/Intersector.h"
@@ -8,6 +9,7 @@
 #include "kerfline/MeshView.h"
 #include "kerfline/Plane.h"
 #include "kerfline/SideOfPlane.h"
+#include "kerfline/SliceOptions.h"
 #include "kerfline/SliceResult.h"
 #include "kerfline/SliceWorkspace.h"
 #include "kerfline/SlicedHull.h"

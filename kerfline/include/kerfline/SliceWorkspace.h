@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "kerfline/CapPolygons.h"
 #include "kerfline/IntersectionResult.h"
 #include "kerfline/SlicedSubmesh.h"
 #include "kerfline/Triangle.h"
@@ -15,14 +16,16 @@
 
 namespace Kerfline {
 
-// The working state of one slicing run, kept by a caller that cuts often: after the first few
-// cuts its arrays are large enough and cutting allocates nothing.
+// The working state of slicing runs, kept by a caller that cuts often: after the first few cuts its
+// arrays are large enough and cutting allocates nothing (the parallel form allocates its threads).
+// Nothing in it is meant to be read between cuts; a workspace serves one cut at a time.
 struct SliceWorkspace {
     IntersectionResult result;
     std::vector<SlicedSubmesh> submeshes;  // the two-stage form's triangle lists
     std::vector<glm::vec3> points;         // crossing points of all submeshes: the first pointCount
     std::vector<Triangle> cap;
     Triangulator::Scratch triangulator;
+    CapPolygons::Scratch capPolygons;
 
     // The one-pass form keeps whole triangles as references into the source mesh and only the
     // pieces of split triangles as values. A side keeps runs: consecutive triangles of a submesh's
@@ -49,6 +52,52 @@ struct SliceWorkspace {
     std::vector<glm::vec3> pieceNormals;
     std::vector<glm::vec4> pieceTangents;
     std::uint32_t pieceCount = 0;
+
+    // The watertight split (any option but threads): each vertex's signed distance from the plane,
+    // and for each piece corner what it is: a source vertex i as (i << 32 | i), the crossing of the
+    // edge between vertices i < j as (i << 32 | j). The crossing points come in pairs, each pair a
+    // cap edge as the lower hull's cap runs (counter-clockwise seen from the normal's side).
+    std::vector<float> vertexDistances;
+    std::vector<std::uint64_t> pieceKeys;
+
+    // The parallel form: each worker sorts a stretch of the triangles into a part of its own, and
+    // the parts are joined in order, so that the lists come out as one worker would write them.
+    struct Range {
+        std::size_t submesh;
+        std::size_t first;  // in triangles
+        std::size_t last;
+    };
+    struct SubmeshEnd {
+        std::size_t submesh;
+        std::size_t upperRuns;
+        std::size_t lowerRuns;
+        std::size_t upperTriangles;
+        std::size_t lowerTriangles;
+        bool hasUpper;
+        bool hasLower;
+    };
+    struct Part {
+        std::vector<Range> ranges;
+        std::vector<SubmeshEnd> ends;
+        std::vector<Run> upperRuns;
+        std::vector<Run> lowerRuns;
+        std::vector<glm::vec3> points;
+        std::vector<glm::vec3> piecePositions;
+        std::vector<glm::vec2> pieceUvs;
+        std::vector<glm::vec3> pieceNormals;
+        std::vector<glm::vec4> pieceTangents;
+        std::vector<std::uint64_t> pieceKeys;
+        std::uint32_t pieceCount = 0;
+        std::size_t pointCount = 0;
+    };
+    std::vector<Part> parts;
+
+    // The welded writer: each hull's vertex for a source vertex or a crossing, and the keys of the
+    // crossings in order of first use.
+    std::vector<std::uint32_t> vertexRemap;
+    std::vector<std::uint64_t> crossingKeys;
+    std::vector<std::uint32_t> crossingSlots;
+    std::vector<std::uint32_t> capCornerRemap;
 };
 
 }  // namespace Kerfline

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "kerfline/Mapped2D.h"
+#include "kerfline/SliceOptions.h"
 #include "kerfline/TextureRegion.h"
 #include "kerfline/Triangle.h"
 
@@ -39,7 +40,8 @@ public:
     // On success tri holds the cap triangles (counter-clockwise in the plane basis, so facing
     // against normal) and the result is true; on failure tri is empty. tri is cleared, not freed.
     static bool MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 normal, std::vector<Triangle>& tri,
-                              TextureRegion texRegion, Scratch& scratch);
+                              TextureRegion texRegion, Scratch& scratch,
+                              ToleranceMode tolerance = ToleranceMode::Fixed);
     static bool MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 normal, std::vector<Triangle>& tri,
                               TextureRegion texRegion);
     static bool MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 normal, std::vector<Triangle>& tri);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Kerfline {
+
+// How the cut is closed.
+enum class CapMode : std::uint8_t {
+    // The convex hull of the crossing points, fanned from its first corner. A concave section (a
+    // torus, two lobes) is closed by its outline; the side walls meet the cap's rim at T-junctions.
+    // The game's cut.
+    Convex,
+    // The section itself: the crossing segments of the split triangles joined into loops (islands,
+    // holes, islands in holes), triangulated with their holes. Every crossing point is a cap corner,
+    // so a closed mesh gives closed halves.
+    Exact,
+};
+
+// How near the plane a vertex counts as on it, and how near two cap corners count as one.
+enum class ToleranceMode : std::uint8_t {
+    // The band is 0.0001 in units of normal · point (so it widens with a non-unit normal), and the
+    // cap merges corners within 16 float epsilons of its largest coordinate, unless that is more
+    // than a hundredth of the cap's own size.
+    Fixed,
+    // Both follow the cut's own size: the band is a millionth of the mesh's bounding-box diagonal,
+    // measured along the unit normal; the cap merges corners within 16 float epsilons of its size.
+    // A mesh cut far from the origin behaves as the same mesh cut at the origin would.
+    Relative,
+};
+
+// Options chosen per call. The default is the cut the game was built on, byte for byte; every
+// other choice (other than threads) switches to the watertight split: each crossing point is
+// computed from its edge alone, the same way from both triangles that share the edge, and its
+// attributes are interpolated along that edge.
+struct SliceOptions {
+    CapMode cap = CapMode::Convex;
+    // Shares vertices between triangles: the hulls come out indexed, each source vertex and each
+    // crossing point once per hull and submesh attribute set; the cap's corners once for the cap.
+    bool weld = false;
+    ToleranceMode tolerance = ToleranceMode::Fixed;
+    // Worker threads for large meshes (std::thread, started per cut; below about 64k triangles a
+    // thread has too little to do and fewer are used). The result is identical for every count.
+    std::uint32_t threads = 1;
+
+    // The game's cut: no option changes the split or the cap.
+    bool IsDefaultCut() const { return cap == CapMode::Convex && !weld && tolerance == ToleranceMode::Fixed; }
+};
+
+}  // namespace Kerfline

@@ -1,0 +1,239 @@
+// The exact section of a cut: edges chained into loops by their matching ends, loops nested by their
+// signed areas and an even-odd test of one point, and each polygon with its holes ear-clipped.
+#include "kerfline/CapPolygons.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+#include "EarClipper.h"
+#include "TangentFrame.h"
+#include "VectorMath.h"
+#include "WatertightSplit.h"
+#include "kerfline/Mapped2D.h"
+
+namespace Kerfline {
+namespace {
+
+using Scratch = CapPolygons::Scratch;
+
+// Chains the edges into closed loops; the edge numbers of each go to loopPoints, loop after loop.
+void ChainLoops(std::span<const glm::vec3> edges, Scratch& scratch) {
+    const auto count = static_cast<std::uint32_t>(edges.size() / 2);
+    auto from = [&](std::uint32_t e) { return edges[2 * static_cast<std::size_t>(e)]; };
+    auto to = [&](std::uint32_t e) { return edges[2 * static_cast<std::size_t>(e) + 1]; };
+    std::vector<std::uint32_t>& order = scratch.order;
+    order.resize(count);
+    for (std::uint32_t e = 0; e < count; ++e) {
+        order[e] = e;
+    }
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return detail::PositionLess(from(a), from(b)) || (from(a) == from(b) && a < b);
+    });
+    scratch.used.assign(count, 0);
+    for (std::uint32_t e = 0; e < count; ++e) {
+        if (from(e) == to(e) || !detail::IsFinite(from(e)) || !detail::IsFinite(to(e))) {
+            scratch.used[e] = 1;
+        }
+    }
+    // The first unused edge starting at p, or count.
+    auto startingAt = [&](glm::vec3 p) {
+        auto it = std::lower_bound(order.begin(), order.end(), p,
+                                   [&](std::uint32_t e, glm::vec3 q) { return detail::PositionLess(from(e), q); });
+        for (; it != order.end() && from(*it) == p; ++it) {
+            if (scratch.used[*it] == 0) {
+                return *it;
+            }
+        }
+        return count;
+    };
+    scratch.loopPoints.clear();
+    scratch.loopStarts.clear();
+    for (std::uint32_t first = 0; first < count; ++first) {
+        if (scratch.used[first] != 0) {
+            continue;
+        }
+        const std::size_t loopStart = scratch.loopPoints.size();
+        std::uint32_t e = first;
+        bool closed = false;
+        while (e != count) {
+            scratch.used[e] = 1;
+            scratch.loopPoints.push_back(e);
+            if (to(e) == from(first)) {
+                closed = true;
+                break;
+            }
+            e = startingAt(to(e));
+        }
+        if (closed && scratch.loopPoints.size() - loopStart >= 3) {
+            scratch.loopStarts.push_back(static_cast<std::uint32_t>(loopStart));
+        } else {
+            scratch.loopPoints.resize(loopStart);
+        }
+    }
+    scratch.loopStarts.push_back(static_cast<std::uint32_t>(scratch.loopPoints.size()));
+}
+
+std::span<const std::uint32_t> Loop(const Scratch& scratch, std::size_t l) {
+    return std::span<const std::uint32_t>(scratch.loopPoints)
+        .subspan(scratch.loopStarts[l], scratch.loopStarts[l + 1] - scratch.loopStarts[l]);
+}
+
+double SignedArea(std::span<const std::uint32_t> loop, const std::vector<glm::dvec2>& plane) {
+    double twice = 0.0;
+    for (std::size_t k = 0; k < loop.size(); ++k) {
+        const glm::dvec2 a = plane[loop[k]];
+        const glm::dvec2 b = plane[loop[(k + 1) % loop.size()]];
+        twice += a.x * b.y - a.y * b.x;
+    }
+    return 0.5 * twice;
+}
+
+// Even-odd rule: a horizontal ray from p crosses the loop an odd number of times.
+bool Contains(std::span<const std::uint32_t> loop, const std::vector<glm::dvec2>& plane, glm::dvec2 p) {
+    bool inside = false;
+    for (std::size_t k = 0, j = loop.size() - 1; k < loop.size(); j = k++) {
+        const glm::dvec2 a = plane[loop[k]];
+        const glm::dvec2 b = plane[loop[j]];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) {
+            inside = !inside;
+        }
+    }
+    return inside;
+}
+
+// Each hole's polygon: the smallest loop around the material that holds the hole's first point.
+// Loops too small to have area after rounding are left out (owner −2); outer loops own themselves.
+void Nest(const std::vector<glm::dvec2>& plane, double extent, Scratch& scratch) {
+    const std::size_t loops = scratch.loopStarts.size() - 1;
+    scratch.areas.resize(loops);
+    scratch.owner.assign(loops, -2);
+    const double minArea = 1e-12 * extent * extent;
+    for (std::size_t l = 0; l < loops; ++l) {
+        scratch.areas[l] = SignedArea(Loop(scratch, l), plane);
+        if (scratch.areas[l] > minArea) {
+            scratch.owner[l] = static_cast<std::int32_t>(l);
+        }
+    }
+    for (std::size_t h = 0; h < loops; ++h) {
+        if (!(scratch.areas[h] < -minArea)) {
+            continue;
+        }
+        const glm::dvec2 p = plane[Loop(scratch, h)[0]];
+        double smallest = std::numeric_limits<double>::infinity();
+        for (std::size_t l = 0; l < loops; ++l) {
+            if (scratch.owner[l] == static_cast<std::int32_t>(l) && scratch.areas[l] < smallest &&
+                scratch.areas[l] > -scratch.areas[h] && Contains(Loop(scratch, l), plane, p)) {
+                smallest = scratch.areas[l];
+                scratch.owner[h] = static_cast<std::int32_t>(l);
+            }
+        }
+    }
+}
+
+float Normalised01(float value, float min, float max) {
+    const float t = (value - min) / (max - min);
+    return std::isfinite(t) ? t : 0.0f;
+}
+
+}  // namespace
+
+bool CapPolygons::Triangulate(std::span<const glm::vec3> edges, glm::vec3 normal, std::vector<Triangle>& tri,
+                              TextureRegion texRegion, Scratch& scratch) {
+    tri.clear();
+    const glm::vec3 unitNormal = detail::NormalizedFinite(normal);
+    if (edges.size() < 6 || unitNormal == glm::vec3(0.0f)) {
+        return false;
+    }
+    ChainLoops(edges, scratch);
+    if (scratch.loopStarts.size() < 2) {
+        return false;
+    }
+
+    // Texture coordinates as the convex cap lays them out, so both caps look alike.
+    glm::vec3 u = detail::NormalizedOrZero(glm::cross(normal, glm::vec3(0.0f, 1.0f, 0.0f)));
+    if (glm::dot(u, u) < 1e-10f) {
+        u = detail::NormalizedOrZero(glm::cross(normal, glm::vec3(0.0f, 0.0f, 1.0f)));
+    }
+    const glm::vec3 v = glm::cross(u, normal);
+    // The plane's own coordinates, in doubles from a point of the cut: counter-clockwise about the
+    // normal, and as fine far from the origin as near it.
+    const glm::dvec3 e1(u);
+    const glm::dvec3 e2 = glm::cross(glm::dvec3(unitNormal), e1);
+    const glm::dvec3 origin(edges[2 * static_cast<std::size_t>(scratch.loopPoints[0])]);
+    const std::size_t edgeCount = edges.size() / 2;
+    scratch.plane.resize(edgeCount);
+    float minX = std::numeric_limits<float>::max();
+    float maxX = -std::numeric_limits<float>::max();
+    float minY = std::numeric_limits<float>::max();
+    float maxY = -std::numeric_limits<float>::max();
+    glm::dvec2 lo(std::numeric_limits<double>::max());
+    glm::dvec2 hi(-std::numeric_limits<double>::max());
+    for (const std::uint32_t e : scratch.loopPoints) {
+        const glm::vec3 p = edges[2 * static_cast<std::size_t>(e)];
+        const glm::dvec3 d = glm::dvec3(p) - origin;
+        const glm::dvec2 q(glm::dot(d, e1), glm::dot(d, e2));
+        scratch.plane[e] = q;
+        lo = glm::min(lo, q);
+        hi = glm::max(hi, q);
+        const glm::vec2 m = Mapped2D(p, u, v).mappedValue();
+        minX = std::min(minX, m.x);
+        maxX = std::max(maxX, m.x);
+        minY = std::min(minY, m.y);
+        maxY = std::max(maxY, m.y);
+    }
+    Nest(scratch.plane, glm::length(hi - lo), scratch);
+
+    scratch.triangles.clear();
+    const std::size_t loops = scratch.loopStarts.size() - 1;
+    for (std::size_t l = 0; l < loops; ++l) {
+        if (scratch.owner[l] != static_cast<std::int32_t>(l)) {
+            continue;
+        }
+        scratch.polygon.clear();
+        scratch.holeStarts.clear();
+        for (std::size_t h = 0; h < loops; ++h) {
+            if (h != l && scratch.owner[h] == static_cast<std::int32_t>(l)) {
+                scratch.holeStarts.push_back(static_cast<std::uint32_t>(scratch.polygon.size()));
+                const std::span<const std::uint32_t> hole = Loop(scratch, h);
+                scratch.polygon.insert(scratch.polygon.end(), hole.begin(), hole.end());
+            }
+        }
+        scratch.holeStarts.push_back(static_cast<std::uint32_t>(scratch.polygon.size()));
+        detail::EarClip(scratch.plane, Loop(scratch, l), scratch.polygon, scratch.holeStarts, scratch,
+                        scratch.triangles);
+    }
+    if (scratch.triangles.empty()) {
+        return false;
+    }
+
+    auto uvOf = [&](glm::vec3 p) {
+        const glm::vec2 m = Mapped2D(p, u, v).mappedValue();
+        return glm::vec2(texRegion.startX() + (texRegion.endX() - texRegion.startX()) * Normalised01(m.x, minX, maxX),
+                         texRegion.startY() + (texRegion.endY() - texRegion.startY()) * Normalised01(m.y, minY, maxY));
+    };
+    tri.reserve(scratch.triangles.size() / 3);
+    for (std::size_t k = 0; k < scratch.triangles.size(); k += 3) {
+        // Counter-clockwise about the normal from the clipper; the cap faces against it, as the
+        // convex cap's triangles do.
+        const glm::vec3 a = edges[2 * static_cast<std::size_t>(scratch.triangles[k])];
+        const glm::vec3 b = edges[2 * static_cast<std::size_t>(scratch.triangles[k + 2])];
+        const glm::vec3 c = edges[2 * static_cast<std::size_t>(scratch.triangles[k + 1])];
+        const glm::vec2 uvA = uvOf(a);
+        const glm::vec2 uvB = uvOf(b);
+        const glm::vec2 uvC = uvOf(c);
+        glm::vec3 sdir;
+        glm::vec3 tdir;
+        detail::TextureDirections(a, b, c, uvA, uvB, uvC, sdir, tdir);
+        const glm::vec4 tangent = detail::TangentAtUnitNormal(unitNormal, sdir, tdir);
+        Triangle& cap = tri.emplace_back(a, b, c);
+        cap.SetUV(uvA, uvB, uvC);
+        cap.SetNormal(normal, normal, normal);
+        cap.SetTangent(tangent, tangent, tangent);
+    }
+    return true;
+}
+
+}  // namespace Kerfline

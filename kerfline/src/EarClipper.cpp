@@ -1,0 +1,254 @@
+// Ear clipping with holes joined to the outer loop by bridges (Eberly, "Triangulation by Ear
+// Clipping", 2002), ears taken one step apart so that the triangles do not fan from one corner.
+#include "EarClipper.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+namespace Kerfline::detail {
+namespace {
+
+using Node = CapPolygons::Scratch::Node;
+constexpr std::uint32_t kNone = 0xffffffffu;
+// A turn smaller than this part of the product of its two edges counts as straight: the points come
+// from float positions, so straight lines in space are not straight to the last bit here.
+constexpr double kFlat = 1e-9;
+
+double Orient(glm::dvec2 a, glm::dvec2 b, glm::dvec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+
+struct Ring {
+    std::span<const glm::dvec2> points;
+    std::vector<Node>& nodes;
+
+    glm::dvec2 At(std::uint32_t n) const { return points[nodes[n].point]; }
+    std::uint32_t Next(std::uint32_t n) const { return nodes[n].next; }
+    std::uint32_t Prev(std::uint32_t n) const { return nodes[n].prev; }
+
+    std::uint32_t Add(std::span<const std::uint32_t> loop) {
+        const auto first = static_cast<std::uint32_t>(nodes.size());
+        const auto n = static_cast<std::uint32_t>(loop.size());
+        for (std::uint32_t k = 0; k < n; ++k) {
+            nodes.push_back({loop[k], first + (k + n - 1) % n, first + (k + 1) % n, false});
+        }
+        return first;
+    }
+
+    std::uint32_t Clone(std::uint32_t n) {
+        nodes.push_back(nodes[n]);
+        return static_cast<std::uint32_t>(nodes.size() - 1);
+    }
+
+    // The turn at n from its neighbours: > 0 convex, < 0 reflex, within the straight band 0.
+    int Turn(std::uint32_t n) const {
+        const glm::dvec2 a = At(Prev(n));
+        const glm::dvec2 b = At(n);
+        const glm::dvec2 c = At(Next(n));
+        const double o = Orient(a, b, c);
+        const double band = kFlat * glm::length(b - a) * glm::length(c - b);
+        return o > band ? 1 : (o < -band ? -1 : 0);
+    }
+
+    // Whether the segment from n toward point p starts inside the polygon at n.
+    bool LocallyInside(std::uint32_t n, glm::dvec2 p) const {
+        const glm::dvec2 a = At(Prev(n));
+        const glm::dvec2 b = At(n);
+        const glm::dvec2 c = At(Next(n));
+        const bool toNext = Orient(b, c, p) >= 0.0;
+        const bool fromPrev = Orient(b, p, a) >= 0.0;
+        return Orient(a, b, c) >= 0.0 ? toNext && fromPrev : toNext || fromPrev;
+    }
+
+    // Joins the hole at node m (its rightmost point) to the outer loop through start: the ray from m
+    // to the right meets the nearest edge, and the bridge goes to that edge's right end, or to the
+    // corner inside the triangle so spanned that lies closest to the ray. Returns false when no
+    // edge is met (a hole outside its polygon).
+    bool Bridge(std::uint32_t start, std::uint32_t m) {
+        const glm::dvec2 hole = At(m);
+        double nearest = std::numeric_limits<double>::infinity();
+        std::uint32_t target = kNone;
+        std::uint32_t p = start;
+        do {
+            const glm::dvec2 a = At(p);
+            const glm::dvec2 b = At(Next(p));
+            // Seen from inside a counter-clockwise loop, the edges to the right run upward.
+            if (a.y <= hole.y && b.y >= hole.y && b.y != a.y) {
+                const double x = a.x + (hole.y - a.y) * (b.x - a.x) / (b.y - a.y);
+                if (x >= hole.x && x < nearest) {
+                    nearest = x;
+                    target = a.x > b.x ? p : Next(p);
+                    if (x == hole.x) {
+                        target = hole.y == a.y ? p : (hole.y == b.y ? Next(p) : target);
+                    }
+                }
+            }
+            p = Next(p);
+        } while (p != start);
+        if (target == kNone) {
+            return false;
+        }
+        if (nearest != hole.x) {
+            const glm::dvec2 hit(nearest, hole.y);
+            const glm::dvec2 end = At(target);
+            double bestTan = std::numeric_limits<double>::infinity();
+            const std::uint32_t stop = target;
+            p = target;
+            do {
+                const glm::dvec2 r = At(p);
+                if (r.x >= hole.x && r.x <= end.x && r.x != hole.x) {
+                    const double s1 = Orient(hole, hit, r);
+                    const double s2 = Orient(hit, end, r);
+                    const double s3 = Orient(end, hole, r);
+                    const bool inside = (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+                    if (inside && LocallyInside(p, hole)) {
+                        const double tan = std::abs(hole.y - r.y) / (r.x - hole.x);
+                        if (tan < bestTan || (tan == bestTan && r.x < At(target).x)) {
+                            target = p;
+                            bestTan = tan;
+                        }
+                    }
+                }
+                p = Next(p);
+            } while (p != stop);
+        }
+        // target → m → the hole → a copy of m → a copy of target → on round the outer loop.
+        const std::uint32_t target2 = Clone(target);
+        const std::uint32_t m2 = Clone(m);
+        const std::uint32_t targetNext = Next(target);
+        const std::uint32_t mPrev = Prev(m);
+        nodes[target].next = m;
+        nodes[m].prev = target;
+        nodes[target2].next = targetNext;
+        nodes[targetNext].prev = target2;
+        nodes[m2].next = target2;
+        nodes[target2].prev = m2;
+        nodes[mPrev].next = m2;
+        nodes[m2].prev = mPrev;
+        return true;
+    }
+};
+
+}  // namespace
+
+void EarClip(std::span<const glm::dvec2> points, std::span<const std::uint32_t> outer,
+             std::span<const std::uint32_t> holes, std::span<const std::uint32_t> holeStarts,
+             CapPolygons::Scratch& scratch, std::vector<std::uint32_t>& triangles) {
+    if (outer.size() < 3) {
+        return;
+    }
+    scratch.nodes.clear();
+    Ring ring{points, scratch.nodes};
+    const std::uint32_t start = ring.Add(outer);
+
+    // Holes from the rightmost inward, each bridged at its rightmost point.
+    std::vector<std::uint32_t>& order = scratch.holeOrder;
+    order.clear();
+    for (std::size_t h = 0; h + 1 < holeStarts.size(); ++h) {
+        const std::span<const std::uint32_t> loop = holes.subspan(holeStarts[h], holeStarts[h + 1] - holeStarts[h]);
+        if (loop.size() < 3) {
+            continue;
+        }
+        const std::uint32_t first = ring.Add(loop);
+        std::uint32_t best = first;
+        for (std::uint32_t k = 1; k < loop.size(); ++k) {
+            const glm::dvec2 p = ring.At(first + k);
+            const glm::dvec2 b = ring.At(best);
+            if (p.x > b.x || (p.x == b.x && p.y < b.y)) {
+                best = first + k;
+            }
+        }
+        order.push_back(best);
+    }
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return ring.At(a).x > ring.At(b).x; });
+    std::size_t count = outer.size();
+    for (const std::uint32_t m : order) {
+        std::uint32_t size = 1;
+        for (std::uint32_t p = ring.Next(m); p != m; p = ring.Next(p)) {
+            ++size;
+        }
+        if (ring.Bridge(start, m)) {
+            count += size + 2;
+        }
+    }
+
+    // Only corners that do not turn left can lie in an ear; they are found by x. A corner never
+    // turns from convex to reflex as ears are cut, so the list only loses members.
+    std::vector<std::uint32_t>& candidates = scratch.candidates;
+    candidates.clear();
+    std::uint32_t p = start;
+    for (std::size_t k = 0; k < count; ++k, p = ring.Next(p)) {
+        if (ring.Turn(p) <= 0) {
+            candidates.push_back(p);
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return ring.At(a).x < ring.At(b).x; });
+
+    auto blocked = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        const glm::dvec2 pa = ring.At(a);
+        const glm::dvec2 pb = ring.At(b);
+        const glm::dvec2 pc = ring.At(c);
+        const double minX = std::min(pa.x, std::min(pb.x, pc.x));
+        const double maxX = std::max(pa.x, std::max(pb.x, pc.x));
+        const double minY = std::min(pa.y, std::min(pb.y, pc.y));
+        const double maxY = std::max(pa.y, std::max(pb.y, pc.y));
+        auto it = std::lower_bound(candidates.begin(), candidates.end(), minX,
+                                   [&](std::uint32_t n, double x) { return ring.At(n).x < x; });
+        for (; it != candidates.end() && ring.At(*it).x <= maxX; ++it) {
+            const std::uint32_t n = *it;
+            const glm::dvec2 q = ring.At(n);
+            if (scratch.nodes[n].removed || n == a || n == b || n == c || q.y < minY || q.y > maxY) {
+                continue;
+            }
+            if (q == pa || q == pb || q == pc || ring.Turn(n) > 0) {
+                continue;
+            }
+            if (Orient(pa, pb, q) >= 0.0 && Orient(pb, pc, q) >= 0.0 && Orient(pc, pa, q) >= 0.0) {
+                return true;
+            }
+        }
+        return false;
+    };
+
+    // Passes: 0 a corner that turns left with nothing inside; 1 one that is straight, too; 2 either
+    // with something inside; 3 any corner at all. A later pass runs only when a whole round of the
+    // loop found no ear, and the next ear found starts over at pass 0.
+    std::uint32_t ear = start;
+    std::uint32_t stop = ear;
+    int pass = 0;
+    while (count > 3) {
+        const std::uint32_t prev = ring.Prev(ear);
+        const std::uint32_t next = ring.Next(ear);
+        const int turn = ring.Turn(ear);
+        const bool isEar = pass == 0   ? turn > 0 && !blocked(prev, ear, next)
+                           : pass == 1 ? turn >= 0 && !blocked(prev, ear, next)
+                           : pass == 2 ? turn >= 0
+                                       : true;
+        if (isEar) {
+            triangles.push_back(scratch.nodes[prev].point);
+            triangles.push_back(scratch.nodes[ear].point);
+            triangles.push_back(scratch.nodes[next].point);
+            scratch.nodes[prev].next = next;
+            scratch.nodes[next].prev = prev;
+            scratch.nodes[ear].removed = true;
+            --count;
+            ear = ring.Next(next);
+            stop = ear;
+            pass = 0;
+            continue;
+        }
+        ear = next;
+        if (ear == stop) {
+            ++pass;
+        }
+    }
+    if (count == 3) {
+        triangles.push_back(scratch.nodes[ring.Prev(ear)].point);
+        triangles.push_back(scratch.nodes[ear].point);
+        triangles.push_back(scratch.nodes[ring.Next(ear)].point);
+    }
+}
+
+}  // namespace Kerfline::detail

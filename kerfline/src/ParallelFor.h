@@ -1,0 +1,32 @@
+#pragma once
+
+// Runs a job on `count` workers at once: the caller's thread takes worker 0, std::threads started
+// for this call take the others, and the call returns once all are done. A job decides its share
+// from its worker number, so the result never depends on timing.
+#include <cstddef>
+#include <thread>
+#include <vector>
+
+namespace Kerfline::detail {
+
+template <class Job>
+void ParallelFor(std::size_t count, const Job& job) {
+    if (count <= 1) {
+        job(std::size_t{0});
+        return;
+    }
+    std::vector<std::thread> workers;
+    workers.reserve(count - 1);
+    for (std::size_t w = 1; w < count; ++w) {
+        workers.emplace_back([&job, w] { job(w); });
+    }
+    job(std::size_t{0});
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+}
+
+// [begin, end) of worker w's share of n items split into count nearly equal parts.
+inline std::size_t ShareBegin(std::size_t n, std::size_t count, std::size_t w) { return n * w / count; }
+
+}  // namespace Kerfline::detail

@@ -1,0 +1,228 @@
+// The default cut is what the game was built and tuned on: every byte it writes is hashed over a
+// fixed set of cuts and compared with the hash recorded before the cut options existed. A change
+// to this hash changes the game's halves; it is never re-recorded to make a change pass.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "TestMeshes.h"
+#include "kerfline/Slicer.h"
+
+namespace {
+
+using namespace Kerfline;
+using KerflineTest::OwnedMesh;
+
+// FNV-1a over raw bytes.
+class Fnv1a {
+public:
+    void Add(const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            m_hash = (m_hash ^ bytes[i]) * 1099511628211ull;
+        }
+    }
+    template <class T>
+    void Add(const std::vector<T>& v) {
+        const std::uint64_t n = v.size();
+        Add(&n, sizeof n);
+        if (!v.empty()) {
+            Add(v.data(), v.size() * sizeof(T));
+        }
+    }
+    std::uint64_t Value() const { return m_hash; }
+
+private:
+    std::uint64_t m_hash = 1469598103934665603ull;
+};
+
+void AddHull(Fnv1a& hash, const HullMesh* mesh) {
+    const std::uint8_t present = mesh != nullptr;
+    hash.Add(&present, 1);
+    if (mesh == nullptr) {
+        return;
+    }
+    hash.Add(mesh->positions);
+    hash.Add(mesh->uvs);
+    hash.Add(mesh->normals);
+    hash.Add(mesh->tangents);
+    for (const auto& indices : mesh->submeshes) {
+        hash.Add(indices);
+    }
+    hash.Add(&mesh->capTriangleCount, sizeof mesh->capTriangleCount);
+}
+
+// Cuts and hashes; the hulls of a cut are returned for cuts that go on cutting them.
+struct Recorder {
+    Fnv1a hash;
+    SlicedHull out;
+    SliceWorkspace ws;
+    int cuts = 0;
+
+    bool Cut(const MeshView& view, const Plane& pl, std::uint32_t crossIndex) {
+        const SliceResult r = Slicer::Slice(view, pl, TextureRegion(), crossIndex, out, ws);
+        const auto status = static_cast<std::uint8_t>(r.status);
+        hash.Add(&status, 1);
+        AddHull(hash, out.upperHull());
+        AddHull(hash, out.lowerHull());
+        ++cuts;
+        return r.isCut();
+    }
+};
+
+OwnedMesh FromHull(const HullMesh& hull) {
+    OwnedMesh mesh;
+    mesh.positions = hull.positions;
+    mesh.uvs = hull.uvs;
+    mesh.normals = hull.normals;
+    mesh.tangents = hull.tangents;
+    mesh.submeshes = hull.submeshes;
+    return mesh;
+}
+
+void Place(OwnedMesh& mesh, std::mt19937& rng, float spread) {
+    std::normal_distribution<float> gauss;
+    const glm::quat rotation = glm::normalize(glm::quat(gauss(rng), gauss(rng), gauss(rng), gauss(rng)));
+    const glm::vec3 offset = glm::vec3(gauss(rng), gauss(rng), gauss(rng)) * spread;
+    for (glm::vec3& p : mesh.positions) {
+        p = rotation * p + offset;
+    }
+    for (glm::vec3& n : mesh.normals) {
+        n = rotation * n;
+    }
+}
+
+Plane RandomPlaneNear(glm::vec3 centre, float radius, std::mt19937& rng, bool unitNormal) {
+    std::normal_distribution<float> gauss;
+    std::uniform_real_distribution<float> length(0.2f, 5.0f);
+    glm::vec3 n = glm::normalize(glm::vec3(gauss(rng), gauss(rng), gauss(rng)));
+    if (!unitNormal) {
+        n *= length(rng);
+    }
+    return Plane(centre + glm::vec3(gauss(rng), gauss(rng), gauss(rng)) * (0.4f * radius), n);
+}
+
+// The cutting grid's order: a layer off the top (plane facing down), the layer into columns, each
+// column into cells, with planes along the world axes as the game lays them.
+void CutLikeTheGrid(Recorder& rec, const OwnedMesh& soap, glm::vec3 size, int xs, int ys, int zs) {
+    OwnedMesh block = soap;
+    for (int layer = 1; layer < ys; ++layer) {
+        const float y = size.y / 2 - static_cast<float>(layer) * size.y / static_cast<float>(ys);
+        if (!rec.Cut(block.View(), Plane(glm::vec3(0, y, 0), glm::vec3(0, -1, 0)), 1)) {
+            return;
+        }
+        OwnedMesh slab = FromHull(*rec.out.lowerHull());
+        OwnedMesh rest = FromHull(*rec.out.upperHull());
+        for (int i = 1; i < xs; ++i) {
+            const float x = -size.x / 2 + static_cast<float>(i) * size.x / static_cast<float>(xs);
+            if (!rec.Cut(slab.View(), Plane(glm::vec3(x, 0, 0), glm::vec3(1, 0, 0)), 1)) {
+                continue;
+            }
+            OwnedMesh column = FromHull(*rec.out.lowerHull());
+            slab = FromHull(*rec.out.upperHull());
+            for (int k = 1; k < zs; ++k) {
+                const float z = -size.z / 2 + static_cast<float>(k) * size.z / static_cast<float>(zs);
+                if (rec.Cut(column.View(), Plane(glm::vec3(0, 0, z), glm::vec3(0, 0, 1)), 1)) {
+                    column = FromHull(*rec.out.upperHull());
+                }
+            }
+        }
+        block = rest;
+    }
+}
+
+TEST(DefaultModeHash, EveryByteOfTheDefaultCutIsAsRecorded) {
+    Recorder rec;
+    std::mt19937 rng(20261225);
+
+    // Soap-like blocks through the whole grid sequence.
+    CutLikeTheGrid(rec, KerflineTest::Box(glm::vec3(0.0f), glm::vec3(3.0f, 2.0f, 2.5f)), {3.0f, 2.0f, 2.5f}, 4, 6, 4);
+    OwnedMesh rounded = KerflineTest::RoundedBox(6, 0.3f);
+    for (glm::vec3& p : rounded.positions) {
+        p *= glm::vec3(1.5f, 1.0f, 1.2f);
+    }
+    CutLikeTheGrid(rec, rounded, {3.0f, 2.0f, 2.4f}, 5, 4, 4);
+    CutLikeTheGrid(rec, KerflineTest::UvSphere(12, 24, 1.0f, glm::vec3(0.0f), {1.6f, 1.0f, 1.2f}), {3.2f, 2.0f, 2.4f},
+                   5, 4, 3);
+
+    // Random shapes and planes, as the property tests make them.
+    std::uniform_int_distribution<int> detail(2, 8);
+    std::uniform_real_distribution<float> stretch(0.2f, 4.0f);
+    std::uniform_real_distribution<float> boxSize(0.05f, 2.0f);
+    std::uniform_int_distribution<int> cell(-20, 20);
+    for (int round = 0; round < 600; ++round) {
+        OwnedMesh mesh;
+        float radius = 1.0f;
+        switch (round % 4) {
+            case 0:
+                mesh = KerflineTest::UvSphere(3 + detail(rng), 3 + 2 * detail(rng), 1.0f, glm::vec3(0.0f),
+                                              {stretch(rng), stretch(rng), stretch(rng)});
+                radius = 4.0f;
+                break;
+            case 1:
+                mesh = KerflineTest::Torus(detail(rng) * 3, detail(rng) * 2);
+                radius = 1.4f;
+                break;
+            case 2:
+                mesh = KerflineTest::RoundedBox(detail(rng));
+                radius = 1.8f;
+                break;
+            default: {
+                const glm::vec3 extent(boxSize(rng), boxSize(rng), boxSize(rng));
+                mesh = KerflineTest::Box(glm::vec3(cell(rng), cell(rng), cell(rng)) * extent, extent);
+                radius = glm::length(extent);
+                break;
+            }
+        }
+        Place(mesh, rng, 2.0f);
+        glm::vec3 lo(1e30f), hi(-1e30f);
+        for (const glm::vec3& p : mesh.positions) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        rec.Cut(mesh.View(), RandomPlaneNear((lo + hi) * 0.5f, 0.5f * radius, rng, round % 3 != 0), 1);
+    }
+
+    // Triangle soup with vertices on the plane, mixed attributes and several submeshes.
+    std::uniform_real_distribution<float> coordinate(-2.0f, 2.0f);
+    std::uniform_int_distribution<int> count(0, 40);
+    std::bernoulli_distribution present(0.7);
+    std::bernoulli_distribution snap(0.2);
+    for (int round = 0; round < 400; ++round) {
+        OwnedMesh mesh;
+        const int vertices = 3 + count(rng);
+        const bool uv = present(rng), normal = present(rng), tangent = present(rng);
+        for (int i = 0; i < vertices; ++i) {
+            glm::vec3 p(coordinate(rng), coordinate(rng), coordinate(rng));
+            if (snap(rng)) {
+                p.y = 0.5f;
+            }
+            mesh.positions.push_back(p);
+            if (uv) mesh.uvs.emplace_back(coordinate(rng), coordinate(rng));
+            if (normal) mesh.normals.emplace_back(coordinate(rng), coordinate(rng), coordinate(rng));
+            if (tangent) mesh.tangents.emplace_back(coordinate(rng), coordinate(rng), coordinate(rng), 1.0f);
+        }
+        std::uniform_int_distribution<std::uint32_t> index(0, static_cast<std::uint32_t>(vertices - 1));
+        mesh.submeshes.resize(1 + static_cast<std::size_t>(round % 3));
+        for (auto& idx : mesh.submeshes) {
+            const int tris = count(rng);
+            for (int t = 0; t < 3 * tris; ++t) {
+                idx.push_back(index(rng));
+            }
+        }
+        const Plane pl = round % 4 == 0 ? Plane(glm::vec3(0, 0.5f, 0), glm::vec3(0, 1, 0))
+                                        : RandomPlaneNear(glm::vec3(0.0f), 2.0f, rng, false);
+        rec.Cut(mesh.View(), pl, static_cast<std::uint32_t>(round % 4));
+    }
+
+    EXPECT_EQ(rec.cuts, 1155);
+    EXPECT_EQ(rec.hash.Value(), 0xd89f3f9bd77bb9c4ull) << std::hex << "hash 0x" << rec.hash.Value();
+}
+
+}  // namespace

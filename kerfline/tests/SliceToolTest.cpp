@@ -1,0 +1,179 @@
+// kerfline-slice, run as a user runs it: files in, files and a summary out, and its exit codes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "SectionArea.h"
+#include "TestMeshes.h"
+
+#ifdef KERFLINE_SLICE_TOOL
+
+namespace {
+
+namespace fs = std::filesystem;
+using KerflineTest::OwnedMesh;
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+};
+
+ToolRun Tool(const std::string& arguments) {
+    const std::string command = std::string(KERFLINE_SLICE_TOOL) + " " + arguments + " 2>/dev/null";
+    ToolRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        run.out += buffer;
+    }
+    const int status = pipe != nullptr ? pclose(pipe) : -1;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// A number or word after "key": in the one-line summary, the first such key after `after`.
+std::string Field(const std::string& json, const std::string& key, const std::string& after = "") {
+    const std::size_t start = after.empty() ? 0 : json.find("\"" + after + "\"");
+    const std::size_t at = json.find("\"" + key + "\":", start);
+    if (at == std::string::npos) {
+        return "";
+    }
+    const std::size_t from = at + key.size() + 3;
+    return json.substr(from, json.find_first_of(",}", from) - from);
+}
+
+class SliceTool : public ::testing::Test {
+protected:
+    SliceTool() : dir(fs::path(::testing::TempDir()) / "kerfline_slice_tool") { fs::create_directories(dir); }
+
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
+
+    // The torus as an OBJ file with its seam vertices shared, as modelling tools write it.
+    OwnedMesh WriteTorus(const std::string& name) {
+        OwnedMesh torus = KerflineTest::Torus(48, 24);
+        std::map<std::pair<int, int>, std::uint32_t> shared;
+        OwnedMesh mesh;
+        std::vector<std::uint32_t> remap(torus.positions.size());
+        for (int r = 0; r <= 48; ++r) {
+            for (int s = 0; s <= 24; ++s) {
+                const auto v = static_cast<std::size_t>(r * 25 + s);
+                auto [it, added] = shared.emplace(std::make_pair(r % 48, s % 24), static_cast<std::uint32_t>(mesh.positions.size()));
+                if (added) {
+                    mesh.positions.push_back(torus.positions[v]);
+                }
+                remap[v] = it->second;
+            }
+        }
+        mesh.submeshes.resize(1);
+        for (std::uint32_t i : torus.submeshes[0]) {
+            mesh.submeshes[0].push_back(remap[i]);
+        }
+        std::ofstream obj(Path(name));
+        obj.precision(9);
+        for (const glm::vec3& p : mesh.positions) {
+            obj << "v " << p.x << ' ' << p.y << ' ' << p.z << '\n';
+        }
+        for (std::size_t j = 0; j < mesh.submeshes[0].size(); j += 3) {
+            obj << "f " << mesh.submeshes[0][j] + 1 << ' ' << mesh.submeshes[0][j + 1] + 1 << ' '
+                << mesh.submeshes[0][j + 2] + 1 << '\n';
+        }
+        // What the tool reads back: the positions as the file holds them.
+        obj.close();
+        std::ifstream back(Path(name));
+        std::string tag;
+        for (glm::vec3& p : mesh.positions) {
+            back >> tag >> p.x >> p.y >> p.z;
+        }
+        return mesh;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(SliceTool, ExactCutOfATorusGivesClosedHalvesAndTheExactSection) {
+    const OwnedMesh torus = WriteTorus("torus.obj");
+    // The vertex rings of the tube lie at heights 0.35 sin(15° k); 0.05 runs between two of them.
+    const Kerfline::Plane plane(glm::vec3(0.0f, 0.05f, 0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    const ToolRun run = Tool(Path("torus.obj") + " --point 0 0.05 0 --normal 0 1 0 --cap exact --upper " +
+                         Path("upper.ply") + " --lower " + Path("lower.obj"));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(Field(run.out, "cut"), "true") << run.out;
+    EXPECT_EQ(Field(run.out, "closed", "upper"), "true") << run.out;
+    EXPECT_EQ(Field(run.out, "closed", "lower"), "true") << run.out;
+    const double section = KerflineTest::ExactSection(torus, plane).area;
+    const double capArea = std::stod(Field(run.out, "capArea"));
+    EXPECT_NEAR(capArea, section, 1e-6 * section) << run.out;
+    EXPECT_GT(std::stoi(Field(run.out, "triangles", "upper")), 0);
+    EXPECT_TRUE(fs::file_size(Path("upper.ply")) > 0 && fs::file_size(Path("lower.obj")) > 0);
+
+    // The halves read back: cutting the lower one again just below its cap leaves a closed slab.
+    const ToolRun again = Tool(Path("lower.obj") + " --point 0 0.04 0 --normal 0 1 0 --cap exact --upper " +
+                           Path("slab.obj") + " --lower " + Path("rest.ply"));
+    ASSERT_EQ(again.exitCode, 0);
+    EXPECT_EQ(Field(again.out, "closed", "upper"), "true") << again.out;
+    EXPECT_EQ(Field(again.out, "closed", "lower"), "true") << again.out;
+
+    // The convex cap closes the ring's hole over (about 1.3 of area): not closed, and too large.
+    const ToolRun convex = Tool(Path("torus.obj") + " --point 0 0.05 0 --normal 0 1 0 --upper " + Path("cu.obj") +
+                            " --lower " + Path("cl.obj"));
+    ASSERT_EQ(convex.exitCode, 0);
+    EXPECT_EQ(Field(convex.out, "closed", "lower"), "false");
+    EXPECT_GT(std::stod(Field(convex.out, "capArea")), section + 1.0);
+}
+
+struct ExitCase {
+    const char* name;
+    std::string arguments;  // IN is torus.obj in the test's folder, written first
+    int exitCode;
+};
+
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+
+class SliceToolExit : public SliceTool, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(SliceToolExit, NamesWhatIsWrong) {
+    WriteTorus("torus.obj");
+    {
+        std::ofstream broken(Path("broken.obj"));
+        broken << "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n";
+        std::ofstream garbage(Path("garbage.ply"));
+        garbage << "not a mesh\n";
+    }
+    std::string arguments = GetParam().arguments;
+    for (const char* name : {"torus.obj", "broken.obj", "garbage.ply", "missing.obj", "up.obj", "low.ply"}) {
+        for (std::size_t at = arguments.find(name); at != std::string::npos; at = arguments.find(name, at + 1)) {
+            if (at == 0 || arguments[at - 1] == ' ') {
+                arguments.replace(at, std::string(name).size(), Path(name));
+                at += Path(name).size() - 1;
+            }
+        }
+    }
+    EXPECT_EQ(Tool(arguments).exitCode, GetParam().exitCode) << arguments;
+}
+
+const std::string kPlane = " --point 0 0.05 0 --normal 0 1 0 --upper up.obj --lower low.ply";
+
+INSTANTIATE_TEST_SUITE_P(
+    Kerfline, SliceToolExit,
+    ::testing::Values(ExitCase{"Fine", "torus.obj" + kPlane, 0},
+                      ExitCase{"PlaneThatMisses", "torus.obj --point 0 9 0 --normal 0 1 0 --upper up.obj --lower low.ply", 0},
+                      ExitCase{"UnknownOption", "torus.obj --fast" + kPlane, 2},
+                      ExitCase{"BadCapMode", "torus.obj --cap round" + kPlane, 2},
+                      ExitCase{"BadThreads", "torus.obj --threads 0" + kPlane, 2},
+                      ExitCase{"ShortPoint", "torus.obj --point 0 0.05 --normal 0 1 0 --upper up.obj --lower low.ply", 2},
+                      ExitCase{"ZeroNormal", "torus.obj --point 0 0 0 --normal 0 0 0 --upper up.obj --lower low.ply", 2},
+                      ExitCase{"NoLower", "torus.obj --point 0 0 0 --normal 0 1 0 --upper up.obj", 2},
+                      ExitCase{"UnknownExtension", "torus.obj --point 0 0 0 --normal 0 1 0 --upper up.stl --lower low.ply", 2},
+                      ExitCase{"MissingFile", "missing.obj" + kPlane, 1},
+                      ExitCase{"NotAMesh", "garbage.ply" + kPlane, 1},
+                      ExitCase{"IndexBeyondTheVertices", "broken.obj" + kPlane, 1}),
+    [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+#endif  // KERFLINE_SLICE_TOOL
