@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 #include "MeshContacts.h"
@@ -95,6 +96,16 @@ struct Entry {
 Vector3 AbsScale(const Transform& t) {
     return glm::abs(t.lossyScale());
 }
+
+// Bullet's hull and box code has no answer for a point that is not a number or lies absurdly far off.
+constexpr float kFarthestShapePoint = 1e5f;
+
+bool UsablePoint(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::abs(v.x) <= kFarthestShapePoint &&
+           std::abs(v.y) <= kFarthestShapePoint && std::abs(v.z) <= kFarthestShapePoint;
+}
+
+bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
     if (a > b) std::swap(a, b);
@@ -204,17 +215,28 @@ struct PhysicsWorld::Impl {
     // ---- shapes ----------------------------------------------------------------------------
 
     static bool ShapeOutOfDate(const Entry& e, const ColliderShape& s) {
-        if (s.box) return s.box->center != s.builtCenter || s.box->size != s.builtSize;
+        // By their bits: a size that is not a number never equals itself, and would rebuild every step.
+        if (s.box) return !SameBits(s.box->center, s.builtCenter) || !SameBits(s.box->size, s.builtSize);
         const Mesh* mesh = s.mesh->sharedMesh.get();
         const bool hull = s.mesh->convex || e.WantsHull();
         return mesh != s.builtMesh.get() || (mesh && mesh->version() != s.builtMeshVersion) ||
                hull != s.builtAsHull;
     }
 
-    static void BuildBox(ColliderShape& s, const Vector3& scale) {
+    static void BuildBox(const Entry& e, ColliderShape& s, const Vector3& scale) {
         s.builtCenter = s.box->center;
         s.builtSize = s.box->size;
         const Vector3 half = glm::abs(s.box->size * scale) * 0.5f;
+        if (!UsablePoint(half) || !UsablePoint(s.box->center * scale)) {
+            Log::Error("The box collider on '{}' has center ({}, {}, {}) and size ({}, {}, {}) at scale ({}, {}, {}): "
+                       "it must be finite and within {} units; it collides as nothing",
+                       e.object->name(), s.box->center.x, s.box->center.y, s.box->center.z, s.box->size.x,
+                       s.box->size.y, s.box->size.z, scale.x, scale.y, scale.z, kFarthestShapePoint);
+            s.shape = std::make_unique<btEmptyShape>();
+            s.offset = Vector3(0);
+            s.worldBox.half = Vector3(0);
+            return;
+        }
         auto shape = std::make_unique<btBoxShape>(ToBt(half));
         // Bullet rounds boxes by their margin inside their faces: a thin box needs a thin margin.
         const float thinnest = std::min(half.x, std::min(half.y, half.z));
@@ -242,6 +264,17 @@ struct PhysicsWorld::Impl {
                 }
             }
             s.indices.resize(s.indices.size() / 3 * 3);
+            const auto bad = std::find_if(s.vertices.begin(), s.vertices.end(), [](const Vector3& v) { return !UsablePoint(v); });
+            if (bad != s.vertices.end()) {
+                Log::Error("The mesh collider on '{}': vertex {} of its mesh '{}' is at ({}, {}, {}) at its scale: "
+                           "positions must be finite and within {} units; it collides as nothing",
+                           e.object->name(), bad - s.vertices.begin(), mesh->name, bad->x, bad->y, bad->z,
+                           kFarthestShapePoint);
+                s.vertices.clear();
+                s.indices.clear();
+                s.shape = std::make_unique<btEmptyShape>();
+                return;
+            }
         }
         if (s.indices.empty()) {
             if (mesh)
@@ -282,7 +315,7 @@ struct PhysicsWorld::Impl {
         e.bodyOffset = Vector3(0);
         for (ColliderShape& s : e.shapes) {
             if (s.box)
-                BuildBox(s, e.scale);
+                BuildBox(e, s, e.scale);
             else
                 BuildMesh(e, s, e.scale);
         }
