@@ -1,3 +1,5 @@
+#include <BulletCollision/CollisionShapes/btConvexPolyhedron.h>
+#include <LinearMath/btConvexHullComputer.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -47,6 +49,7 @@ struct ColliderShape {
     MeshPtr builtMesh;  // held, so that a new mesh can never take its address
     std::uint64_t builtMeshVersion = 0;
     bool builtAsHull = false;
+    bool builtMoving = false;  // a hull for a dynamic body, with its faces
 
     std::unique_ptr<btTriangleMesh> triangles;
     std::unique_ptr<btCollisionShape> shape;
@@ -220,7 +223,7 @@ struct PhysicsWorld::Impl {
         const Mesh* mesh = s.mesh->sharedMesh.get();
         const bool hull = s.mesh->convex || e.WantsHull();
         return mesh != s.builtMesh.get() || (mesh && mesh->version() != s.builtMeshVersion) ||
-               hull != s.builtAsHull;
+               hull != s.builtAsHull || (hull && e.WantsHull() != s.builtMoving);
     }
 
     static void BuildBox(const Entry& e, ColliderShape& s, const Vector3& scale) {
@@ -245,6 +248,83 @@ struct PhysicsWorld::Impl {
         s.shape = std::move(shape);
         s.offset = s.box->center * scale;
         s.worldBox.half = half;
+    }
+
+    // The faces of a hull for Bullet's contact clipping, straight from the hull's own polygons (each
+    // wound anticlockwise seen from outside). Bullet's own way merges nearly level faces pair by pair
+    // and finds the unique edge directions, which only its separating-axis test reads: milliseconds
+    // for a soap block of a few hundred corners.
+    static btConvexPolyhedron FacesOf(const btConvexHullComputer& hull) {
+        btConvexPolyhedron polyhedron;
+        btVector3 centre(0, 0, 0);
+        for (int i = 0; i < hull.vertices.size(); ++i) {
+            polyhedron.m_vertices.push_back(hull.vertices[i]);
+            centre += hull.vertices[i];
+        }
+        centre /= static_cast<btScalar>(hull.vertices.size());
+        for (int f = 0; f < hull.faces.size(); ++f) {
+            btFace face;
+            const btConvexHullComputer::Edge* first = &hull.edges[hull.faces[f]];
+            const btConvexHullComputer::Edge* edge = first;
+            do {
+                face.m_indices.push_back(edge->getSourceVertex());
+                edge = edge->getNextEdgeOfFace();
+            } while (edge != first);
+            // Newell's normal: sound for any polygon, whichever corners lie in a line.
+            btVector3 normal(0, 0, 0);
+            for (int i = 0; i < face.m_indices.size(); ++i) {
+                const btVector3& a = hull.vertices[face.m_indices[i]];
+                const btVector3& b = hull.vertices[face.m_indices[(i + 1) % face.m_indices.size()]];
+                normal += btVector3((a.y() - b.y()) * (a.z() + b.z()), (a.z() - b.z()) * (a.x() + b.x()),
+                                    (a.x() - b.x()) * (a.y() + b.y()));
+            }
+            if (face.m_indices.size() < 3 || normal.length2() <= SIMD_EPSILON * SIMD_EPSILON) continue;
+            normal.normalize();
+            const btVector3& corner = hull.vertices[face.m_indices[0]];
+            if (normal.dot(corner - centre) < 0) {
+                for (int i = 0, j = face.m_indices.size() - 1; i < j; ++i, --j) face.m_indices.swap(i, j);
+                normal = -normal;
+            }
+            btScalar nearest = BT_LARGE_FLOAT;
+            for (int i = 0; i < face.m_indices.size(); ++i)
+                nearest = std::min(nearest, normal.dot(hull.vertices[face.m_indices[i]]));
+            face.m_plane[0] = normal.x();
+            face.m_plane[1] = normal.y();
+            face.m_plane[2] = normal.z();
+            face.m_plane[3] = -nearest;
+            polyhedron.m_faces.push_back(face);
+        }
+        polyhedron.initialize2();
+        return polyhedron;
+    }
+
+    // A convex mesh collider's shape, from the mesh's corners (a mesh repeats each corner for every
+    // face that meets there), the hull worked out once. A moving body also needs the hull's edge
+    // directions for its contacts with triangle meshes, so it gets Bullet's whole set of features.
+    static std::unique_ptr<btConvexHullShape> BuildHull(const std::vector<Vector3>& vertices, bool moving) {
+        std::vector<Vector3> corners = vertices;
+        std::sort(corners.begin(), corners.end(), [](const Vector3& a, const Vector3& b) {
+            return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
+        });
+        corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+        btConvexHullComputer hull;
+        hull.compute(&corners[0].x, sizeof(Vector3), static_cast<int>(corners.size()), 0, 0);
+        // A flat or degenerate mesh: its corners as they are.
+        if (hull.vertices.size() < 4 || hull.faces.size() < 4) {
+            auto shape = std::make_unique<btConvexHullShape>(&corners[0].x, static_cast<int>(corners.size()), sizeof(Vector3));
+            shape->setMargin(0.0f);
+            shape->initializePolyhedralFeatures();
+            return shape;
+        }
+        auto shape = std::make_unique<btConvexHullShape>(&hull.vertices[0].x(), hull.vertices.size(), sizeof(btVector3));
+        shape->setMargin(0.0f);
+        if (moving) {
+            shape->initializePolyhedralFeatures();
+        } else {
+            btConvexPolyhedron faces = FacesOf(hull);
+            shape->setPolyhedralFeatures(faces);
+        }
+        return shape;
     }
 
     void BuildMesh(const Entry& e, ColliderShape& s, const Vector3& scale) {
@@ -289,12 +369,8 @@ struct PhysicsWorld::Impl {
                     "convex hull",
                     e.object->name());
             }
-            auto hull = std::make_unique<btConvexHullShape>();
-            for (const Vector3& v : s.vertices) hull->addPoint(ToBt(v), false);
-            hull->recalcLocalAabb();
-            hull->optimizeConvexHull();
-            hull->setMargin(0.0f);
-            hull->initializePolyhedralFeatures();
+            s.builtMoving = e.WantsHull();
+            std::unique_ptr<btConvexHullShape> hull = BuildHull(s.vertices, s.builtMoving);
             s.hullCentroid = Vector3(0);
             for (const Vector3& v : s.vertices) s.hullCentroid += v;
             s.hullCentroid /= static_cast<float>(s.vertices.size());
