@@ -118,8 +118,14 @@ void BM_SceneEntries(benchmark::State& state) {
         const auto start = Clock::now();
         game.h.runtime().LoadSceneNow("Startup");
         menuEntry = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        // The main menu comes a frame after the start-up scene; its loading bar runs meanwhile.
-        for (int i = 0; i < static_cast<int>(kMenuSeconds / game.h.step()); ++i) menuEntry = std::max(menuEntry, game.TimedStep());
+        // The start-up scene moves on to the main menu by itself; then the menu's loading bar runs.
+        for (int i = 0; i < kMostLevelFrames && game.h.runtime().ActiveScene().name != "MainMenu"; ++i)
+            menuEntry = std::max(menuEntry, game.TimedStep());
+        for (int i = 0; i < kFramesPerEntry; ++i) menuEntry = std::max(menuEntry, game.TimedStep());
+        engine::FrameTimes loadingBar;
+        for (int i = 0; i < static_cast<int>(kMenuSeconds / game.h.step()); ++i) loadingBar.Add(game.TimedStep());
+        state.counters["loading_bar_worst_ms"] = loadingBar.Worst();
+        state.counters["loading_bar_p50_ms"] = loadingBar.Quantile(0.5);
         for (int round = 0; round < 2; ++round) {
             for (const std::string& scene : scenes) {
                 if (scene == "Startup" || scene == "MainMenu") continue;

@@ -332,6 +332,7 @@ struct PhysicsWorld::Impl {
         s.builtMesh = s.mesh->sharedMesh;
         s.builtMeshVersion = mesh ? mesh->version() : 0;
         s.builtAsHull = s.mesh->convex || e.WantsHull();
+        s.builtMoving = e.WantsHull();
         s.offset = Vector3(0);
         s.vertices.clear();
         s.indices.clear();
@@ -369,7 +370,6 @@ struct PhysicsWorld::Impl {
                     "convex hull",
                     e.object->name());
             }
-            s.builtMoving = e.WantsHull();
             std::unique_ptr<btConvexHullShape> hull = BuildHull(s.vertices, s.builtMoving);
             s.hullCentroid = Vector3(0);
             for (const Vector3& v : s.vertices) s.hullCentroid += v;
