@@ -19,7 +19,8 @@ constexpr const char* kUsage =
     "usage: lather store dump [--data-dir DIR]\n"
     "       lather store set KEY int|float|text VALUE [--data-dir DIR]\n"
     "dump prints key, kind and value separated by tabs, one key a line, sorted by key;\n"
-    "a backslash, tab, newline or carriage return in a key or text is written as \\\\, \\t, \\n or \\r.\n";
+    "a backslash, tab, newline or carriage return in a key or text is written as \\\\, \\t, \\n or \\r,\n"
+    "any other control character as \\xHH.\n";
 
 struct Arguments {
     std::vector<std::string> words;
@@ -79,7 +80,9 @@ std::string Escaped(std::string_view text) {
             case '\t': out += "\\t"; break;
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
-            default: out += c;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') out += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
+                else out += c;
         }
     }
     return out;
@@ -137,7 +140,9 @@ int RunStoreCommand(const std::vector<std::string>& args, std::ostream& out, std
         if (!value) return Fail(err, kBadArguments, error);
     }
 
-    engine::Store::OpenResult opened = engine::Store::Open(parsed.dataDir.value_or(engine::DefaultDataDir()));
+    const std::filesystem::path dataDir = parsed.dataDir.value_or(engine::DefaultDataDir());
+    // A dump only reads: it works on a read-only store and changes nothing, not even a damaged file.
+    engine::Store::OpenResult opened = dump ? engine::Store::OpenForReading(dataDir) : engine::Store::Open(dataDir);
     if (!opened.store) return Fail(err, engine::kStoreUnusableExitCode, opened.error);
     if (dump) {
         Dump(*opened.store, out);

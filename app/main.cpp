@@ -35,12 +35,15 @@ int Fail(int code, const std::string& message) {
 }
 
 bool ReadFile(const std::string& path, std::string& out) {
+    // A directory opens as a stream too, and reads as nothing.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream s;
     s << in.rdbuf();
     out = s.str();
-    return true;
+    return !in.bad();
 }
 
 }  // namespace

@@ -82,3 +82,19 @@ TEST(ContentCommand, ListsEveryProblemOneALineAndExitsOneOrPassesWithZero) {
               "scenes/Menu.json: B: active: expected true or false, got the number 1\n");
     EXPECT_EQ(run.err, "lather: 2 problems in " + other.path().string() + "\n");
 }
+
+// About 20,000 levels of children used to overflow the stack of the check itself.
+TEST(ContentCommand, ReportsChildrenNestedTooDeepWithoutRunningOutOfStack) {
+    engine::RegisterEngineTypes();
+    ContentFolder folder;
+    std::string scene = R"({"objects": [)";
+    for (int i = 0; i < 20000; ++i) scene += R"({"name": "N", "children": [)";
+    for (int i = 0; i < 20000; ++i) scene += "]}";
+    folder.Write("build.json", R"({"scenes": ["Deep"]})");
+    folder.Write("scenes/Deep.json", scene + "]}");
+    const CommandRun run = Check({"check"}, {folder.path(), ""});
+    EXPECT_EQ(run.code, 1);
+    std::string path;
+    for (int i = 0; i < 64; ++i) path += i == 0 ? "N" : "/N";
+    EXPECT_EQ(run.out, "scenes/Deep.json: " + path + ": children: objects nest more than 64 levels deep\n");
+}

@@ -8,6 +8,9 @@
 #include <sstream>
 
 #include "engine/store/Store.h"
+#include "store/AsPlayer.h"
+
+#include <sys/stat.h>
 
 namespace lather {
 namespace {
@@ -58,6 +61,30 @@ TEST_F(StoreCommandTest, DumpKeepsOneEntryALineWhateverTheText) {
     store.reset();
     ASSERT_EQ(Run({"dump", "--data-dir=" + dir_.string()}), 0) << err_.str();
     EXPECT_EQ(out_.str(), "tenth\tfloat\t0.1\ntwo\\nlines\ttext\ta\\tb\\\\c\\r\n");
+}
+
+TEST_F(StoreCommandTest, DumpWritesOtherControlCharactersAsHexEscapes) {
+    auto store = engine::Store::Open(dir_).store;
+    store->SetString(std::string("bell\x07") + '\0' + "end\x1b[2J", "del\x7f");
+    store.reset();
+    ASSERT_EQ(RunIn({"dump"}), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "bell\\x07\\x00end\\x1b[2J\ttext\tdel\\x7f\n");
+}
+
+// Root reads any file, so the dump runs as an ordinary user would.
+TEST_F(StoreCommandTest, DumpReadsAReadOnlyStore) {
+    auto store = engine::Store::Open(dir_).store;
+    store->SetInt("coins", 7);
+    store.reset();
+    const std::filesystem::path dir = dir_;
+    const std::string failure = engine::test::AsPlayer(dir, [dir]() -> std::string {
+        chmod((dir / "store.sqlite3").c_str(), 0444);
+        std::ostringstream out, err;
+        const int code = RunStoreCommand({"dump", "--data-dir", dir.string()}, out, err);
+        if (code != 0) return "exit " + std::to_string(code) + ": " + err.str();
+        return out.str() == "coins\tint\t7\n" ? "" : "dumped '" + out.str() + "'";
+    });
+    EXPECT_EQ(failure, "");
 }
 
 TEST_F(StoreCommandTest, SetTakesValuesThatLookLikeOptionsAfterADoubleDash) {

@@ -30,4 +30,11 @@ expect "scenes/Broken.json: Confetti: ParticleSystem.shape: expected one of Cone
 expect "scenes/Broken.json: Confetti: ParticleSystem.bursts[0].count: expected a whole number, 0 or more, got the number -20"
 expect "scenes/Malformed.json: malformed JSON at line 5, column 3"
 expect "animations/bad.anim.json: asset 'animations/bad.anim.json': curves[0].property must be position, rotation, scale, active or blendShape"
+expect "scenes/Broken.json: Block: Cutter.xSlices: expected a whole number from 1 to 16, got the number 0"
+expect "scenes/Broken.json: Block: Cutter.ySlices: expected a whole number from 1 to 16, got the number -3"
+expect "scenes/Broken.json: Block: Cutter.zSlices: expected a whole number from 1 to 16, got the number 100000"
+expect "scenes/Broken.json: Camera: Camera.fieldOfView: the number 1e+39 is beyond the range of a float"
+expect "scenes/Broken.json: Giant: transform.scale: expected a scale from -10000 to 10000 on each axis, got [1,-1e+30,1]"
+expect "meshes/notanumber.gltf: asset 'meshes/notanumber.gltf': POSITION of vertex 1 is (nan, 0, 0): positions must be finite"
+expect "meshes/leaky.gltf: asset 'meshes/leaky.gltf': the buffer or image URI '../../../../etc/passwd' leaves the mesh's folder"
 exit $fail

@@ -25,6 +25,7 @@ constexpr float kRevealSeconds = 3.0f;
 // A layer other than the bottom one ends with this many cells left; the bottom one with kLastLayerCellsLeft.
 constexpr int kLayerCellsLeft = 6;
 constexpr int kLastLayerCellsLeft = 11;
+constexpr int kMostSlices = 16;
 
 }  // namespace
 
@@ -361,9 +362,11 @@ void Cutter::Slice() {
 }
 
 void Cutter::Describe(engine::TypeInfo<Cutter>& type) {
-    type.field("xSlices", &Cutter::xSlices)
-        .field("ySlices", &Cutter::ySlices)
-        .field("zSlices", &Cutter::zSlices)
+    // More cuts than this make cells too small to hit; fewer than one leave nothing to cut.
+    const auto slices = engine::Between(1, kMostSlices, "a whole number from 1 to " + std::to_string(kMostSlices));
+    type.field("xSlices", &Cutter::xSlices, slices)
+        .field("ySlices", &Cutter::ySlices, slices)
+        .field("zSlices", &Cutter::zSlices, slices)
         .field("crossSectionMat", &Cutter::crossSectionMat)
         .field("InnerMat", &Cutter::InnerMat)
         .field("toDestroyParent", &Cutter::toDestroyParent)

@@ -1,12 +1,16 @@
 #include "game/flow/LoadingCanvas.h"
 
+#include "engine/content/ScenePreloader.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 
 namespace lather {
 
 void LoadingCanvas::StartLoading() {
+    // While the bar fills, the other scenes get their assets decoded.
+    engine::ScenePreloader::Of(engine::Runtime::Current()).Start();
     engine::GameObject* bar = fillbar.Get();
     engine::Image* image = bar ? bar->GetComponent<engine::Image>() : nullptr;
     if (!image) {

@@ -2,10 +2,24 @@
 
 #include "engine/core/Runtime.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
+
+// Far deeper than any scene needs, and shallow enough that building, copying and destroying the
+// objects never runs out of stack.
+constexpr int kDeepestNesting = 64;
+// Placements past these are typing errors that put an object out of sight or out of physics' reach.
+constexpr float kFarthestPosition = 1e5f;
+constexpr float kLargestScale = 1e4f;
+
+bool Within(const Vector3& v, float limit) {
+    return std::abs(v.x) <= limit && std::abs(v.y) <= limit && std::abs(v.z) <= limit;
+}
 
 bool Allowed(const std::string& key, std::initializer_list<const char*> keys) {
     return std::find_if(keys.begin(), keys.end(), [&](const char* k) { return key == k; }) != keys.end();
@@ -188,6 +202,7 @@ GameObject* ContentFileBuilder::BuildTemplateInstance(const nlohmann::json& json
     }
     const nlohmann::json* source = library_.ReadJson(path);
     ContentFileBuilder nested(library_, path);
+    nested.depth_ = depth_;
     chain.push_back(path);
     GameObject* object = source ? nested.Build(*source, parent, "") : nullptr;
     nested.ResolveReferences();
@@ -295,17 +310,21 @@ void ContentFileBuilder::ReadTransform(const nlohmann::json& json, Transform& tr
         PushField("transform." + it.key());
         if (it.key() == "position") {
             Vector3 p;
-            if (Read(it.value(), p)) transform.SetLocalPosition(p);
+            const bool read = Read(it.value(), p);
+            if (read && !Within(p, kFarthestPosition))
+                Problem(fmt::format("expected a position within {} of the origin on each axis, got {}", kFarthestPosition,
+                                    it.value().dump()));
+            else if (read) transform.SetLocalPosition(p);
         } else if (it.key() == "rotation") {
             Vector3 e;
             if (Read(it.value(), e)) transform.SetLocalEulerAngles(e);
         } else if (it.key() == "scale") {
-            if (it.value().is_number()) {
-                transform.SetLocalScale(Vector3(it.value().get<float>()));
-            } else {
-                Vector3 s;
-                if (Read(it.value(), s)) transform.SetLocalScale(s);
-            }
+            Vector3 s(1);
+            const bool read = it.value().is_number() ? (s = Vector3(it.value().get<float>()), true) : Read(it.value(), s);
+            if (read && !Within(s, kLargestScale))
+                Problem(fmt::format("expected a scale from -{0} to {0} on each axis, got {1}", kLargestScale,
+                                    it.value().dump()));
+            else if (read) transform.SetLocalScale(s);
         } else {
             Problem("a transform has no setting '" + it.key() + "' (position, rotation, scale)");
         }
@@ -415,7 +434,13 @@ void ContentFileBuilder::ReadChildren(const nlohmann::json& json, GameObject& ob
         AddProblem(object_, "children", "expected a list of objects, got " + ValueReaders::DescribeJson(list));
         return;
     }
+    if (depth_ + 1 >= kDeepestNesting) {
+        AddProblem(object_, "children", "objects nest more than " + std::to_string(kDeepestNesting) + " levels deep");
+        return;
+    }
+    ++depth_;
     for (const auto& child : list) Build(child, &object.transform(), object_);
+    --depth_;
 }
 
 }  // namespace engine

@@ -56,6 +56,7 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<PendingReference> pending_;
     ContentProblems problems_;
+    int depth_ = 0;  // of the object being read, counted through template instances
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -14,6 +16,46 @@ namespace {
 
 bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
     return true;  // textures come from the asset database, not from inside mesh files
+}
+
+// Buffers and images that are not data: URIs come from files in the mesh file's folder or below it,
+// never from elsewhere on the machine: tinygltf reads every file through these callbacks.
+struct MeshFolder {
+    std::string prefix;   // the folder as tinygltf joins it to a URI, with its '/'
+    std::string refused;  // the first URI refused
+};
+
+bool InsideFolder(const std::string& path, MeshFolder& folder) {
+    const bool joined = path.rfind(folder.prefix, 0) == 0;
+    const std::string uri = joined ? path.substr(folder.prefix.size()) : path;
+    bool inside = joined && !uri.empty() && uri[0] != '/' && uri.find(':') == std::string::npos &&
+                  uri.find('\\') == std::string::npos;
+    for (const auto& part : std::filesystem::path(uri)) inside = inside && part != "..";
+    if (!inside && folder.refused.empty()) folder.refused = uri;
+    return inside;
+}
+
+bool FileInFolderExists(const std::string& path, void* folder) {
+    return InsideFolder(path, *static_cast<MeshFolder*>(folder)) && tinygltf::FileExists(path, nullptr);
+}
+
+bool ReadFileInFolder(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* folder) {
+    if (InsideFolder(path, *static_cast<MeshFolder*>(folder))) return tinygltf::ReadWholeFile(out, err, path, nullptr);
+    if (err) *err = "outside the mesh's folder";
+    return false;
+}
+
+bool NoWriting(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+    if (err) *err = "meshes are only read";
+    return false;
+}
+
+// Positions beyond this many units from the origin are a broken export, not a soap.
+constexpr float kFarthestPosition = 1e5f;
+
+bool UsablePosition(const Vector3& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::abs(p.x) <= kFarthestPosition &&
+           std::abs(p.y) <= kFarthestPosition && std::abs(p.z) <= kFarthestPosition;
 }
 
 // Reads one element component of an accessor as a float (normalized integers become [0, 1] or [-1, 1]).
@@ -217,7 +259,15 @@ bool AppendVertices(const tinygltf::Model& model, const tinygltf::Primitive& p, 
     std::vector<float> positions;
     if (!ReadFloats(model, Attribute(p, "POSITION"), 3, positions, error)) return false;
     const std::size_t n = positions.size() / 3;
-    for (std::size_t i = 0; i < n; ++i) mesh.vertices.emplace_back(positions[i * 3], positions[i * 3 + 1], positions[i * 3 + 2]);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector3 position(positions[i * 3], positions[i * 3 + 1], positions[i * 3 + 2]);
+        if (!UsablePosition(position)) {
+            error = fmt::format("POSITION of vertex {} is ({}, {}, {}): positions must be finite and within {} of the origin",
+                                i, position.x, position.y, position.z, kFarthestPosition);
+            return false;
+        }
+        mesh.vertices.push_back(position);
+    }
 
     auto fill = [&](int accessor, int components, auto&& store) -> bool {
         std::vector<float> values;
@@ -346,11 +396,19 @@ bool BakePlacement(Mesh& mesh, const glm::dmat4& placement, std::string& error) 
 MeshPtr LoadGltfMesh(const std::filesystem::path& file, const std::string& meshName, std::string& error) {
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(&SkipImage, nullptr);
+    const std::string folderName = file.has_parent_path() ? file.parent_path().string() : std::string();
+    MeshFolder folder{folderName.empty() ? std::string() : folderName + "/", {}};
+    loader.SetFsCallbacks({&FileInFolderExists, &tinygltf::ExpandFilePath, &ReadFileInFolder, &NoWriting, &folder});
     tinygltf::Model model;
     std::string err, warn;
     const bool binary = file.extension() == ".glb";
     const bool ok = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, file.string())
                            : loader.LoadASCIIFromFile(&model, &err, &warn, file.string());
+    if (!folder.refused.empty()) {
+        error = "the buffer or image URI '" + folder.refused +
+                "' leaves the mesh's folder (use a data: URI or a relative path inside the folder)";
+        return nullptr;
+    }
     if (!ok) {
         error = "malformed glTF: " + (err.empty() ? std::string("cannot be read") : err);
         while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();

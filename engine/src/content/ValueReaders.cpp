@@ -1,5 +1,8 @@
 #include "engine/content/ValueReaders.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/content/AssetJson.h"
 
 namespace engine {
@@ -50,13 +53,16 @@ std::string ValueReaders::TypeName(std::type_index type) const {
 
 namespace {
 
+// A JSON number beyond a float's range would become infinity.
+bool FitsAFloat(const nlohmann::json& v) { return std::abs(v.get<double>()) <= std::numeric_limits<float>::max(); }
+
 template <std::size_t N, typename V>
 bool ReadFloats(const nlohmann::json& v, V& out, ReadContext& c, const char* what) {
     if (v.is_array() && v.size() == N) {
         V value{};
         bool numbers = true;
         for (std::size_t i = 0; i < N; ++i) {
-            if (!v[i].is_number()) numbers = false;
+            if (!v[i].is_number() || !FitsAFloat(v[i])) numbers = false;
             else value[static_cast<int>(i)] = v[i].get<float>();
         }
         if (numbers) {
@@ -100,6 +106,10 @@ ValueReaders::ValueReaders() {
         [](const nlohmann::json& v, float& out, ReadContext& c) {
             if (!v.is_number()) {
                 c.Problem("expected a number, got " + DescribeJson(v));
+                return false;
+            }
+            if (!FitsAFloat(v)) {
+                c.Problem("the number " + v.dump() + " is beyond the range of a float");
                 return false;
             }
             out = v.get<float>();

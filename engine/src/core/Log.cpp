@@ -11,9 +11,11 @@ namespace {
 LogLevel gLevel = LogLevel::Info;
 std::vector<LogCapture*> gCaptures;
 
-std::shared_ptr<spdlog::logger>& Console() {
-    static std::shared_ptr<spdlog::logger> logger = [] {
-        auto l = spdlog::stderr_color_mt("lather");
+// Never destroyed, and kept out of spdlog's registry (which is): objects that go at exit, such as the
+// store making its last save, can still say what went wrong.
+spdlog::logger* Console() {
+    static spdlog::logger* logger = [] {
+        auto* l = new spdlog::logger("lather", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
         l->set_pattern("[%l] %v");
         l->set_level(spdlog::level::trace);
         return l;

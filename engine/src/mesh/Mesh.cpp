@@ -1,5 +1,7 @@
 #include "engine/mesh/Mesh.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 namespace engine {
@@ -94,6 +96,11 @@ bool Mesh::IsValid(std::string* why) const {
     }
     for (const auto& shape : blendShapes) {
         if (shape.deltaPositions.size() != n) return fail(fmt::format("blend shape '{}' has the wrong size", shape.name));
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector3& v = vertices[i];
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+            return fail(fmt::format("vertex {} is at ({}, {}, {}), not a finite position", i, v.x, v.y, v.z));
     }
     return true;
 }

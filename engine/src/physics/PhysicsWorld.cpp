@@ -1,8 +1,11 @@
+#include <BulletCollision/CollisionShapes/btConvexPolyhedron.h>
+#include <LinearMath/btConvexHullComputer.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 #include "MeshContacts.h"
@@ -46,6 +49,7 @@ struct ColliderShape {
     MeshPtr builtMesh;  // held, so that a new mesh can never take its address
     std::uint64_t builtMeshVersion = 0;
     bool builtAsHull = false;
+    bool builtMoving = false;  // a hull for a dynamic body, with its faces
 
     std::unique_ptr<btTriangleMesh> triangles;
     std::unique_ptr<btCollisionShape> shape;
@@ -95,6 +99,16 @@ struct Entry {
 Vector3 AbsScale(const Transform& t) {
     return glm::abs(t.lossyScale());
 }
+
+// Bullet's hull and box code has no answer for a point that is not a number or lies absurdly far off.
+constexpr float kFarthestShapePoint = 1e5f;
+
+bool UsablePoint(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::abs(v.x) <= kFarthestShapePoint &&
+           std::abs(v.y) <= kFarthestShapePoint && std::abs(v.z) <= kFarthestShapePoint;
+}
+
+bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
     if (a > b) std::swap(a, b);
@@ -204,17 +218,28 @@ struct PhysicsWorld::Impl {
     // ---- shapes ----------------------------------------------------------------------------
 
     static bool ShapeOutOfDate(const Entry& e, const ColliderShape& s) {
-        if (s.box) return s.box->center != s.builtCenter || s.box->size != s.builtSize;
+        // By their bits: a size that is not a number never equals itself, and would rebuild every step.
+        if (s.box) return !SameBits(s.box->center, s.builtCenter) || !SameBits(s.box->size, s.builtSize);
         const Mesh* mesh = s.mesh->sharedMesh.get();
         const bool hull = s.mesh->convex || e.WantsHull();
         return mesh != s.builtMesh.get() || (mesh && mesh->version() != s.builtMeshVersion) ||
-               hull != s.builtAsHull;
+               hull != s.builtAsHull || (hull && e.WantsHull() != s.builtMoving);
     }
 
-    static void BuildBox(ColliderShape& s, const Vector3& scale) {
+    static void BuildBox(const Entry& e, ColliderShape& s, const Vector3& scale) {
         s.builtCenter = s.box->center;
         s.builtSize = s.box->size;
         const Vector3 half = glm::abs(s.box->size * scale) * 0.5f;
+        if (!UsablePoint(half) || !UsablePoint(s.box->center * scale)) {
+            Log::Error("The box collider on '{}' has center ({}, {}, {}) and size ({}, {}, {}) at scale ({}, {}, {}): "
+                       "it must be finite and within {} units; it collides as nothing",
+                       e.object->name(), s.box->center.x, s.box->center.y, s.box->center.z, s.box->size.x,
+                       s.box->size.y, s.box->size.z, scale.x, scale.y, scale.z, kFarthestShapePoint);
+            s.shape = std::make_unique<btEmptyShape>();
+            s.offset = Vector3(0);
+            s.worldBox.half = Vector3(0);
+            return;
+        }
         auto shape = std::make_unique<btBoxShape>(ToBt(half));
         // Bullet rounds boxes by their margin inside their faces: a thin box needs a thin margin.
         const float thinnest = std::min(half.x, std::min(half.y, half.z));
@@ -225,11 +250,89 @@ struct PhysicsWorld::Impl {
         s.worldBox.half = half;
     }
 
+    // The faces of a hull for Bullet's contact clipping, straight from the hull's own polygons (each
+    // wound anticlockwise seen from outside). Bullet's own way merges nearly level faces pair by pair
+    // and finds the unique edge directions, which only its separating-axis test reads: milliseconds
+    // for a soap block of a few hundred corners.
+    static btConvexPolyhedron FacesOf(const btConvexHullComputer& hull) {
+        btConvexPolyhedron polyhedron;
+        btVector3 centre(0, 0, 0);
+        for (int i = 0; i < hull.vertices.size(); ++i) {
+            polyhedron.m_vertices.push_back(hull.vertices[i]);
+            centre += hull.vertices[i];
+        }
+        centre /= static_cast<btScalar>(hull.vertices.size());
+        for (int f = 0; f < hull.faces.size(); ++f) {
+            btFace face;
+            const btConvexHullComputer::Edge* first = &hull.edges[hull.faces[f]];
+            const btConvexHullComputer::Edge* edge = first;
+            do {
+                face.m_indices.push_back(edge->getSourceVertex());
+                edge = edge->getNextEdgeOfFace();
+            } while (edge != first);
+            // Newell's normal: sound for any polygon, whichever corners lie in a line.
+            btVector3 normal(0, 0, 0);
+            for (int i = 0; i < face.m_indices.size(); ++i) {
+                const btVector3& a = hull.vertices[face.m_indices[i]];
+                const btVector3& b = hull.vertices[face.m_indices[(i + 1) % face.m_indices.size()]];
+                normal += btVector3((a.y() - b.y()) * (a.z() + b.z()), (a.z() - b.z()) * (a.x() + b.x()),
+                                    (a.x() - b.x()) * (a.y() + b.y()));
+            }
+            if (face.m_indices.size() < 3 || normal.length2() <= SIMD_EPSILON * SIMD_EPSILON) continue;
+            normal.normalize();
+            const btVector3& corner = hull.vertices[face.m_indices[0]];
+            if (normal.dot(corner - centre) < 0) {
+                for (int i = 0, j = face.m_indices.size() - 1; i < j; ++i, --j) face.m_indices.swap(i, j);
+                normal = -normal;
+            }
+            btScalar nearest = BT_LARGE_FLOAT;
+            for (int i = 0; i < face.m_indices.size(); ++i)
+                nearest = std::min(nearest, normal.dot(hull.vertices[face.m_indices[i]]));
+            face.m_plane[0] = normal.x();
+            face.m_plane[1] = normal.y();
+            face.m_plane[2] = normal.z();
+            face.m_plane[3] = -nearest;
+            polyhedron.m_faces.push_back(face);
+        }
+        polyhedron.initialize2();
+        return polyhedron;
+    }
+
+    // A convex mesh collider's shape, from the mesh's corners (a mesh repeats each corner for every
+    // face that meets there), the hull worked out once. A moving body also needs the hull's edge
+    // directions for its contacts with triangle meshes, so it gets Bullet's whole set of features.
+    static std::unique_ptr<btConvexHullShape> BuildHull(const std::vector<Vector3>& vertices, bool moving) {
+        std::vector<Vector3> corners = vertices;
+        std::sort(corners.begin(), corners.end(), [](const Vector3& a, const Vector3& b) {
+            return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
+        });
+        corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+        btConvexHullComputer hull;
+        hull.compute(&corners[0].x, sizeof(Vector3), static_cast<int>(corners.size()), 0, 0);
+        // A flat or degenerate mesh: its corners as they are.
+        if (hull.vertices.size() < 4 || hull.faces.size() < 4) {
+            auto shape = std::make_unique<btConvexHullShape>(&corners[0].x, static_cast<int>(corners.size()), sizeof(Vector3));
+            shape->setMargin(0.0f);
+            shape->initializePolyhedralFeatures();
+            return shape;
+        }
+        auto shape = std::make_unique<btConvexHullShape>(&hull.vertices[0].x(), hull.vertices.size(), sizeof(btVector3));
+        shape->setMargin(0.0f);
+        if (moving) {
+            shape->initializePolyhedralFeatures();
+        } else {
+            btConvexPolyhedron faces = FacesOf(hull);
+            shape->setPolyhedralFeatures(faces);
+        }
+        return shape;
+    }
+
     void BuildMesh(const Entry& e, ColliderShape& s, const Vector3& scale) {
         const Mesh* mesh = s.mesh->sharedMesh.get();
         s.builtMesh = s.mesh->sharedMesh;
         s.builtMeshVersion = mesh ? mesh->version() : 0;
         s.builtAsHull = s.mesh->convex || e.WantsHull();
+        s.builtMoving = e.WantsHull();
         s.offset = Vector3(0);
         s.vertices.clear();
         s.indices.clear();
@@ -242,6 +345,17 @@ struct PhysicsWorld::Impl {
                 }
             }
             s.indices.resize(s.indices.size() / 3 * 3);
+            const auto bad = std::find_if(s.vertices.begin(), s.vertices.end(), [](const Vector3& v) { return !UsablePoint(v); });
+            if (bad != s.vertices.end()) {
+                Log::Error("The mesh collider on '{}': vertex {} of its mesh '{}' is at ({}, {}, {}) at its scale: "
+                           "positions must be finite and within {} units; it collides as nothing",
+                           e.object->name(), bad - s.vertices.begin(), mesh->name, bad->x, bad->y, bad->z,
+                           kFarthestShapePoint);
+                s.vertices.clear();
+                s.indices.clear();
+                s.shape = std::make_unique<btEmptyShape>();
+                return;
+            }
         }
         if (s.indices.empty()) {
             if (mesh)
@@ -256,12 +370,7 @@ struct PhysicsWorld::Impl {
                     "convex hull",
                     e.object->name());
             }
-            auto hull = std::make_unique<btConvexHullShape>();
-            for (const Vector3& v : s.vertices) hull->addPoint(ToBt(v), false);
-            hull->recalcLocalAabb();
-            hull->optimizeConvexHull();
-            hull->setMargin(0.0f);
-            hull->initializePolyhedralFeatures();
+            std::unique_ptr<btConvexHullShape> hull = BuildHull(s.vertices, s.builtMoving);
             s.hullCentroid = Vector3(0);
             for (const Vector3& v : s.vertices) s.hullCentroid += v;
             s.hullCentroid /= static_cast<float>(s.vertices.size());
@@ -282,7 +391,7 @@ struct PhysicsWorld::Impl {
         e.bodyOffset = Vector3(0);
         for (ColliderShape& s : e.shapes) {
             if (s.box)
-                BuildBox(s, e.scale);
+                BuildBox(e, s, e.scale);
             else
                 BuildMesh(e, s, e.scale);
         }

@@ -67,6 +67,8 @@ public:
     int height() const { return height_; }
 
     void DrawFrame(const RenderSystem& scene, const OverlayDrawList& overlay);
+    // Makes the picture's texture now, as its first drawing would.
+    void UploadTexture(const TexturePtr& texture) { TextureFor(texture); }
     // Copies the last frame into the window's own frame buffer.
     void BlitToWindow() const;
     // The last frame as RGBA pixels, rows from the top; false when nothing was drawn yet.

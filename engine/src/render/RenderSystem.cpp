@@ -88,4 +88,8 @@ bool RenderSystem::DrawNow() {
     return true;
 }
 
+void RenderSystem::UploadAhead(const TexturePtr& texture) {
+    if (auto device = device_.lock()) device->UploadTexture(texture);
+}
+
 }  // namespace engine

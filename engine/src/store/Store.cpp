@@ -1,5 +1,8 @@
 #include "engine/store/Store.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <ctime>
 
@@ -45,6 +48,24 @@ std::filesystem::path MoveAside(const std::filesystem::path& path, std::error_co
     return aside;
 }
 
+bool CanReadAndWrite(const std::filesystem::path& path) { return access(path.c_str(), R_OK | W_OK) == 0; }
+
+// A run against a read-only store leaves read-only side files; once the store is writable again they
+// would keep it shut. SQLite rebuilds the index ("-shm") from the log; the log ("-wal") holds saved
+// values, so it is only made writable again, and only when it is ours.
+void RecoverSideFiles(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) || !CanReadAndWrite(path)) return;
+    const std::filesystem::path index = WithSuffix(path, "-shm");
+    if (std::filesystem::exists(index, ec) && !CanReadAndWrite(index) && std::filesystem::remove(index, ec))
+        Log::Info("Store: removed the stale read-only {}", index.string());
+    const std::filesystem::path log = WithSuffix(path, "-wal");
+    struct stat info {};
+    if (std::filesystem::exists(log, ec) && !CanReadAndWrite(log) && stat(log.c_str(), &info) == 0 &&
+        info.st_uid == geteuid() && chmod(log.c_str(), info.st_mode | S_IRUSR | S_IWUSR) == 0)
+        Log::Info("Store: made the stale read-only {} writable again", log.string());
+}
+
 std::unique_ptr<Store>& Current() {
     static std::unique_ptr<Store> current;
     return current;
@@ -69,6 +90,7 @@ Store::OpenResult Store::Open(const std::filesystem::path& dataDir) {
 
     std::unique_ptr<Store> store(new Store);
     store->path_ = dataDir / kFileName;
+    RecoverSideFiles(store->path_);
     StoreFile::Opened opened = StoreFile::Open(store->path_, store->values_);
     if (opened.status == StoreFile::Status::Damaged) {
         opened.file.reset();
@@ -84,6 +106,26 @@ Store::OpenResult Store::Open(const std::filesystem::path& dataDir) {
     if (opened.status != StoreFile::Status::Ok)
         return {nullptr, "cannot use the store file " + store->path_.string() + ": " + opened.error};
     store->file_ = std::move(opened.file);
+    return {std::move(store), {}};
+}
+
+Store::OpenResult Store::OpenForReading(const std::filesystem::path& dataDir) {
+    if (dataDir.empty()) return {nullptr, "no data directory: neither XDG_DATA_HOME nor HOME is set"};
+    std::unique_ptr<Store> store(new Store);
+    store->path_ = dataDir / kFileName;
+    std::error_code ec;
+    if (!std::filesystem::exists(store->path_, ec)) {
+        // Nothing saved yet, where a directory could hold it.
+        std::filesystem::path existing = dataDir;
+        while (existing.has_relative_path() && !std::filesystem::exists(existing, ec)) existing = existing.parent_path();
+        if (existing.has_relative_path() && !std::filesystem::is_directory(existing, ec))
+            return {nullptr, "cannot read the data directory " + dataDir.string() + ": " + existing.string() +
+                                 " is not a directory"};
+        return {std::move(store), {}};
+    }
+    const StoreFile::Opened opened = StoreFile::OpenForReading(store->path_, store->values_);
+    if (opened.status != StoreFile::Status::Ok)
+        return {nullptr, "cannot read the store file " + store->path_.string() + ": " + opened.error};
     return {std::move(store), {}};
 }
 

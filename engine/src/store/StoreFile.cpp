@@ -3,10 +3,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <thread>
+
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 
@@ -21,30 +24,71 @@ constexpr int kWalRetryMs = 5;
 // Our own code for a database whose tables are not the store's: the file belongs to something else.
 constexpr int kForeignLayout = SQLITE_NOTADB;
 
-StoreFile::Status Classify(int rc) {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? StoreFile::Status::Damaged
-                                                                 : StoreFile::Status::Unusable;
+bool CanReadAndWrite(const std::filesystem::path& path) { return access(path.c_str(), R_OK | W_OK) == 0; }
+
+// Whether the system lets this process read and write the file, its side files and its folder.
+bool Accessible(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) || !CanReadAndWrite(path)) return false;
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    if (access(folder.c_str(), W_OK | X_OK) != 0) return false;
+    for (const char* side : {"-wal", "-shm"}) {
+        const std::filesystem::path file(path.string() + side);
+        if (std::filesystem::exists(file, ec) && !CanReadAndWrite(file)) return false;
+    }
+    return true;
+}
+
+StoreFile::Status Classify(int rc, const std::filesystem::path& path) {
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT: return StoreFile::Status::Damaged;
+        // Trouble of the moment (another game's lock, a full disk): the file itself may be sound.
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_PROTOCOL:
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_NOMEM:
+        case SQLITE_INTERRUPT: return StoreFile::Status::Unusable;
+        default:
+            // A damaged header also reads as "cannot open", "read-only" or "unsupported file format":
+            // where the system lets us read and write the file and its folder, the fault is the file's.
+            return Accessible(path) ? StoreFile::Status::Damaged : StoreFile::Status::Unusable;
+    }
 }
 
 }  // namespace
 
 StoreFile::Opened StoreFile::Open(const std::filesystem::path& path, Values& values) {
+    return OpenWith(path, values, false);
+}
+
+StoreFile::Opened StoreFile::OpenForReading(const std::filesystem::path& path, Values& values) {
+    return OpenWith(path, values, true);
+}
+
+StoreFile::Opened StoreFile::OpenWith(const std::filesystem::path& path, Values& values, bool readOnly) {
     Opened out;
     std::unique_ptr<StoreFile> file(new StoreFile);
     file->path_ = path;
-    int rc = sqlite3_open_v2(path.c_str(), &file->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // An absolute path: SQLite takes a name starting "file:" as a URI.
+    const std::string name = std::filesystem::absolute(path).string();
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(name.c_str(), &file->db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         out.error = file->db_ ? sqlite3_errmsg(file->db_) : sqlite3_errstr(rc);
+        out.status = readOnly ? Status::Unusable : Classify(rc, path);
         return out;
     }
     sqlite3_extended_result_codes(file->db_, 1);
     sqlite3_busy_timeout(file->db_, kBusyTimeoutMs);
     rc = file->CheckIntegrity(out.error);
-    if (rc == SQLITE_OK) rc = file->Setup(out.error);
+    if (rc == SQLITE_OK) rc = file->CheckOwnLayout(out.error);
+    if (rc == SQLITE_OK && !readOnly) rc = file->Setup(out.error);
     if (rc == SQLITE_OK) rc = file->Load(values, out.error);
     if (rc != SQLITE_OK) {
-        out.status = Classify(rc);
+        out.status = Classify(rc, path);
         return out;
     }
     out.status = Status::Ok;
@@ -70,6 +114,15 @@ int StoreFile::CheckIntegrity(std::string& error) {
         return SQLITE_CORRUPT;
     }
     return SQLITE_OK;
+}
+
+// A database that holds anything besides the prefs table is another program's file.
+int StoreFile::CheckOwnLayout(std::string& error) {
+    std::string others;
+    int rc = Exec("SELECT group_concat(name, ', ') FROM sqlite_schema WHERE name <> 'prefs'", &others);
+    if (rc == SQLITE_OK && !others.empty()) rc = Fail(kForeignLayout, "it holds tables that are not the store's (" + others + ")");
+    if (rc != SQLITE_OK) error = lastError_;
+    return rc;
 }
 
 int StoreFile::Setup(std::string& error) {
@@ -202,6 +255,11 @@ int StoreFile::Exec(const char* sql, std::string* firstValue) {
 
 int StoreFile::Fail(int rc, std::string_view what) {
     lastError_ = what.empty() ? std::string(sqlite3_errmsg(db_)) : std::string(what);
+    // "disk I/O error" alone does not say that the disk is full.
+    const int systemError = sqlite3_system_errno(db_);
+    if (what.empty() && systemError != 0 && ((rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_FULL ||
+                                             (rc & 0xff) == SQLITE_CANTOPEN))
+        lastError_ += std::string(" (") + std::strerror(systemError) + ")";
     return rc;
 }
 

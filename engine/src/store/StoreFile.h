@@ -33,6 +33,8 @@ public:
 
     // Opens or creates the database at `path` and reads every stored value into `values`.
     static Opened Open(const std::filesystem::path& path, Values& values);
+    // Reads every stored value of an existing database without writing anything to it.
+    static Opened OpenForReading(const std::filesystem::path& path, Values& values);
 
     ~StoreFile();
     StoreFile(const StoreFile&) = delete;
@@ -43,6 +45,8 @@ public:
 
 private:
     StoreFile() = default;
+    static Opened OpenWith(const std::filesystem::path& path, Values& values, bool readOnly);
+    int CheckOwnLayout(std::string& error);
     int Setup(std::string& error);
     int CheckIntegrity(std::string& error);
     int SwitchToWal(std::string& mode);

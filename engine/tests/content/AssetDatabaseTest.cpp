@@ -156,10 +156,15 @@ TEST_F(ContentTest, GltfMeshChoiceAndBrokenFiles) {
     const int good = b.AddIndices16({0, 1, 2});
     const int past = b.AddIndices16({0, 1, 3});
     const int two = b.AddIndices16({0, 1});
-    auto mesh = [&](const char* name, int indices) {
-        return nlohmann::json{{"name", name}, {"primitives", {{{"attributes", {{"POSITION", pos}}}, {"indices", indices}}}}};
+    // Positions the physics library's hull building crashes on.
+    const int notANumber = b.AddFloats({0, 0, 0, std::nanf(""), 0, 0, 0, 1, 0}, "VEC3");
+    const int farAway = b.AddFloats({0, 0, 0, 1, 0, 0, 0, -1e30f, 0}, "VEC3");
+    auto mesh = [&](const char* name, int indices, int positions = -1) {
+        return nlohmann::json{{"name", name},
+                              {"primitives", {{{"attributes", {{"POSITION", positions < 0 ? pos : positions}}}, {"indices", indices}}}}};
     };
-    Write("meshes/many.gltf", b.Finish({mesh("Blade", good), mesh("Handle", good), mesh("Past", past), mesh("Two", two)}));
+    Write("meshes/many.gltf", b.Finish({mesh("Blade", good), mesh("Handle", good), mesh("Past", past), mesh("Two", two),
+                                        mesh("NaN", good, notANumber), mesh("Far", good, farAway)}));
     Write("meshes/notjson.gltf", "{\"asset\": ");
     Write("meshes/mesh.txt", "hello");
 
@@ -170,7 +175,9 @@ TEST_F(ContentTest, GltfMeshChoiceAndBrokenFiles) {
     const Case cases[] = {
         {"meshes/many.gltf#Handle", ""},
         {"meshes/many.gltf#1", ""},
-        {"meshes/many.gltf", "asset 'meshes/many.gltf': the glTF file has 4 meshes: name one after '#'"},
+        {"meshes/many.gltf", "asset 'meshes/many.gltf': the glTF file has 6 meshes: name one after '#'"},
+        {"meshes/many.gltf#NaN", "asset 'meshes/many.gltf#NaN': POSITION of vertex 1 is (nan, 0, 0): positions must be finite"},
+        {"meshes/many.gltf#Far", "asset 'meshes/many.gltf#Far': POSITION of vertex 2 is (0, -1e+30, 0): positions must be finite"},
         {"meshes/many.gltf#Hilt", "asset 'meshes/many.gltf#Hilt': the glTF file has no mesh 'Hilt'"},
         {"meshes/many.gltf#Past", "asset 'meshes/many.gltf#Past': a primitive has an index past its vertices"},
         {"meshes/many.gltf#Two", "asset 'meshes/many.gltf#Two': a primitive's index count is not a multiple of three"},
@@ -188,6 +195,58 @@ TEST_F(ContentTest, GltfMeshChoiceAndBrokenFiles) {
         } else {
             EXPECT_FALSE(loaded) << c.path;
             EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.path << ": " << error;
+        }
+    }
+}
+
+// A triangle whose buffer (and an image) live in files named by `bufferUri` and `imageUri`.
+std::string TriangleWithFiles(const std::string& bufferUri, const std::string& imageUri) {
+    nlohmann::json doc = {
+        {"asset", {{"version", "2.0"}}},
+        {"meshes", {{{"primitives", {{{"attributes", {{"POSITION", 0}}}}}}}}},
+        {"accessors", {{{"bufferView", 0}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}}}},
+        {"bufferViews", {{{"buffer", 0}, {"byteLength", 36}}}},
+        {"buffers", {{{"byteLength", 36}, {"uri", bufferUri}}}},
+    };
+    if (!imageUri.empty()) doc["images"] = {{{"uri", imageUri}}};
+    return doc.dump();
+}
+
+TEST_F(ContentTest, GltfFilesReadOnlyFromTheirOwnFolder) {
+    const float triangle[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(triangle);
+    WriteBytes("meshes/parts/triangle.bin", std::vector<unsigned char>(bytes, bytes + sizeof triangle));
+    WriteBytes("triangle.bin", std::vector<unsigned char>(bytes, bytes + sizeof triangle));
+    const std::string outside = "../triangle.bin";
+    struct Case {
+        const char* name;
+        std::string bufferUri, imageUri;
+        std::string refused;  // empty: loads
+    };
+    const std::string etc = "../../../../../../../../../../etc/passwd";
+    const Case cases[] = {
+        {"beside", "parts/triangle.bin", "", ""},
+        {"up", outside, "", outside},
+        {"encoded up", "%2E%2E/triangle.bin", "", outside},
+        {"far up", etc, "", etc},
+        {"absolute", "/etc/passwd", "", "/etc/passwd"},
+        {"file URI", "file:///etc/passwd", "", "file:///etc/passwd"},
+        {"file name", "file:parts/triangle.bin", "", "file:parts/triangle.bin"},
+        {"image up", "parts/triangle.bin", etc, etc},
+    };
+    for (const Case& c : cases) {
+        const std::string path = std::string("meshes/") + c.name + ".gltf";
+        Write(path, TriangleWithFiles(c.bufferUri, c.imageUri));
+        std::string error;
+        MeshPtr mesh = library().assets().Load<Mesh>(path, error);
+        if (c.refused.empty()) {
+            ASSERT_TRUE(mesh) << c.name << ": " << error;
+            EXPECT_EQ(mesh->vertexCount(), 3);
+        } else {
+            EXPECT_FALSE(mesh) << c.name;
+            EXPECT_EQ(error, "asset '" + path + "': the buffer or image URI '" + c.refused +
+                                 "' leaves the mesh's folder (use a data: URI or a relative path inside the folder)")
+                << c.name;
         }
     }
 }

@@ -90,6 +90,14 @@ const BadCase kBadCases[] = {
      "scenes/Case.json: A/B: transform.position: expected [x, y, z], got a list of 3"},
     {"active as a text", R"({"objects": [{"name": "A", "active": "yes"}]})",
      "scenes/Case.json: A: active: expected true or false, got the text \"yes\""},
+    {"field of view beyond a float", R"({"objects": [{"name": "A", "components": [{"type": "Camera", "fieldOfView": 1e39}]}]})",
+     "scenes/Case.json: A: Camera.fieldOfView: the number 1e+39 is beyond the range of a float"},
+    {"field of view past a half turn", R"({"objects": [{"name": "A", "components": [{"type": "Camera", "fieldOfView": 180}]}]})",
+     "scenes/Case.json: A: Camera.fieldOfView: expected a number above 0 and below 180, got the number 180"},
+    {"absurd scale", R"({"objects": [{"name": "A", "transform": {"scale": [1, -1e30, 1]}}]})",
+     "scenes/Case.json: A: transform.scale: expected a scale from -10000 to 10000 on each axis, got [1,-1e+30,1]"},
+    {"absurd position", R"({"objects": [{"name": "A", "transform": {"position": [0, 0, 1e9]}}]})",
+     "scenes/Case.json: A: transform.position: expected a position within 100000 of the origin on each axis"},
     {"malformed JSON", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", "scenes/Case.json: malformed JSON at line 2, column 16"},
     {"not a scene", R"({"things": []})", "scenes/Case.json: objects: a scene file is {\"objects\": [object, ...]}"},
 };
@@ -118,6 +126,37 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, BadContent, ::testing::ValuesIn(kBadCases),
                              }
                              return name;
                          });
+
+// About 20,000 levels of children used to overflow the stack while the scene was built.
+TEST_F(ContentTest, ChildrenNestedTooDeepAreRefusedWithoutRunningOutOfStack) {
+    constexpr int kLevels = 20000;
+    std::string scene = R"({"objects": [)";
+    for (int i = 0; i < kLevels; ++i) scene += R"({"name": "N", "children": [)";
+    scene += "{\"name\": \"Leaf\"}";
+    for (int i = 0; i < kLevels; ++i) scene += "]}";
+    scene += "]}";
+    Write("scenes/Deep.json", scene);
+    // A template nested in a template counts its depth from where it is used.
+    std::string deepTemplate = R"({"name": "T")";
+    std::string close;
+    for (int i = 0; i < 40; ++i) deepTemplate += R"(, "children": [{"name": "T")", close += "}]";
+    Write("templates/Deep.json", deepTemplate + close + "}");
+    std::string shallowScene = R"({"objects": [)";
+    for (int i = 0; i < 30; ++i) shallowScene += R"({"name": "S", "children": [)";
+    shallowScene += R"({"template": "templates/Deep.json"})";
+    for (int i = 0; i < 30; ++i) shallowScene += "]}";
+    Write("scenes/Stacked.json", shallowScene + "]}");
+    Install({"Deep", "Stacked"});
+
+    EXPECT_FALSE(runtime().LoadSceneNow("Deep"));
+    EXPECT_FALSE(runtime().LoadSceneNow("Stacked"));
+    EXPECT_TRUE(runtime().Objects().empty());
+    ASSERT_EQ(library().problems().size(), 2u) << ProblemTexts();
+    for (const ContentProblem& p : library().problems()) {
+        EXPECT_EQ(p.field, "children");
+        EXPECT_EQ(p.message, "objects nest more than 64 levels deep");
+    }
+}
 
 TEST_F(ContentTest, ABrokenSceneIsRefusedAndThePlayerStaysInTheCurrentOne) {
     Write("scenes/Good.json", R"({"objects": [{"name": "Menu", "components": [{"type": "Probe"}]}]})");

@@ -21,6 +21,13 @@ FieldCheck<N> Above(N bound, std::string requirement) {
     return [bound, requirement](const N& value) { return value > bound ? std::string() : requirement; };
 }
 
+template <typename N>
+FieldCheck<N> Between(N lowest, N highest, std::string requirement) {
+    return [lowest, highest, requirement](const N& value) {
+        return value >= lowest && value <= highest ? std::string() : requirement;
+    };
+}
+
 inline FieldCheck<int> NotNegative() {
     return AtLeast<int>(0, "a whole number, 0 or more");
 }

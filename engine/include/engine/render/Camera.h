@@ -45,7 +45,8 @@ public:
     void OnDisable() override;
 
     static void Describe(TypeInfo<Camera>& t) {
-        t.field("fieldOfView", &Camera::fieldOfView)
+        t.field("fieldOfView", &Camera::fieldOfView,
+                [](const float& v) { return v > 0 && v < 180 ? std::string() : "a number above 0 and below 180"; })
             .field("nearClipPlane", &Camera::nearClipPlane)
             .field("farClipPlane", &Camera::farClipPlane)
             .field("orthographic", &Camera::orthographic)

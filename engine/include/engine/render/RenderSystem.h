@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/System.h"
 #include "engine/math/Math.h"
+#include "engine/render/Texture.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,6 +36,8 @@ public:
     bool hasDevice() const { return !device_.expired(); }
     // Draws the scene and the overlay now, as the Render phase does; false without a device.
     bool DrawNow();
+    // Hands a picture to the screen now rather than at its first drawing (nothing without a screen).
+    void UploadAhead(const TexturePtr& texture);
 
     Color ambientLight{0.42f, 0.42f, 0.46f, 1};
 

@@ -35,6 +35,9 @@ public:
     // Creates the directory when needed. A file that is not a sound database is moved aside and the
     // store starts empty; a directory that cannot be created or written is an error.
     static OpenResult Open(const std::filesystem::path& dataDir);
+    // Reads the store of `dataDir` without writing to it: nothing is created, repaired or moved aside,
+    // and the store keeps later writes in memory only. A missing file is an empty store.
+    static OpenResult OpenForReading(const std::filesystem::path& dataDir);
     // A store that keeps its values in memory only.
     static std::unique_ptr<Store> InMemory();
 

@@ -1,0 +1,90 @@
+#include "ContentFixture.h"
+
+#include "engine/content/ScenePreloader.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/ui/Image.h"
+
+#include <stb_image_write.h>
+
+using namespace engine;
+using engine::test::ContentTest;
+
+namespace {
+
+std::vector<unsigned char> Png1x1() {
+    const unsigned char pixel[4] = {255, 128, 0, 255};
+    std::vector<unsigned char> out;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* v = static_cast<std::vector<unsigned char>*>(context);
+            v->insert(v->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+        },
+        &out, 1, 1, 4, pixel, 4);
+    return out;
+}
+
+// One triangle, its buffer inside the file.
+const char* kTriangle =
+    R"({"asset": {"version": "2.0"}, "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"}],
+        "bufferViews": [{"buffer": 0, "byteLength": 36}],
+        "buffers": [{"byteLength": 36, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}]})";
+
+class ScenePreloaderTest : public ContentTest {
+protected:
+    void SetUp() override {
+        ContentTest::SetUp();
+        WriteBytes("textures/badge.png", Png1x1());
+        Write("meshes/tri.gltf", kTriangle);
+        Write("materials/soap.material.json", R"({"shader": "Soap", "_MainTex": "textures/badge.png"})");
+        // The level reaches its mesh through a template, and its material through the mesh renderer.
+        Write("templates/Block.json",
+              R"({"name": "Block", "components": [{"type": "MeshFilter", "sharedMesh": "meshes/tri.gltf"},
+                                                  {"type": "MeshRenderer", "materials": ["materials/soap.material.json"]}]})");
+        Write("scenes/Menu.json", R"({"objects": [{"name": "Title"}]})");
+        Write("scenes/Level.json", R"({"objects": [{"template": "templates/Block.json"},
+                                                   {"name": "Badge", "components": [{"type": "Probe", "label": "not/a/file.png"}]}]})");
+        Install({"Menu", "Coded", "Level"});
+        runtime().RegisterScene("Coded", [] { CreateObject("Built in code"); });
+        ASSERT_TRUE(runtime().LoadSceneNow("Menu"));
+    }
+
+    // Steps until the preloader is done; the number of frames it took.
+    int Preload() {
+        ScenePreloader& preloader = ScenePreloader::Of(runtime());
+        preloader.Start();
+        int frames = 0;
+        while (preloader.Busy() && frames < 100) {
+            harness_.Step();
+            ++frames;
+        }
+        return frames;
+    }
+};
+
+TEST_F(ScenePreloaderTest, ALevelPreparedDuringTheMenuEntersWithoutReadingAFile) {
+    LogCapture log;
+    ASSERT_LT(Preload(), 100);
+    // Everything the level needs is in memory: its files may go.
+    std::filesystem::remove_all(dir() / "textures");
+    std::filesystem::remove_all(dir() / "meshes");
+    std::filesystem::remove_all(dir() / "materials");
+    std::filesystem::remove_all(dir() / "templates");
+    std::filesystem::remove_all(dir() / "scenes");
+    ASSERT_TRUE(runtime().LoadSceneNow("Level")) << ProblemTexts();
+    GameObject* block = Find("Block");
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->GetComponent<MeshFilter>()->sharedMesh->vertexCount(), 3);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << "the scene built in code and the text that only looks like a file are let be";
+    EXPECT_TRUE(runtime().LoadSceneNow("Coded"));
+}
+
+TEST_F(ScenePreloaderTest, WorksAFewMillisecondsAFrameAndStartingAgainAddsNothing) {
+    ScenePreloader& preloader = ScenePreloader::Of(runtime());
+    preloader.frameBudgetMs = 0;  // one file a frame
+    // The mesh, the material (with its picture) and the level itself: three frames, one file each.
+    EXPECT_EQ(Preload(), 3);
+    EXPECT_EQ(Preload(), 0);
+}
+
+}  // namespace
