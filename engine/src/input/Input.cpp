@@ -82,7 +82,26 @@ void Input::BeginFrame(std::int64_t frame) {
 
 namespace {
 Input& Current() { return Runtime::Current().input(); }
+
+// Applies the queued pointer events before anything of the frame reads them.
+class InputFeed final : public System {
+public:
+    explicit InputFeed(Input& input) : input_(input) {}
+    const char* Name() const override { return "Input"; }
+    void OnFrameStart(std::int64_t frame) override { input_.BeginFrame(frame); }
+
+private:
+    Input& input_;
+};
 }  // namespace
+
+Input& Runtime::input() {
+    if (!input_) {
+        input_ = &Service<Input>();
+        AddSystem(std::make_unique<InputFeed>(*input_));
+    }
+    return *input_;
+}
 
 bool Input::GetMouseButtonDown(int button) { return button == 0 && Current().pressed_; }
 bool Input::GetMouseButton(int button) { return button == 0 && Current().held_; }

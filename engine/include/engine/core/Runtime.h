@@ -114,7 +114,8 @@ public:
     void Frame(float deltaTime);
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
-    Input& input() { return *input_; }
+    // The pointer input, made on first use; defined by the input module, which feeds it at each frame's start.
+    Input& input();
 
     // Routines.
     void StartRoutine(Routine routine, Component* owner);
@@ -174,7 +175,7 @@ private:
     std::vector<std::string> buildList_;
     SceneInfo activeScene_;
     std::string pendingScene_;
-    std::unique_ptr<Input> input_;
+    Input* input_ = nullptr;  // a service
     std::map<std::type_index, std::shared_ptr<void>> services_;
     Clock clock_;
     int batchDepth_ = 0;  // while > 0, created objects wait for the batch's end to awake

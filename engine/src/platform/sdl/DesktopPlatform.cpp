@@ -5,7 +5,7 @@
 #include "engine/platform/WindowScreen.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderSystem.h"
-#include "platform/SystemAllocationsScope.h"
+#include "core/SystemAllocationsScope.h"
 #include "render/RenderDevice.h"
 
 #include <SDL.h>

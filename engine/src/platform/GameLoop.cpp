@@ -1,4 +1,4 @@
-#include "engine/core/GameLoop.h"
+#include "engine/platform/GameLoop.h"
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
