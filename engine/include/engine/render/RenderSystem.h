@@ -55,9 +55,6 @@ public:
     std::uint64_t framesDrawn() const { return framesDrawn_; }
 
 private:
-    template <typename T>
-    static void Remove(std::vector<Ref<T>>& list, T* item);
-
     Runtime& runtime_;
     std::weak_ptr<RenderDevice> device_;
     std::vector<Ref<Camera>> cameras_;
