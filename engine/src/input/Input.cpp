@@ -107,7 +107,6 @@ bool Input::GetMouseButtonDown(int button) { return button == 0 && Current().pre
 bool Input::GetMouseButton(int button) { return button == 0 && Current().held_; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && Current().released_; }
 Vector3 Input::mousePosition() { return Vector3(Current().position_, 0.0f); }
-int Input::touchCount() { return Current().held_ || Current().released_ ? 1 : 0; }
 
 float Input::GetAxis(const std::string& axis) {
     const Vector2 d = Current().delta_;

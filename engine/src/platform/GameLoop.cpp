@@ -13,10 +13,9 @@ int RunGameLoop(Runtime& runtime, Platform& platform, const LoopOptions& options
         runtime.Frame(platform.NextDeltaTime());
         platform.Present();
         ++frames;
-        if (runtime.QuitRequested()) break;
     }
     if (!options.screenshotPath.empty()) platform.SaveScreenshot(options.screenshotPath);
-    return runtime.ExitCode();
+    return 0;
 }
 
 }  // namespace engine

@@ -12,12 +12,6 @@
 
 namespace engine {
 
-void Renderer::SetSharedMaterial(MaterialPtr m) {
-    if (sharedMaterials.empty()) sharedMaterials.push_back(std::move(m));
-    else sharedMaterials[0] = std::move(m);
-    ownsMaterials_ = false;
-}
-
 const std::vector<MaterialPtr>& Renderer::materials() {
     if (!ownsMaterials_) {
         for (auto& m : sharedMaterials) {

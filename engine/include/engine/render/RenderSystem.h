@@ -32,7 +32,6 @@ public:
 
     // The device is owned by the window backend; it is dropped when the window closes.
     void SetDevice(std::weak_ptr<RenderDevice> device) { device_ = std::move(device); }
-    bool hasDevice() const { return !device_.expired(); }
     // Draws the scene and the overlay now, as the Render phase does; false without a device.
     bool DrawNow();
 
