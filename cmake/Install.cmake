@@ -29,7 +29,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1, libegl1, libgl1-mesa-dri")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A casual soap-cutting game
- Cut a soap block layer by layer with a knife you drag, find the gift inside, make and fill
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Cut a soap block layer by layer with a knife you drag, find the gift inside, make and fill
  soaps, and collect coins.")
 include(CPack)
