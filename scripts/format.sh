@@ -27,8 +27,10 @@ if [ "$check" -eq 0 ]; then
   echo "format.sh: formatted ${#files[@]} files"
   exit 0
 fi
-differing=$(printf '%s\0' "${files[@]}" | xargs -0 -n 16 -P "$jobs" "$tool" --dry-run --style=file 2>&1 |
-            sed -nE 's/^([^:]+):[0-9]+:[0-9]+: (warning|error): code should be clang-formatted.*/\1/p' | sort -u)
+# Each file against its formatted self; one short line per differing file, so parallel runs do not interleave.
+differing=$(printf '%s\0' "${files[@]}" |
+            xargs -0 -n 16 -P "$jobs" sh -c 'for f; do "$0" --style=file "$f" | cmp -s - "$f" || echo "$f"; done' "$tool" |
+            sort)
 if [ -n "$differing" ]; then
   echo "$differing"
   echo "format.sh: $(wc -l <<<"$differing") of ${#files[@]} files differ from .clang-format (scripts/format.sh formats them)" >&2
