@@ -2,24 +2,9 @@
 
 #include "engine/content/ContentCheck.h"
 
-#include <cstdlib>
 #include <ostream>
 
-#ifndef LATHER_CONTENT_DIR
-#define LATHER_CONTENT_DIR "content"
-#endif
-#ifndef LATHER_GENERATED_DIR
-#define LATHER_GENERATED_DIR "generated"
-#endif
-
 namespace lather {
-
-ContentPaths DefaultContentPaths() {
-    ContentPaths paths{LATHER_CONTENT_DIR, LATHER_GENERATED_DIR};
-    if (const char* dir = std::getenv("LATHER_CONTENT_DIR"); dir && *dir) paths.content = dir;
-    if (const char* dir = std::getenv("LATHER_GENERATED_DIR"); dir && *dir) paths.generated = dir;
-    return paths;
-}
 
 int RunContentCommand(const std::vector<std::string>& args, const ContentPaths& defaults, std::ostream& out,
                       std::ostream& err, const std::function<bool(const std::string&)>& builtInCode) {
@@ -42,6 +27,10 @@ int RunContentCommand(const std::vector<std::string>& args, const ContentPaths& 
                 << "\n" << kUsage;
             return 2;
         }
+    }
+    if (content.empty()) {
+        err << "lather: no content folder was found beside the game: --content DIR names one\n" << kUsage;
+        return 2;
     }
     if (!assetsGiven && !defaults.generated.empty()) assets.push_back(defaults.generated);
     const engine::ContentProblems problems = engine::CheckContent(content, assets, builtInCode);

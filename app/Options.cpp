@@ -28,10 +28,11 @@ const char* UsageText() {
     return "usage: lather [options]\n"
            "       lather store dump [--data-dir DIR]\n"
            "       lather store set KEY int|float|text VALUE [--data-dir DIR]\n"
-           "       lather content check\n"
+           "       lather content check [--content DIR] [--assets DIR]...\n"
            "\n"
            "options:\n"
            "  --help              show this text\n"
+           "  --version           print the version\n"
            "  --headless          no window, no GL, no sound device; fixed 1/60 s time step\n"
            "  --scene NAME        start in the scene NAME instead of the start-up scene\n"
            "  --frames N          stop after N frames and exit 0\n"
@@ -45,7 +46,11 @@ const char* UsageText() {
            "  --record FILE       write the live pointer input in the same form\n"
            "  --screenshot FILE   write the last rendered frame as a PNG when the game stops\n"
            "  --window WxH        window size in pixels (default 720x1280)\n"
-           "  --autoplay          a bot plays the cutting, making, filling and peeling scenes\n";
+           "  --autoplay          a bot plays the cutting, making, filling and peeling scenes\n"
+           "\n"
+           "The scenes and assets are read from share/lather beside the executable (an install's\n"
+           "<prefix>/share/lather, or the build tree's); LATHER_CONTENT_DIR and LATHER_GENERATED_DIR\n"
+           "name other folders.\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
@@ -79,6 +84,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
         std::string v;
         if (a == "--help" || a == "-h") {
             out.help = true;
+        } else if (a == "--version") {
+            out.version = true;
         } else if (a == "--headless") {
             out.headless = true;
         } else if (a == "--autoplay") {

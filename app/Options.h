@@ -10,6 +10,7 @@ namespace lather {
 // What the `lather` command line asks for.
 struct Options {
     bool help = false;
+    bool version = false;
     bool headless = false;
     bool autoplay = false;
     std::string scene;

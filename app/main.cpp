@@ -4,11 +4,13 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/content/ContentFolders.h"
 #include "engine/content/ContentLibrary.h"
-#include "engine/core/GameLoop.h"
+#include "engine/platform/GameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Version.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/DeviceServices.h"
@@ -59,6 +61,10 @@ int main(int argc, char** argv) {
         std::fputs(lather::UsageText(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("lather %s\n", engine::Version());
+        return 0;
+    }
     engine::LogLevel level = engine::LogLevel::Info;
     engine::Log::ParseLevel(options.logLevel, level);
     engine::Log::SetLevel(level);
@@ -78,7 +84,8 @@ int main(int argc, char** argv) {
         engine::Runtime game;
         lather::InstallGame(game);
         game.SetBuildList({});
-        return lather::RunContentCommand(words, lather::DefaultContentPaths(), std::cout, std::cerr,
+        const engine::ContentFolders folders = engine::FindContentFolders(engine::ExecutablePath(argv[0]));
+        return lather::RunContentCommand(words, {folders.content, folders.generated}, std::cout, std::cerr,
                                          [&game](const std::string& scene) { return game.HasScene(scene); });
     }
     if (!options.command.empty()) {
@@ -112,13 +119,14 @@ int main(int argc, char** argv) {
     lather::RegisterGameTypes();
     lather::InstallGame(runtime);
     // Scenes written as content files load through the content library; its build list is the game's.
-    const lather::ContentPaths contentPaths = lather::DefaultContentPaths();
+    const engine::ContentFolders folders = engine::FindContentFolders(engine::ExecutablePath(argv[0]));
+    if (!folders.found) return Fail(1, folders.NotFoundMessage());
     engine::ContentLibrary& content = runtime.Service<engine::ContentLibrary>();
-    content.Configure(contentPaths.content, {contentPaths.generated});
-    if (std::filesystem::exists(contentPaths.content / "build.json")) {
+    content.Configure(folders.content, {folders.generated});
+    {
         const std::vector<std::string> codeScenes = runtime.BuildList();
         if (!content.Install(runtime)) {
-            return Fail(1, "the content's build list " + (contentPaths.content / "build.json").string() + " is broken");
+            return Fail(1, "the content's build list " + (folders.content / "build.json").string() + " is broken");
         }
         // Scenes the game lists but build.json does not still load, after the listed ones.
         std::vector<std::string> scenes = runtime.BuildList();

@@ -15,7 +15,8 @@ packages=(
   libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core libgl1-mesa-dri mesa-utils
-  clang
+  clang clang-format
+  dpkg-dev file binutils
 )
 
 missing=()

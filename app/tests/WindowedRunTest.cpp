@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -57,11 +58,32 @@ TEST(WindowedRunTest, TheRenderDemoRunsInAWindowAndLeavesItsScreenshot) {
     EXPECT_GT(differing, 200) << "the scene's objects should cover a good part of the picture";
 }
 
-TEST(WindowedRunTest, WithoutADisplayItSaysSoAndStops) {
-    const ProgramRun run = Lather("--scene RenderDemo --frames 5", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
-    EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_NE(run.output.find("lather: cannot open a window"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
+TEST(WindowedRunTest, WithoutADisplayItSaysSoOnceAndStops) {
+    // SDL's fallback drivers would open a window no one sees: with no display, one message and exit 1,
+    // whichever driver SDL would have found, unless the player names one.
+    for (const char* environment : {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                                     "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11"}) {
+        const std::string shot = ::testing::TempDir() + "lather-no-display.png";
+        std::remove(shot.c_str());
+        const ProgramRun run = Lather("--scene RenderDemo --frames 5 --screenshot " + shot, environment);
+        EXPECT_EQ(run.exitCode, 1) << environment << "\n" << run.output;
+        EXPECT_EQ(run.output.rfind("lather: cannot open a window", 0), 0u) << environment << "\n" << run.output;
+        EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << "one line only:\n" << run.output;
+        EXPECT_FALSE(std::ifstream(shot).good()) << "no screenshot without a window";
+    }
+}
+
+TEST(WindowedRunTest, AVideoDriverNamedByThePlayerStillWins) {
+    const std::string shot = ::testing::TempDir() + "lather-offscreen.png";
+    std::remove(shot.c_str());
+    const ProgramRun run = Lather("--scene RenderDemo --frames 5 --window 180x320 --screenshot " + shot,
+                                  "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::string error;
+    engine::TexturePtr picture = engine::ReadPng(shot, &error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_EQ(picture->width, 180);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
+#include "contentgen/GltfWriter.h"
+#include "testkit/Content.h"
 #include "testkit/Harness.h"
 
 #include <benchmark/benchmark.h>
@@ -8,27 +10,10 @@
 
 #include <fstream>
 
-#ifndef LATHER_CONTENT_DIR
-#define LATHER_CONTENT_DIR "content"
-#endif
 
 using namespace engine;
 
 namespace {
-
-std::string Base64(const std::vector<unsigned char>& bytes) {
-    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const unsigned v = (bytes[i] << 16) | ((i + 1 < bytes.size() ? bytes[i + 1] : 0) << 8) |
-                           (i + 2 < bytes.size() ? bytes[i + 2] : 0);
-        out += table[(v >> 18) & 63];
-        out += table[(v >> 12) & 63];
-        out += i + 1 < bytes.size() ? table[(v >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? table[v & 63] : '=';
-    }
-    return out;
-}
 
 // A grid of n x n vertices with normals and uvs, as a soap block's mesh might be.
 std::string GridGltf(int n) {
@@ -66,7 +51,7 @@ std::string GridGltf(int n) {
         {"meshes", {{{"name", "Soap"}, {"primitives", {{{"attributes", attributes}, {"indices", idx}}, {{"attributes", attributes}, {"indices", idx}}}}}}},
         {"accessors", accessors},
         {"bufferViews", views},
-        {"buffers", {{{"byteLength", bytes.size()}, {"uri", "data:application/octet-stream;base64," + Base64(bytes)}}}}};
+        {"buffers", {{{"byteLength", bytes.size()}, {"uri", "data:application/octet-stream;base64," + lather::contentgen::Base64Encode(bytes)}}}}};
     return doc.dump();
 }
 
@@ -155,7 +140,7 @@ void LoadScene(benchmark::State& state, const std::filesystem::path& content, co
 }
 
 void BM_LoadLargestShippedScene(benchmark::State& state) {
-    const std::filesystem::path content(LATHER_CONTENT_DIR);
+    const std::filesystem::path content = testkit::ShippedContentDir();
     const std::string scene = LargestShippedScene(content);
     state.SetLabel(scene);
     LoadScene(state, content, scene);

@@ -5,12 +5,12 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TestAdOverlay.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIGradient.h"
 
@@ -27,6 +28,8 @@ void RegisterEngineTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    // The built-in ad network draws its interactive advert with the interface module.
+    SetAdOverlayMaker([](std::function<void()> onClose) -> AdOverlay* { return TestAdOverlay::Create(std::move(onClose)); });
     auto& r = TypeRegistry::Get();
     r.Register<Camera>("Camera");
     r.Register<Light>("Light");

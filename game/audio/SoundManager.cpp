@@ -8,6 +8,23 @@
 
 namespace lather {
 
+namespace {
+// How the manager quiets or readies a channel: `volumeOf` gets `volume`, then `stopped` stops
+// (the same channel, or the separate one after the effects' volume).
+void SetVolumeAndStop(engine::AudioSource* volumeOf, float volume, engine::AudioSource* stopped) {
+    if (!volumeOf || !stopped) return;
+    volumeOf->volume = volume;
+    stopped->Stop();
+}
+
+// Stopped, and no longer looping when played again.
+void StopLooping(engine::AudioSource* channel) {
+    if (!channel) return;
+    channel->Stop();
+    channel->loop = false;
+}
+}  // namespace
+
 void SoundManager::Awake() {
     if (!instance) {
         instance = this;
@@ -68,12 +85,7 @@ void SoundManager::PlayMusicInDrag(const engine::AudioClipPtr& clip) {
     efx->Play();
 }
 
-void SoundManager::StopPlaySingle() {
-    engine::AudioSource* efx = Channel(efxSource, "efxSource");
-    if (!efx) return;
-    efx->Stop();
-    efx->loop = false;
-}
+void SoundManager::StopPlaySingle() { StopLooping(Channel(efxSource, "efxSource")); }
 
 void SoundManager::PlaySingleForSec(const engine::AudioClipPtr& clip, float t) {
     engine::AudioSource* efx = Channel(efxSource, "efxSource");
@@ -107,25 +119,16 @@ void SoundManager::PlayMusicInLoop(bool Loop) {
     if (engine::AudioSource* efx = Channel(efxSource, "efxSource")) efx->loop = Loop;
 }
 
-void SoundManager::StopPlayingMusicWithVolume() {
-    engine::AudioSource* efx = Channel(efxSource, "efxSource");
-    if (!efx) return;
-    efx->volume = 0;
-    efx->Stop();
-}
+void SoundManager::StopPlayingMusicWithVolume() { StopEfxWithVolume(); }
 
 void SoundManager::StopEfxWithVolume() {
     engine::AudioSource* efx = Channel(efxSource, "efxSource");
-    if (!efx) return;
-    efx->volume = 0;
-    efx->Stop();
+    SetVolumeAndStop(efx, 0, efx);
 }
 
 void SoundManager::PlayEfxWithVolume() {
     engine::AudioSource* efx = Channel(efxSource, "efxSource");
-    if (!efx) return;
-    efx->volume = 1;
-    efx->Stop();
+    SetVolumeAndStop(efx, 1, efx);
 }
 
 void SoundManager::PlaySeparate(const engine::AudioClipPtr& clip, bool loopable) {
@@ -136,27 +139,16 @@ void SoundManager::PlaySeparate(const engine::AudioClipPtr& clip, bool loopable)
     separate->Play();
 }
 
-void SoundManager::StopPlaySeparate() {
-    engine::AudioSource* separate = Channel(SeparateSource, "SeparateSource");
-    if (!separate) return;
-    separate->Stop();
-    separate->loop = false;
-}
+void SoundManager::StopPlaySeparate() { StopLooping(Channel(SeparateSource, "SeparateSource")); }
 
 void SoundManager::StopPlayingSeparateWithVolume() {
     engine::AudioSource* efx = Channel(efxSource, "efxSource");
-    engine::AudioSource* separate = Channel(SeparateSource, "SeparateSource");
-    if (!efx || !separate) return;
-    efx->volume = 0;
-    separate->Stop();
+    SetVolumeAndStop(efx, 0, Channel(SeparateSource, "SeparateSource"));
 }
 
 void SoundManager::StartPlayingSeparateWithVolume() {
     engine::AudioSource* efx = Channel(efxSource, "efxSource");
-    engine::AudioSource* separate = Channel(SeparateSource, "SeparateSource");
-    if (!efx || !separate) return;
-    efx->volume = 1;
-    separate->Stop();
+    SetVolumeAndStop(efx, 1, Channel(SeparateSource, "SeparateSource"));
 }
 
 void SoundManager::PlayBackgroundMusic() {
@@ -168,9 +160,7 @@ void SoundManager::PlayBackgroundMusic() {
 
 void SoundManager::StopBackgroundMusic() {
     engine::AudioSource* music = Channel(BackgroundmusicSource, "BackgroundmusicSource");
-    if (!music) return;
-    music->volume = 0;
-    music->Stop();
+    SetVolumeAndStop(music, 0, music);
 }
 
 void SoundManager::ChangeBackgroundMusic(const engine::AudioClipPtr& clip) {

@@ -37,26 +37,18 @@ void BonusLevelController::Start() {
 
 void BonusLevelController::Update() { HideSwipeHintOnDownwardDrag(SwipeIndication); }
 
+std::string BonusLevelController::Owner() const { return fmt::format("BonusLevelController on '{}'", name()); }
+
 void BonusLevelController::GenerateKnife() {
-    if (currenKnifeSelected < 0 || currenKnifeSelected >= static_cast<int>(Knives.size()) ||
-        !Knives[currenKnifeSelected] || !CurrentKnifeParent) {
-        engine::Log::Error("BonusLevelController on '{}': no knife model {} under a knife rig (Knives holds {})",
-                           name(), currenKnifeSelected, Knives.size());
-        return;
-    }
-    CurrentKnife = Knives[currenKnifeSelected];
-    InstantiatedCurrentKnife = engine::Instantiate(*CurrentKnife, &CurrentKnifeParent->transform(), false);
+    ShowKnife(Knives, currenKnifeSelected, CurrentKnifeParent, CurrentKnife, InstantiatedCurrentKnife, Owner(),
+              "for the stored choice");
 }
 
 void BonusLevelController::GenerateSelectionKnife(int _val) {
     if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySingle(sound->SelectionSound);
-    if (_val < 0 || _val >= static_cast<int>(Knives.size()) || !Knives[_val] || !CurrentKnifeParent) {
-        engine::Log::Error("BonusLevelController on '{}': there is no knife {} to choose (Knives holds {})", name(),
-                           _val, Knives.size());
+    if (!ShowKnife(Knives, _val, CurrentKnifeParent, CurrentKnife, InstantiatedCurrentKnife, Owner(), "to choose")) {
         return;
     }
-    CurrentKnife = Knives[_val];
-    SwapKnifeModel(InstantiatedCurrentKnife, *CurrentKnife, *CurrentKnifeParent);
 }
 
 void BonusLevelController::SetLevelComplete() { StartCoroutine(LevelComplete()); }

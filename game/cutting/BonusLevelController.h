@@ -47,6 +47,8 @@ public:
 
 private:
     void GenerateKnife();
+    // "<class> on '<object>'", for the errors of the knife choice.
+    std::string Owner() const;
     engine::Routine LevelComplete();
 
     int RandomSoap = 0;

@@ -9,7 +9,7 @@
 #include "engine/math/Math.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshFilter.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/cutting/cPlane.h"
 #include "game/cutting/yStage.h"

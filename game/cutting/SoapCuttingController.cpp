@@ -73,30 +73,18 @@ void SoapCuttingController::GenerateRandomGiftItem() {
     CurrentGiftItem = engine::Instantiate(*GiftItems[RandomGiftItem], &CurrentSoap->transform(), false);
 }
 
+std::string SoapCuttingController::Owner() const { return fmt::format("SoapCuttingController on '{}'", name()); }
+
 void SoapCuttingController::GenerateKnife() {
-    if (currenKnifeSelected < 0 || currenKnifeSelected >= static_cast<int>(Knives.size()) ||
-        !Knives[currenKnifeSelected]) {
-        engine::Log::Error("SoapCuttingController on '{}': Knives has no model for the stored knife {} (it holds {})",
-                           name(), currenKnifeSelected, Knives.size());
-        return;
-    }
-    if (!CurrentKnifeParent) {
-        engine::Log::Error("SoapCuttingController on '{}': CurrentKnifeParent is not set", name());
-        return;
-    }
-    CurrentKnife = Knives[currenKnifeSelected];
-    InstantiatedCurrentKnife = engine::Instantiate(*CurrentKnife, &CurrentKnifeParent->transform(), false);
+    ShowKnife(Knives, currenKnifeSelected, CurrentKnifeParent, CurrentKnife, InstantiatedCurrentKnife, Owner(),
+              "for the stored choice");
 }
 
 void SoapCuttingController::GenerateSelectionKnife(int _val) {
     if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySingle(sound->SelectionSound);
-    if (_val < 0 || _val >= static_cast<int>(Knives.size()) || !Knives[_val] || !CurrentKnifeParent) {
-        engine::Log::Error("SoapCuttingController on '{}': there is no knife {} to choose (Knives holds {})", name(),
-                           _val, Knives.size());
+    if (!ShowKnife(Knives, _val, CurrentKnifeParent, CurrentKnife, InstantiatedCurrentKnife, Owner(), "to choose")) {
         return;
     }
-    CurrentKnife = Knives[_val];
-    SwapKnifeModel(InstantiatedCurrentKnife, *CurrentKnife, *CurrentKnifeParent);
     Write(keys::kKnife, _val);
     ++GameManager::KnifeSelection;
 }

@@ -54,6 +54,8 @@ private:
     bool GenerateRandomSoap();
     void GenerateRandomGiftItem();
     void GenerateKnife();
+    // "<class> on '<object>'", for the errors of the knife choice.
+    std::string Owner() const;
     engine::Routine LevelComplete();
 
     int RandomSoap = 0;

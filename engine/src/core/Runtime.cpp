@@ -1,7 +1,6 @@
 #include "engine/core/Runtime.h"
 
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
 
 #include <algorithm>
 #include <cassert>
@@ -12,7 +11,7 @@ namespace {
 Runtime* gCurrent = nullptr;
 }  // namespace
 
-Runtime::Runtime() : input_(std::make_unique<Input>()) {
+Runtime::Runtime() {
     previous_ = gCurrent;
     gCurrent = this;
 }
@@ -427,7 +426,7 @@ void Runtime::Frame(float deltaTime) {
     clock_.unscaledTime += deltaTime;
     clock_.frameCount += 1;
 
-    input_->BeginFrame(clock_.frameCount);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameStart(clock_.frameCount);
     RunPhase(systems_, FramePhase::Input, clock_.deltaTime);
 
     clock_.fixedAccumulator += clock_.deltaTime;

@@ -82,19 +82,6 @@ void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
     else SetLocalRotation(localRotation_ * q);
 }
 
-void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
-    const Vector3 dir = target - position();
-    if (glm::length(dir) < 1e-6f) return;
-    // Left-handed look rotation: +z toward the target.
-    const Vector3 f = glm::normalize(dir);
-    Vector3 r = glm::cross(worldUp, f);
-    if (glm::length(r) < 1e-6f) r = kRight;
-    r = glm::normalize(r);
-    const Vector3 u = glm::cross(f, r);
-    glm::mat3 m(r, u, f);
-    SetRotation(glm::quat_cast(m));
-}
-
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
     return children_[static_cast<std::size_t>(index)];

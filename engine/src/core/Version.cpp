@@ -1,5 +1,6 @@
 #include "engine/core/Version.h"
 
 namespace engine {
-const char* Version() { return "0.1.0"; }
-}
+// The project's version, from the top-level CMakeLists.txt.
+const char* Version() { return LATHER_VERSION; }
+}  // namespace engine

@@ -82,13 +82,31 @@ void Input::BeginFrame(std::int64_t frame) {
 
 namespace {
 Input& Current() { return Runtime::Current().input(); }
+
+// Applies the queued pointer events before anything of the frame reads them.
+class InputFeed final : public System {
+public:
+    explicit InputFeed(Input& input) : input_(input) {}
+    const char* Name() const override { return "Input"; }
+    void OnFrameStart(std::int64_t frame) override { input_.BeginFrame(frame); }
+
+private:
+    Input& input_;
+};
 }  // namespace
+
+Input& Runtime::input() {
+    if (!input_) {
+        input_ = &Service<Input>();
+        AddSystem(std::make_unique<InputFeed>(*input_));
+    }
+    return *input_;
+}
 
 bool Input::GetMouseButtonDown(int button) { return button == 0 && Current().pressed_; }
 bool Input::GetMouseButton(int button) { return button == 0 && Current().held_; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && Current().released_; }
 Vector3 Input::mousePosition() { return Vector3(Current().position_, 0.0f); }
-int Input::touchCount() { return Current().held_ || Current().released_ ? 1 : 0; }
 
 float Input::GetAxis(const std::string& axis) {
     const Vector2 d = Current().delta_;

@@ -82,10 +82,6 @@ bool Bounds::Contains(const Vector3& p) const {
     const Vector3 mn = min(), mx = max();
     return p.x >= mn.x && p.y >= mn.y && p.z >= mn.z && p.x <= mx.x && p.y <= mx.y && p.z <= mx.z;
 }
-bool Bounds::Intersects(const Bounds& o) const {
-    const Vector3 a0 = min(), a1 = max(), b0 = o.min(), b1 = o.max();
-    return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
-}
 Bounds Bounds::Transformed(const Matrix4x4& m) const {
     const Vector3 c = Vector3(m * Vector4(center, 1.0f));
     Vector3 e{0};

@@ -18,13 +18,6 @@ const std::vector<std::uint32_t>& Mesh::GetTriangles(int subMesh) const {
     return subMeshes[static_cast<std::size_t>(subMesh)];
 }
 
-void Mesh::SetTriangles(std::vector<std::uint32_t> indices, int subMesh) {
-    if (subMesh < 0) return;
-    if (subMesh >= subMeshCount()) subMeshes.resize(static_cast<std::size_t>(subMesh) + 1);
-    subMeshes[static_cast<std::size_t>(subMesh)] = std::move(indices);
-    MarkChanged();
-}
-
 int Mesh::GetBlendShapeIndex(const std::string& shapeName) const {
     for (std::size_t i = 0; i < blendShapes.size(); ++i) {
         if (blendShapes[i].name == shapeName) return static_cast<int>(i);

@@ -2,16 +2,23 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/TestAdOverlay.h"
+#include "engine/platform/AdOverlay.h"
 
 namespace engine {
 namespace {
+AdOverlayMaker& OverlayMaker() {
+    static AdOverlayMaker maker;
+    return maker;
+}
 // The same slack the routines use, so that 60 steps of 1/60 s make a whole second.
 constexpr double kSlack = 1e-6;
 bool Reached(double elapsed, double delay) {
     return elapsed + kSlack >= delay;
 }
 }  // namespace
+
+void SetAdOverlayMaker(AdOverlayMaker maker) { OverlayMaker() = std::move(maker); }
+const AdOverlayMaker& GetAdOverlayMaker() { return OverlayMaker(); }
 
 TestAdNetwork::TestAdNetwork(TestAdNetworkOptions options) : options_(std::move(options)) {}
 
@@ -134,7 +141,7 @@ void TestAdNetwork::Advance(float unscaledDeltaSeconds) {
         shownSeconds_ += dt;
         if (overlayOpened_) {
             // The player closes it; an overlay taken away by anything else counts as closed.
-            if (auto* shown = overlay_ ? overlay_->GetComponent<TestAdOverlay>() : nullptr) {
+            if (auto* shown = overlay_ ? overlay_->GetComponent<AdOverlay>() : nullptr) {
                 shown->SetSecondsLeft(options_.showDurationSeconds - shownSeconds_);
             } else {
                 FinishShow();
@@ -147,7 +154,12 @@ void TestAdNetwork::Advance(float unscaledDeltaSeconds) {
 
 void TestAdNetwork::OpenOverlay() {
     if (!Runtime::HasCurrent()) return;
-    TestAdOverlay* shown = TestAdOverlay::Create([this] { CloseShownAd(); });
+    if (!OverlayMaker()) {
+        Log::Error("{}No advert overlay to show: the engine's types are not registered (RegisterEngineTypes)",
+                   logTag());
+        return;
+    }
+    AdOverlay* shown = OverlayMaker()([this] { CloseShownAd(); });
     shown->SetSecondsLeft(options_.showDurationSeconds);
     overlay_ = &shown->gameObject();
     overlayOpened_ = true;
@@ -156,7 +168,7 @@ void TestAdNetwork::OpenOverlay() {
 void TestAdNetwork::CloseOverlay() {
     if (GameObject* shown = overlay_.Get()) {
         // Destruction waits for the end of the frame; no click may reach this network before then.
-        if (auto* picture = shown->GetComponent<TestAdOverlay>()) picture->Detach();
+        if (auto* picture = shown->GetComponent<AdOverlay>()) picture->Detach();
         if (Runtime::HasCurrent()) Runtime::Current().Destroy(shown);
     }
     overlay_ = nullptr;

@@ -1,6 +1,6 @@
 #include "render/RenderDevice.h"
 
-#include "platform/SystemAllocationsScope.h"
+#include "core/SystemAllocationsScope.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -7,6 +7,7 @@
 #include "engine/render/OverlayDrawList.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "core/RefList.h"
 #include "render/RenderDevice.h"
 
 #include <algorithm>
@@ -21,30 +22,14 @@ RenderSystem& RenderSystem::Of(Runtime& runtime) {
     return raw;
 }
 
-template <typename T>
-void RenderSystem::Remove(std::vector<Ref<T>>& list, T* item) {
-    list.erase(std::remove_if(list.begin(), list.end(), [item](const Ref<T>& r) { return !r || r.Get() == item; }),
-               list.end());
-}
-
-namespace {
-template <typename T>
-void AddOnce(std::vector<Ref<T>>& list, T* item) {
-    for (const auto& r : list) {
-        if (r.Get() == item) return;
-    }
-    list.emplace_back(item);
-}
-}  // namespace
-
 void RenderSystem::Register(Camera* camera) { AddOnce(cameras_, camera); }
-void RenderSystem::Unregister(Camera* camera) { Remove(cameras_, camera); }
+void RenderSystem::Unregister(Camera* camera) { RemoveGone(cameras_, camera); }
 void RenderSystem::Register(Light* light) { AddOnce(lights_, light); }
-void RenderSystem::Unregister(Light* light) { Remove(lights_, light); }
+void RenderSystem::Unregister(Light* light) { RemoveGone(lights_, light); }
 void RenderSystem::Register(Renderer* renderer) { AddOnce(renderers_, renderer); }
-void RenderSystem::Unregister(Renderer* renderer) { Remove(renderers_, renderer); }
+void RenderSystem::Unregister(Renderer* renderer) { RemoveGone(renderers_, renderer); }
 void RenderSystem::Register(ParticleSystem* particles) { AddOnce(particles_, particles); }
-void RenderSystem::Unregister(ParticleSystem* particles) { Remove(particles_, particles); }
+void RenderSystem::Unregister(ParticleSystem* particles) { RemoveGone(particles_, particles); }
 
 std::vector<Camera*> RenderSystem::Cameras() const {
     std::vector<Camera*> out;

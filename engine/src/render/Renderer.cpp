@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Log.h"
-#include "engine/render/MeshFilter.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -11,20 +11,6 @@
 #include <algorithm>
 
 namespace engine {
-
-Mesh& MeshFilter::mesh() {
-    if (!ownsMesh_) {
-        sharedMesh = sharedMesh ? std::make_shared<Mesh>(*sharedMesh) : std::make_shared<Mesh>();
-        ownsMesh_ = true;
-    }
-    return *sharedMesh;
-}
-
-void Renderer::SetSharedMaterial(MaterialPtr m) {
-    if (sharedMaterials.empty()) sharedMaterials.push_back(std::move(m));
-    else sharedMaterials[0] = std::move(m);
-    ownsMaterials_ = false;
-}
 
 const std::vector<MaterialPtr>& Renderer::materials() {
     if (!ownsMaterials_) {

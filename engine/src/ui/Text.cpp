@@ -61,11 +61,9 @@ void Text::Populate(const Rect& rect, const UIDrawContext& context, std::vector<
                   wrap ? std::max(1, static_cast<int>(std::floor(rect.width * scale))) : 0, column};
     if (!hasRendered_ || !(key == rendered_)) Render(key);
     if (!texture_ || texture_->width == 0 || texture_->height == 0) {
-        renderedSize_ = {0, 0};
         return;
     }
     const Vector2 size(texture_->width / scale, texture_->height / scale);
-    renderedSize_ = size;
     const float x = column == 0   ? rect.x
                     : column == 1 ? rect.x + (rect.width - size.x) * 0.5f
                                   : rect.x + rect.width - size.x;

@@ -13,27 +13,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIGradient.h"
+#include "core/RefList.h"
 
 namespace engine {
-
-namespace {
-
-template <typename T>
-void AddOnce(std::vector<Ref<T>>& list, T* item) {
-    for (const auto& r : list) {
-        if (r.Get() == item) return;
-    }
-    list.emplace_back(item);
-}
-
-template <typename T>
-void RemoveGone(std::vector<Ref<T>>& list, T* item) {
-    list.erase(
-        std::remove_if(list.begin(), list.end(), [item](const Ref<T>& r) { return !r || r.Get() == item; }),
-        list.end());
-}
-
-}  // namespace
 
 UISystem& UISystem::Get() {
     Runtime& runtime = Runtime::Current();

@@ -4,6 +4,7 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/AssetFields.h"
 #include "engine/render/MeshRenderer.h"
+#include "contentgen/GltfWriter.h"
 
 #include <stb_image_write.h>
 
@@ -13,20 +14,6 @@ using namespace engine;
 using engine::test::ContentTest;
 
 namespace {
-
-std::string Base64(const std::vector<unsigned char>& bytes) {
-    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const unsigned v = (bytes[i] << 16) | ((i + 1 < bytes.size() ? bytes[i + 1] : 0) << 8) |
-                           (i + 2 < bytes.size() ? bytes[i + 2] : 0);
-        out += table[(v >> 18) & 63];
-        out += table[(v >> 12) & 63];
-        out += i + 1 < bytes.size() ? table[(v >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? table[v & 63] : '=';
-    }
-    return out;
-}
 
 // Builds a glTF file with one buffer; each Add* call appends a view and an accessor.
 class GltfBuilder {
@@ -49,7 +36,7 @@ public:
                               {"accessors", accessors_},
                               {"bufferViews", views_},
                               {"buffers", {{{"byteLength", bytes_.size()},
-                                            {"uri", "data:application/octet-stream;base64," + Base64(bytes_)}}}}};
+                                            {"uri", "data:application/octet-stream;base64," + lather::contentgen::Base64Encode(bytes_)}}}}};
         doc.update(more);
         return doc.dump();
     }

@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 
 #include <stb_image_write.h>
-#include "engine/render/MeshFilter.h"
+#include "engine/mesh/MeshFilter.h"
 
 using namespace engine;
 using engine::test::ContentTest;

@@ -147,6 +147,40 @@ TEST(InputTest, PointerFollowsTheScriptWithTheOriginAtTheBottomLeft) {
     EXPECT_EQ(Screen::width(), 720);
 }
 
+TEST(InputTest, TheRawAxisIsThisFrameAloneUnsmoothed) {
+    // Peeling runs its layer only while this frame's raw "Mouse Y" is below 0: the value must be the
+    // frame's own movement, with nothing carried over from earlier frames once the finger stops.
+    testkit::Harness h;
+    h.SetScreen(720, 1280);
+    h.Down(360, 600);
+    h.Step();
+    EXPECT_EQ(Input::GetAxisRaw("Mouse Y"), 0.0f) << "the frame the finger lands";
+    h.Move(360, 570);
+    h.Step();
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Mouse Y"), -30.0f / Input::kAxisPixelsPerUnit);
+    EXPECT_EQ(Input::GetAxisRaw("Mouse Y"), Input::GetAxis("Mouse Y"));
+    h.Move(360, 569);
+    h.Step();
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Mouse Y"), -1.0f / Input::kAxisPixelsPerUnit) << "not blended with -3";
+    h.Step();
+    EXPECT_EQ(Input::GetAxisRaw("Mouse Y"), 0.0f) << "a held, still finger";
+    EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0.0f) << "no other axes";
+}
+
+TEST(GameObjectTest, CompareTagMatchesTheWholeTagExactlyAndCopiesKeepIt) {
+    // The reward panel tells its buttons apart by tag, instantiated copies included.
+    testkit::Harness h;
+    GameObject* button = CreateObject("DoubleCoins");
+    EXPECT_TRUE(button->CompareTag("Untagged")) << "an object starts untagged";
+    button->SetTag("ClaimNewItem");
+    EXPECT_TRUE(button->CompareTag("ClaimNewItem"));
+    for (const char* other : {"claimnewitem", "ClaimNewItem ", "ClaimNew", "", "Untagged"}) {
+        EXPECT_FALSE(button->CompareTag(other)) << "'" << other << "'";
+    }
+    GameObject* copy = Instantiate(*button);
+    EXPECT_TRUE(copy->CompareTag("ClaimNewItem"));
+}
+
 TEST(InputTest, ScriptLinesParseOrNameTheBadLine) {
     PointerScript script;
     std::string error;

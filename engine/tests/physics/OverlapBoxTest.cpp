@@ -3,7 +3,7 @@
 
 #include "PhysicsTestUtil.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/render/MeshFilter.h"
+#include "engine/mesh/MeshFilter.h"
 
 using namespace engine;
 using namespace physics_test;

@@ -2,7 +2,7 @@
 #include "engine/mesh/PrimitiveMeshes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshFilter.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OverlayDrawList.h"
 #include "engine/render/RenderSystem.h"

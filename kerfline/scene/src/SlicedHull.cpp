@@ -2,7 +2,7 @@
 #include "kerfline/scene/SlicedHull.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/render/MeshFilter.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <utility>

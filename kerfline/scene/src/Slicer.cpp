@@ -2,7 +2,7 @@
 #include "kerfline/scene/Slicer.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/MeshFilter.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/render/Renderer.h"
 #include "kerfline/Slicer.h"
 

@@ -6,7 +6,7 @@
 #include "TestMeshes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/MeshFilter.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "kerfline/scene/SceneGeometry.h"
 #include "kerfline/scene/Slicer.h"

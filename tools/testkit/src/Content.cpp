@@ -1,18 +1,20 @@
 #include "testkit/Content.h"
 
+#include "engine/content/ContentFolders.h"
 #include "engine/content/ContentLibrary.h"
-
-#ifndef LATHER_CONTENT_DIR
-#define LATHER_CONTENT_DIR "content"
-#endif
-#ifndef LATHER_GENERATED_DIR
-#define LATHER_GENERATED_DIR "generated"
-#endif
 
 namespace testkit {
 
-std::filesystem::path ShippedContentDir() { return LATHER_CONTENT_DIR; }
-std::filesystem::path GeneratedAssetsDir() { return LATHER_GENERATED_DIR; }
+namespace {
+// The build tree's share/lather, found from the test program as the game finds it.
+const engine::ContentFolders& BuildTreeFolders() {
+    static const engine::ContentFolders folders = engine::FindContentFolders(engine::ExecutablePath());
+    return folders;
+}
+}  // namespace
+
+std::filesystem::path ShippedContentDir() { return BuildTreeFolders().content; }
+std::filesystem::path GeneratedAssetsDir() { return BuildTreeFolders().generated; }
 
 bool UseContent(Harness& harness, const std::filesystem::path& contentDir) {
     engine::ContentLibrary& library = harness.runtime().Service<engine::ContentLibrary>();

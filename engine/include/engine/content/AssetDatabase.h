@@ -54,7 +54,6 @@ public:
             return loader(p, f, a, e);
         };
     }
-    bool CanLoad(std::type_index type) const { return loaders_.count(type) > 0; }
     // A kind of asset for every database made from now on (a module adds its own types this way).
     template <typename T>
     static void RegisterDefaultLoader(std::function<std::shared_ptr<T>(const std::string& assetPath,

@@ -82,13 +82,6 @@ public:
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
-    template <typename T>
-    T* GetComponentInParent() const {
-        for (Transform* t = transform_; t; t = t->parent()) {
-            if (T* c = t->gameObject().GetComponent<T>()) return c;
-        }
-        return nullptr;
-    }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
 private:

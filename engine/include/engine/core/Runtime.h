@@ -85,7 +85,6 @@ public:
     // Loads at once (start-up and tests).
     bool LoadSceneNow(const std::string& name);
     const SceneInfo& ActiveScene() const { return activeScene_; }
-    bool HasPendingSceneLoad() const { return !pendingScene_.empty(); }
 
     // Systems, called in the order they were added within each phase.
     void AddSystem(std::unique_ptr<System> system);
@@ -105,29 +104,18 @@ public:
         if (!slot) slot = std::make_shared<T>();
         return *static_cast<T*>(slot.get());
     }
-    template <typename T>
-    void SetService(std::shared_ptr<T> service) {
-        services_[std::type_index(typeid(T))] = std::move(service);
-    }
 
     // One frame of `deltaTime` unscaled seconds, in the fixed order of phases.
     void Frame(float deltaTime);
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
-    Input& input() { return *input_; }
+    // The pointer input, made on first use; defined by the input module, which feeds it at each frame's start.
+    Input& input();
 
     // Routines.
     void StartRoutine(Routine routine, Component* owner);
     void StopRoutines(const Component* owner);
     std::size_t RoutineCount() const { return routines_.size(); }
-
-    // Quitting: the frame loop stops after the current frame.
-    void Quit(int exitCode = 0) {
-        quitRequested_ = true;
-        exitCode_ = exitCode;
-    }
-    bool QuitRequested() const { return quitRequested_; }
-    int ExitCode() const { return exitCode_; }
 
 private:
     friend class GameObject;
@@ -174,13 +162,11 @@ private:
     std::vector<std::string> buildList_;
     SceneInfo activeScene_;
     std::string pendingScene_;
-    std::unique_ptr<Input> input_;
+    Input* input_ = nullptr;  // a service
     std::map<std::type_index, std::shared_ptr<void>> services_;
     Clock clock_;
     int batchDepth_ = 0;  // while > 0, created objects wait for the batch's end to awake
     bool inFrame_ = false;
-    bool quitRequested_ = false;
-    int exitCode_ = 0;
     Runtime* previous_ = nullptr;
 };
 

@@ -47,7 +47,6 @@ public:
     void Translate(const Vector3& delta, bool worldSpace = false);
     // Rotates by Euler angles in local space (or world space).
     void Rotate(const Vector3& eulerDegrees, bool worldSpace = false);
-    void LookAt(const Vector3& worldTarget, const Vector3& worldUp = kUp);
 
     // Hierarchy.
     Transform* parent() const { return parent_; }
@@ -58,7 +57,6 @@ public:
     const std::vector<Transform*>& children() const { return children_; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
-    void SetAsLastSibling() { SetSiblingIndex(static_cast<int>(parent_ ? parent_->children_.size() : 0)); }
     // A direct child by name, or a path of names separated by '/'.
     Transform* Find(const std::string& path) const;
     bool IsChildOf(const Transform& other) const;

@@ -45,7 +45,6 @@ public:
     // "Mouse X" / "Mouse Y": this frame's pointer movement (0 on the frame the pointer goes down).
     static float GetAxis(const std::string& axis);
     static float GetAxisRaw(const std::string& axis) { return GetAxis(axis); }
-    static int touchCount();
 
     // Feeding.
     void Queue(const PointerEvent& event) { queued_.push_back(event); }

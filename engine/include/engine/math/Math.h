@@ -64,7 +64,6 @@ struct Bounds {
     void Encapsulate(const Vector3& point);
     void Encapsulate(const Bounds& other);
     bool Contains(const Vector3& point) const;
-    bool Intersects(const Bounds& other) const;
     // The world-space box around this local box moved by `m`.
     Bounds Transformed(const Matrix4x4& m) const;
 };

@@ -34,7 +34,6 @@ public:
     int vertexCount() const { return static_cast<int>(vertices.size()); }
     std::size_t TriangleCount() const;
     const std::vector<std::uint32_t>& GetTriangles(int subMesh) const;
-    void SetTriangles(std::vector<std::uint32_t> indices, int subMesh);
     int GetBlendShapeIndex(const std::string& shapeName) const;
 
     const Bounds& bounds() const { return bounds_; }

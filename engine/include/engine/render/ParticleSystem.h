@@ -81,7 +81,6 @@ public:
     void SetStartColor(const Color& c);
 
     bool isPlaying() const { return playing_; }
-    bool isEmitting() const { return emitting_; }
     bool IsAlive() const { return playing_ || !particles_.empty(); }
     int particleCount() const { return static_cast<int>(particles_.size()); }
     float time() const { return time_; }

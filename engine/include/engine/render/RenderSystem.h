@@ -33,7 +33,6 @@ public:
 
     // The device is owned by the window backend; it is dropped when the window closes.
     void SetDevice(std::weak_ptr<RenderDevice> device) { device_ = std::move(device); }
-    bool hasDevice() const { return !device_.expired(); }
     // Draws the scene and the overlay now, as the Render phase does; false without a device.
     bool DrawNow();
     // Hands a picture to the screen now rather than at its first drawing (nothing without a screen).
@@ -58,9 +57,6 @@ public:
     std::uint64_t framesDrawn() const { return framesDrawn_; }
 
 private:
-    template <typename T>
-    static void Remove(std::vector<Ref<T>>& list, T* item);
-
     Runtime& runtime_;
     std::weak_ptr<RenderDevice> device_;
     std::vector<Ref<Camera>> cameras_;

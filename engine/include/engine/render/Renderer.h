@@ -16,7 +16,6 @@ public:
     bool castShadows = true;
 
     MaterialPtr sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
-    void SetSharedMaterial(MaterialPtr m);
     // This renderer's own copies of its materials, made on first use; changing them changes this
     // renderer only.
     const std::vector<MaterialPtr>& materials();

@@ -67,7 +67,6 @@ public:
 private:
     Store() = default;
     void Set(std::string_view key, StoreValue value);
-    void SaveUnsaved();
 
     std::map<std::string, StoreValue, std::less<>> values_;
     std::unique_ptr<StoreFile> file_;

@@ -24,8 +24,6 @@ public:
 
     // Pixels per canvas unit for a screen of this size.
     float ScaleFactorFor(int screenWidth, int screenHeight) const;
-    // As of the last layout.
-    float scaleFactor() const { return scaleFactor_; }
 
     // Run by the layout: sizes the canvas to the screen and places its Transform.
     void LayoutToScreen(int screenWidth, int screenHeight);

@@ -41,9 +41,6 @@ public:
     TexturePtr mainTexture() const override { return texture_; }
     bool snapsToPixels() const override { return true; }
 
-    // The rendered text's size in canvas units, as of the last layout (zero before it or when empty).
-    const Vector2& renderedSize() const { return renderedSize_; }
-
 private:
     struct RenderKey {
         std::string text, font;
@@ -58,7 +55,6 @@ private:
     RenderKey rendered_;
     bool hasRendered_ = false;
     bool reportedError_ = false;
-    Vector2 renderedSize_{0};
     Vector2 pixelSize_{0};
 };
 

@@ -5,14 +5,17 @@
 #include "engine/platform/WindowScreen.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderSystem.h"
-#include "platform/SystemAllocationsScope.h"
+#include "core/SystemAllocationsScope.h"
 #include "render/RenderDevice.h"
 
 #include <SDL.h>
 
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
+#include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -37,6 +40,23 @@ SDL_GLContext MakeContext(SDL_Window* window, bool es) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     return SDL_GL_CreateContext(window);
 }
+
+// SDL's video drivers that show a window (or the screen) to a player, in SDL's own order:
+// all it was built with but "offscreen" and "dummy", and Wayland only where it could connect.
+std::string WindowingVideoDrivers() {
+    const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+    const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+    const bool waylandReachable = (waylandDisplay && *waylandDisplay) || (runtimeDir && *runtimeDir);
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string_view driver = SDL_GetVideoDriver(i);
+        if (driver == "offscreen" || driver == "dummy") continue;
+        if (driver == "wayland" && !waylandReachable) continue;
+        if (!list.empty()) list += ", ";
+        list += driver;
+    }
+    return list;
+}
 }  // namespace
 
 std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(Runtime& runtime, const WindowOptions& options,
@@ -49,8 +69,17 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(Runtime& runtime, const
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     auto systemAllocations = std::make_unique<SystemAllocationsScope>();
+    // Without a display SDL falls back to drivers that open no window a player sees; those are used
+    // only when the player names them (SDL_VIDEODRIVER=offscreen renders with no display), and a
+    // driver named in SDL_VIDEODRIVER always wins over this list.
+    const std::string drivers = WindowingVideoDrivers();
+    std::string hint = drivers;
+    hint.erase(std::remove(hint.begin(), hint.end(), ' '), hint.end());
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, hint.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = fmt::format("SDL cannot start its video: {}", SDL_GetError());
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        error = asked && *asked ? fmt::format("SDL cannot start its video: {}", SDL_GetError())
+                                : fmt::format("no display: none of SDL's video drivers {} could start", drivers);
         return nullptr;
     }
     std::unique_ptr<DesktopPlatform> platform(new DesktopPlatform());

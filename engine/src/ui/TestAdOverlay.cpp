@@ -1,4 +1,4 @@
-#include "engine/platform/TestAdOverlay.h"
+#include "engine/ui/TestAdOverlay.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "engine/core/GameLoop.h"
+#include "engine/platform/GameLoop.h"
 
 #include "engine/core/FrameTimes.h"
 #include "engine/core/Log.h"
@@ -22,11 +22,10 @@ int RunGameLoop(Runtime& runtime, Platform& platform, const LoopOptions& options
         work.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         platform.Present();
         ++frames;
-        if (runtime.QuitRequested()) break;
     }
     if (!options.screenshotPath.empty()) platform.SaveScreenshot(options.screenshotPath);
     Log::Debug("Frame work over {}", work.Summary());
-    return runtime.ExitCode();
+    return 0;
 }
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/platform/AdOverlay.h"
 
 namespace engine {
 
@@ -11,17 +11,15 @@ class Text;
 
 // The full-screen picture of the built-in network's advert: "Test ad", how long until the reward
 // is earned, and a close control. It sits above every canvas and takes every touch while it shows.
-class TestAdOverlay : public Component {
+class TestAdOverlay : public AdOverlay {
 public:
     // Builds the overlay's interface on a new object that survives scene loads.
     static TestAdOverlay* Create(std::function<void()> onClose);
 
-    // Seconds still to watch for the reward; 0 or less: earned.
-    void SetSecondsLeft(double seconds);
+    void SetSecondsLeft(double seconds) override;
     // What the close control does (the overlay's own click listener calls it).
     void PressClose();
-    // From now on the close control does nothing: the network that showed the ad is going.
-    void Detach() { onClose_ = nullptr; }
+    void Detach() override { onClose_ = nullptr; }
 
     const std::string& statusText() const;
 

@@ -13,7 +13,7 @@ struct LoopOptions {
     std::string screenshotPath;   // written when the loop stops
 };
 
-// Runs frames until the platform quits, the game quits or maxFrames is reached; returns the exit code.
+// Runs frames until the platform quits or maxFrames is reached; returns the exit code (0).
 int RunGameLoop(Runtime& runtime, Platform& platform, const LoopOptions& options);
 
 }  // namespace engine

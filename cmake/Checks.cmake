@@ -1,0 +1,16 @@
+# Checks of the tree itself, run by CTest with the other tests.
+
+# The engine's modules include one way and Kerfline's core nothing outside itself (the order is in
+# the script).
+add_test(NAME layering_check COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/check-layering.sh ${CMAKE_SOURCE_DIR})
+
+# Every C++ file follows .clang-format. Until the tree has been formatted once (scripts/format.sh),
+# the test is there but disabled; deleting the DISABLED line turns it on.
+add_test(NAME format_check COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/format.sh --check ${CMAKE_SOURCE_DIR})
+set_tests_properties(format_check PROPERTIES DISABLED TRUE)
+
+# The installed game runs from wherever it is put, and names no folder of the machine that built it.
+add_test(NAME install_relocatable
+         COMMAND bash ${CMAKE_SOURCE_DIR}/app/tests/install_relocatable.sh ${CMAKE_BINARY_DIR}
+                 ${CMAKE_CURRENT_BINARY_DIR}/install-test ${CMAKE_SOURCE_DIR})
+set_tests_properties(install_relocatable PROPERTIES TIMEOUT 300 RUN_SERIAL FALSE)
