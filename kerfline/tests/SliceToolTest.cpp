@@ -23,8 +23,13 @@ struct ToolRun {
     std::string out;
 };
 
+// The tool is named relative to this test program, so no build folder is compiled in.
+std::string ToolPath() {
+    return (fs::read_symlink("/proc/self/exe").parent_path() / KERFLINE_SLICE_TOOL).lexically_normal().string();
+}
+
 ToolRun Tool(const std::string& arguments) {
-    const std::string command = std::string(KERFLINE_SLICE_TOOL) + " " + arguments + " 2>/dev/null";
+    const std::string command = ToolPath() + " " + arguments + " 2>/dev/null";
     ToolRun run;
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
