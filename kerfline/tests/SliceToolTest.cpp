@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
 #include "SectionArea.h"
 #include "TestMeshes.h"
 
@@ -54,7 +56,14 @@ std::string Field(const std::string& json, const std::string& key, const std::st
 
 class SliceTool : public ::testing::Test {
 protected:
-    SliceTool() : dir(fs::path(::testing::TempDir()) / "kerfline_slice_tool") { fs::create_directories(dir); }
+    // A folder of this process's own: CTest runs each case as its own process, side by side.
+    SliceTool() : dir(fs::path(::testing::TempDir()) / ("kerfline_slice_tool_" + std::to_string(getpid()))) {
+        fs::create_directories(dir);
+    }
+    ~SliceTool() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
 
     std::string Path(const std::string& name) const { return (dir / name).string(); }
 
