@@ -49,7 +49,18 @@ std::string Field(const std::string& json, const std::string& key, const std::st
 
 class SliceTool : public ::testing::Test {
 protected:
-    SliceTool() : dir(fs::path(::testing::TempDir()) / "kerfline_slice_tool") { fs::create_directories(dir); }
+    // A folder of its own for each test: CTest runs the cases as parallel processes.
+    SliceTool() : dir(fs::path(::testing::TempDir()) / ("kerfline_slice_tool_" + CaseName())) {
+        fs::create_directories(dir);
+    }
+
+    static std::string CaseName() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        return name;
+    }
 
     std::string Path(const std::string& name) const { return (dir / name).string(); }
 
