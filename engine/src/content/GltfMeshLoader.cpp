@@ -391,6 +391,29 @@ bool BakePlacement(Mesh& mesh, const glm::dmat4& placement, std::string& error) 
     return true;
 }
 
+// Where the nodes put the mesh, and where its blend shapes move it, must be usable too: a far
+// translation, a huge scale or a broken morph target breaks the physics as surely as a bad vertex.
+bool CheckPlacedPositions(const Mesh& mesh, std::string& error) {
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const Vector3& v = mesh.vertices[i];
+        if (!UsablePosition(v)) {
+            error = fmt::format("its nodes place vertex {} at ({}, {}, {}): positions must be finite and within {} of the origin",
+                                i, v.x, v.y, v.z, kFarthestPosition);
+            return false;
+        }
+        for (const BlendShape& shape : mesh.blendShapes) {
+            if (i >= shape.deltaPositions.size()) break;
+            const Vector3 moved = v + shape.deltaPositions[i];
+            if (!UsablePosition(moved)) {
+                error = fmt::format("the blend shape '{}' moves vertex {} to ({}, {}, {}): positions must be finite and within {} of the origin",
+                                    shape.name, i, moved.x, moved.y, moved.z, kFarthestPosition);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 MeshPtr LoadGltfMesh(const std::filesystem::path& file, const std::string& meshName, std::string& error) {
@@ -508,6 +531,7 @@ MeshPtr LoadGltfMesh(const std::filesystem::path& file, const std::string& meshN
     glm::dmat4 placement;
     if (!MeshPlacement(model, static_cast<int>(which), placement, error)) return nullptr;
     if (placement != glm::dmat4(1.0) && !BakePlacement(*mesh, placement, error)) return nullptr;
+    if (!CheckPlacedPositions(*mesh, error)) return nullptr;
     if (!anyNormals && !mesh->subMeshes.empty()) mesh->RecalculateNormals();
     mesh->RecalculateBounds();
     std::string why;
