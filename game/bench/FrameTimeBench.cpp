@@ -26,6 +26,7 @@ constexpr int kSeeds = 10;
 constexpr int kMostLevelFrames = 6000;
 constexpr float kMenuSeconds = 3.5f;  // the loading bar fills in 3 s
 constexpr int kFramesPerEntry = 3;    // the load, the first Start calls and the first update
+constexpr int kFramesAfterEntry = 60;  // the scene's first second
 
 // A fresh game on the shipped content, as the lather program makes it.
 struct Game {
@@ -93,6 +94,9 @@ void BM_AutoplayedCuttingLevels(benchmark::State& state) {
             for (int i = 0; i < kMostLevelFrames && !engine::Prefs().HasKey("thisSession"); ++i) level.Add(game.TimedStep());
             if (!engine::Prefs().HasKey("thisSession")) ++unfinished;
             worstPerSeed.push_back(level.Worst());
+            const std::string name = "seed" + std::to_string(seed);
+            state.counters[name + "_p99_ms"] = level.Quantile(0.99);
+            state.counters[name + "_worst_ms"] = level.Worst();
             all.Append(level);
         }
     }
@@ -104,9 +108,11 @@ void BM_AutoplayedCuttingLevels(benchmark::State& state) {
 BENCHMARK(BM_AutoplayedCuttingLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The start-up scene and the main menu, then every other scene of the build list in turn, twice:
-// the first entry and a return. Counters: the entry frames after the menu, and the menu's own.
+// the first entry and a return. Counters: the entry frames after the menu, the menu's own, and the
+// rest of each scene's first second.
 void BM_SceneEntries(benchmark::State& state) {
     engine::FrameTimes afterMenu;
+    engine::FrameTimes settling;
     double menuEntry = 0;
     for (auto _ : state) {
         Game game(1);
@@ -132,12 +138,15 @@ void BM_SceneEntries(benchmark::State& state) {
                 const double worst = game.Enter(scene);
                 afterMenu.Add(worst);
                 state.counters[(round == 0 ? "first_" : "again_") + scene + "_ms"] = worst;
-                game.h.Step(30);
+                // What a scene starts in its first second (spawns, first cuts) is play, not the entry.
+                for (int i = kFramesPerEntry; i < kFramesAfterEntry; ++i) settling.Add(game.TimedStep());
             }
         }
     }
     Report(state, afterMenu);
     state.counters["startup_and_menu_ms"] = menuEntry;
+    state.counters["first_second_p99_ms"] = settling.Quantile(0.99);
+    state.counters["first_second_worst_ms"] = settling.Worst();
 }
 BENCHMARK(BM_SceneEntries)->Iterations(1)->Unit(benchmark::kMillisecond);
 
