@@ -447,6 +447,20 @@ TEST_F(ContentTest, GltfFilesThatLieAboutTheirDataAreRefusedNotTrusted) {
     }
 }
 
+// Buffers given as data URIs are decoded ahead of the glTF parser; one that holds less than it
+// claims is still refused in the parser's words, which name no file of ours.
+TEST_F(ContentTest, AGltfBufferShorterThanItClaimsIsRefused) {
+    GltfBuilder b;
+    b.AddFloats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3");
+    nlohmann::json doc = nlohmann::json::parse(b.Finish({{{"primitives", {{{"attributes", {{"POSITION", 0}}}}}}}}));
+    doc["buffers"][0]["byteLength"] = 4000;
+    Write("meshes/short.gltf", doc.dump());
+    std::string error;
+    EXPECT_FALSE(library().assets().Load<Mesh>("meshes/short.gltf", error));
+    EXPECT_EQ(error.rfind("asset 'meshes/short.gltf': malformed glTF: ", 0), 0u) << error;
+    EXPECT_EQ(error.find("embedded"), std::string::npos) << error;
+}
+
 namespace {
 
 // Two meshes, "Other" and "Tri", placed by `nodes`. Tri is one triangle facing +z (its winding and

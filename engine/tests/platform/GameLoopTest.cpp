@@ -1,10 +1,9 @@
-#include "engine/platform/GameLoop.h"
+#include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/GameLoop.h"
 #include "engine/platform/HeadlessPlatform.h"
-
-#include <gtest/gtest.h>
 
 namespace engine {
 namespace {
