@@ -108,8 +108,8 @@ void BM_AutoplayedCuttingLevels(benchmark::State& state) {
 BENCHMARK(BM_AutoplayedCuttingLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The start-up scene and the main menu, then every other scene of the build list in turn, twice:
-// the first entry and a return. Counters: the entry frames after the menu, the menu's own, and the
-// rest of each scene's first second.
+// the first entry and a return. Counters: the entry frames after the menu, the start-up scene's load,
+// its splash frames and the menu's entry, and the rest of each scene's first second.
 void BM_SceneEntries(benchmark::State& state) {
     engine::FrameTimes afterMenu;
     engine::FrameTimes settling;
@@ -123,11 +123,17 @@ void BM_SceneEntries(benchmark::State& state) {
         const std::vector<std::string> scenes = game.h.runtime().BuildList();
         const auto start = Clock::now();
         game.h.runtime().LoadSceneNow("Startup");
-        menuEntry = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const double startup = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         // The start-up scene moves on to the main menu by itself; then the menu's loading bar runs.
-        for (int i = 0; i < kMostLevelFrames && game.h.runtime().ActiveScene().name != "MainMenu"; ++i)
-            menuEntry = std::max(menuEntry, game.TimedStep());
+        double splash = 0;
+        for (int i = 0; i < kMostLevelFrames && game.h.runtime().ActiveScene().name != "MainMenu"; ++i) {
+            const double frame = game.TimedStep();
+            if (game.h.runtime().ActiveScene().name == "MainMenu") menuEntry = frame;
+            else splash = std::max(splash, frame);
+        }
         for (int i = 0; i < kFramesPerEntry; ++i) menuEntry = std::max(menuEntry, game.TimedStep());
+        state.counters["startup_ms"] = startup;
+        state.counters["splash_worst_ms"] = splash;
         engine::FrameTimes loadingBar;
         for (int i = 0; i < static_cast<int>(kMenuSeconds / game.h.step()); ++i) loadingBar.Add(game.TimedStep());
         state.counters["loading_bar_worst_ms"] = loadingBar.Worst();
@@ -144,7 +150,7 @@ void BM_SceneEntries(benchmark::State& state) {
         }
     }
     Report(state, afterMenu);
-    state.counters["startup_and_menu_ms"] = menuEntry;
+    state.counters["menu_entry_ms"] = menuEntry;
     state.counters["first_second_p99_ms"] = settling.Quantile(0.99);
     state.counters["first_second_worst_ms"] = settling.Worst();
 }

@@ -1,6 +1,7 @@
 #include "ContentFixture.h"
 
 #include "engine/content/ScenePreloader.h"
+#include "engine/content/ScenePreloading.h"
 #include "engine/mesh/MeshFilter.h"
 #include "engine/ui/Image.h"
 
@@ -85,6 +86,21 @@ TEST_F(ScenePreloaderTest, WorksAFewMillisecondsAFrameAndStartingAgainAddsNothin
     // The mesh, the material (with its picture) and the level itself: three frames, one file each.
     EXPECT_EQ(Preload(), 3);
     EXPECT_EQ(Preload(), 0);
+}
+
+// A splash scene set in content starts the preloading itself; the menu after it then enters built.
+TEST_F(ContentTest, ASplashWithScenePreloadingPreparesTheScenesAfterIt) {
+    Write("scenes/Splash.json", R"({"objects": [{"name": "Logo", "components": [{"type": "ScenePreloading"}]}]})");
+    Write("scenes/Menu.json", R"({"objects": [{"name": "Title"}]})");
+    Install({"Splash", "Menu"});
+    ASSERT_TRUE(runtime().LoadSceneNow("Splash")) << ProblemTexts();
+    ScenePreloader& preloader = ScenePreloader::Of(runtime());
+    EXPECT_TRUE(preloader.Busy());
+    for (int frames = 0; preloader.Busy() && frames < 100; ++frames) harness_.Step();
+    EXPECT_FALSE(preloader.Busy());
+    std::filesystem::remove_all(dir() / "scenes");
+    EXPECT_TRUE(runtime().LoadSceneNow("Menu")) << ProblemTexts();
+    EXPECT_TRUE(Find("Title"));
 }
 
 }  // namespace
