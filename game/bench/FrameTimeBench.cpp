@@ -1,5 +1,12 @@
 // Frame work as a player meets it, headless: autoplayed cutting levels for several seeds, and each
 // scene entry once the main menu's loading bar has run. Each benchmark reports p50, p99 and worst.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/FrameTimes.h"
 #include "engine/core/Random.h"
@@ -11,21 +18,14 @@
 #include "game/cutting/GameManager.h"
 #include "testkit/Harness.h"
 
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <string>
-#include <vector>
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSeeds = 10;
 constexpr int kMostLevelFrames = 6000;
-constexpr float kMenuSeconds = 3.5f;  // the loading bar fills in 3 s
-constexpr int kFramesPerEntry = 3;    // the load, the first Start calls and the first update
+constexpr float kMenuSeconds = 3.5f;   // the loading bar fills in 3 s
+constexpr int kFramesPerEntry = 3;     // the load, the first Start calls and the first update
 constexpr int kFramesAfterEntry = 60;  // the scene's first second
 
 // A fresh game on the shipped content, as the lather program makes it.
@@ -91,7 +91,8 @@ void BM_AutoplayedCuttingLevels(benchmark::State& state) {
             bot->AddComponent<lather::AutoplayBot>();
             game.Enter("SoapCutting");
             engine::FrameTimes level;
-            for (int i = 0; i < kMostLevelFrames && !engine::Prefs().HasKey("thisSession"); ++i) level.Add(game.TimedStep());
+            for (int i = 0; i < kMostLevelFrames && !engine::Prefs().HasKey("thisSession"); ++i)
+                level.Add(game.TimedStep());
             if (!engine::Prefs().HasKey("thisSession")) ++unfinished;
             worstPerSeed.push_back(level.Worst());
             const std::string name = "seed" + std::to_string(seed);
@@ -128,14 +129,17 @@ void BM_SceneEntries(benchmark::State& state) {
         double splash = 0;
         for (int i = 0; i < kMostLevelFrames && game.h.runtime().ActiveScene().name != "MainMenu"; ++i) {
             const double frame = game.TimedStep();
-            if (game.h.runtime().ActiveScene().name == "MainMenu") menuEntry = frame;
-            else splash = std::max(splash, frame);
+            if (game.h.runtime().ActiveScene().name == "MainMenu")
+                menuEntry = frame;
+            else
+                splash = std::max(splash, frame);
         }
         for (int i = 0; i < kFramesPerEntry; ++i) menuEntry = std::max(menuEntry, game.TimedStep());
         state.counters["startup_ms"] = startup;
         state.counters["splash_worst_ms"] = splash;
         engine::FrameTimes loadingBar;
-        for (int i = 0; i < static_cast<int>(kMenuSeconds / game.h.step()); ++i) loadingBar.Add(game.TimedStep());
+        for (int i = 0; i < static_cast<int>(kMenuSeconds / game.h.step()); ++i)
+            loadingBar.Add(game.TimedStep());
         state.counters["loading_bar_worst_ms"] = loadingBar.Worst();
         state.counters["loading_bar_p50_ms"] = loadingBar.Quantile(0.5);
         for (int round = 0; round < 2; ++round) {

@@ -1,11 +1,10 @@
-#include "ContentFixture.h"
+#include <stb_image_write.h>
 
+#include "ContentFixture.h"
 #include "engine/content/ScenePreloader.h"
 #include "engine/content/ScenePreloading.h"
 #include "engine/mesh/MeshFilter.h"
 #include "engine/ui/Image.h"
-
-#include <stb_image_write.h>
 
 using namespace engine;
 using engine::test::ContentTest;
@@ -76,7 +75,8 @@ TEST_F(ScenePreloaderTest, ALevelPreparedDuringTheMenuEntersWithoutReadingAFile)
     GameObject* block = Find("Block");
     ASSERT_TRUE(block);
     EXPECT_EQ(block->GetComponent<MeshFilter>()->sharedMesh->vertexCount(), 3);
-    EXPECT_EQ(log.Count(LogLevel::Error), 0) << "the scene built in code and the text that only looks like a file are let be";
+    EXPECT_EQ(log.Count(LogLevel::Error), 0)
+        << "the scene built in code and the text that only looks like a file are let be";
     EXPECT_TRUE(runtime().LoadSceneNow("Coded"));
 }
 
@@ -90,7 +90,8 @@ TEST_F(ScenePreloaderTest, WorksAFewMillisecondsAFrameAndStartingAgainAddsNothin
 
 // A splash scene set in content starts the preloading itself; the menu after it then enters built.
 TEST_F(ContentTest, ASplashWithScenePreloadingPreparesTheScenesAfterIt) {
-    Write("scenes/Splash.json", R"({"objects": [{"name": "Logo", "components": [{"type": "ScenePreloading"}]}]})");
+    Write("scenes/Splash.json",
+          R"({"objects": [{"name": "Logo", "components": [{"type": "ScenePreloading"}]}]})");
     Write("scenes/Menu.json", R"({"objects": [{"name": "Title"}]})");
     Install({"Splash", "Menu"});
     ASSERT_TRUE(runtime().LoadSceneNow("Splash")) << ProblemTexts();
