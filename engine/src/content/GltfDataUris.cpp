@@ -60,6 +60,10 @@ bool DecodeBase64(std::string_view text, std::vector<unsigned char>& out) {
 
 GltfDataUris TakeOutDataUris(const std::string& text, const std::string& folderPrefix) {
     GltfDataUris result;
+    // A name the file cannot already use for a real buffer or image.
+    std::string namePrefix = "embedded-data-";
+    for (int k = 0; text.find(namePrefix) != std::string::npos; ++k)
+        namePrefix = "embedded-data" + std::to_string(k) + "-";
     std::size_t copied = 0;
     for (std::size_t at = text.find(kDataStart); at != std::string::npos; at = text.find(kDataStart, at)) {
         const std::size_t close = text.find('"', at + 1);
@@ -69,9 +73,9 @@ GltfDataUris TakeOutDataUris(const std::string& text, const std::string& folderP
         const std::size_t payload = at + mark + kBase64Mark.size();
         if (mark != std::string_view::npos && IsUriValue(text, at) &&
             DecodeBase64(std::string_view(text).substr(payload, close - payload), bytes)) {
-            // No real URI names such a file: the parser asks for it only because of this replacement.
-            const std::string name = "embedded-data-" + std::to_string(result.files.size()) + ".bin";
+            const std::string name = namePrefix + std::to_string(result.names.size()) + ".bin";
             result.files[folderPrefix + name] = std::move(bytes);
+            result.names.push_back(name);
             result.text.append(text, copied, at - copied);
             result.text += '"' + name + '"';
             copied = close + 1;

@@ -14,6 +14,8 @@ struct GltfDataUris {
     std::string text;
     // By the path the parser asks for: the file's folder prefix joined to the replacement name.
     std::map<std::string, std::vector<unsigned char>> files;
+    // The replacement names in the text's order; none of them occurs in the original text.
+    std::vector<std::string> names;
 };
 
 // `folderPrefix` is the folder as the parser joins it to a URI (empty, or ending in '/'). URIs that

@@ -40,6 +40,16 @@ TEST(GltfDataUris, OnlyCleanBase64UrisAreTakenOut) {
     EXPECT_EQ(taken.files.at("meshes/embedded-data-0.bin"), (std::vector<unsigned char>{'A', 'B', 'C'}));
     EXPECT_EQ(taken.files.at("meshes/embedded-data-1.bin"), (std::vector<unsigned char>{'X', 'Y', 'Z'}));
 
+    EXPECT_EQ(taken.names, (std::vector<std::string>{"embedded-data-0.bin", "embedded-data-1.bin"}));
+
+    // A file of that name beside the mesh stays the file's own.
+    const std::string named =
+        R"({"buffers": [{"uri": "embedded-data-0.bin"}, {"uri": "data:;base64,QUJD"}]})";
+    const GltfDataUris beside = TakeOutDataUris(named, "");
+    EXPECT_EQ(beside.text,
+              R"({"buffers": [{"uri": "embedded-data-0.bin"}, {"uri": "embedded-data0-0.bin"}]})");
+    EXPECT_EQ(beside.files.count("embedded-data-0.bin"), 0u);
+
     const std::string plain = R"({"buffers": [{"uri": "parts/triangle.bin"}]})";
     EXPECT_TRUE(TakeOutDataUris(plain, "").files.empty());
 }
