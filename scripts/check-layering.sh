@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# scripts/check-layering.sh [SOURCE_ROOT]: the engine's modules depend one way, and Kerfline's core
-# on nothing but itself, the standard library and GLM. Lists every include that breaks it; exit 1 if any.
+# scripts/check-layering.sh [SOURCE_ROOT]: the engine's modules depend one way, the engine on neither the
+# game nor Kerfline, and Kerfline's core on nothing but itself, the standard library and GLM. Lists
+# every include that breaks it; exit 1 if any.
 #
 # The engine's order, lowest first. A module includes its own headers and those of lower lines only;
 # modules on one line know nothing of each other. Files directly under engine/include/engine and
@@ -65,6 +66,16 @@ for dir in engine/include/engine engine/src; do
   done
 done
 
+# The engine as a whole, its tests and benchmarks too, knows nothing of the game or of Kerfline.
+while IFS= read -r hit; do
+  file=${hit%%:*}
+  rest=${hit#*:}
+  line=${rest%%:*}
+  [[ "${rest#*:}" =~ [\"\<]([^\"\>]+)[\"\>] ]] || continue
+  report "$file:$line: the engine includes ${BASH_REMATCH[1]}, which belongs to the game or to Kerfline"
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<](game|kerfline)/' engine \
+           --include='*.h' --include='*.cpp' --include='*.hpp')
+
 # Kerfline's core: its own headers, the standard library, GLM.
 for dir in kerfline/include kerfline/src; do
   [ -d "$dir" ] || continue
@@ -98,4 +109,4 @@ if [ "$problems" -gt 0 ]; then
   echo "check-layering: $problems include(s) against the order above" >&2
   exit 1
 fi
-echo "check-layering: the engine's modules and Kerfline's core include one way"
+echo "check-layering: the engine's modules, the engine and Kerfline's core include one way"

@@ -16,7 +16,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core libgl1-mesa-dri mesa-utils
   clang clang-format
-  dpkg-dev file binutils
+  dpkg-dev file binutils desktop-file-utils
 )
 
 missing=()

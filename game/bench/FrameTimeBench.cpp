@@ -16,6 +16,7 @@
 #include "game/GameSetup.h"
 #include "game/cutting/AutoplayBot.h"
 #include "game/cutting/GameManager.h"
+#include "testkit/Content.h"
 #include "testkit/Harness.h"
 
 namespace {
@@ -41,7 +42,7 @@ struct Game {
         engine::Log::SetLevel(engine::LogLevel::Off);
         lather::InstallGame(h.runtime());
         engine::ContentLibrary& content = h.runtime().Service<engine::ContentLibrary>();
-        content.Configure(LATHER_BENCH_CONTENT_DIR, {LATHER_BENCH_GENERATED_DIR});
+        content.Configure(testkit::ShippedContentDir(), {testkit::GeneratedAssetsDir()});
         ready = content.Install(h.runtime());
         engine::RenderSystem::Of(h.runtime());
         engine::Random::Seed(seed);

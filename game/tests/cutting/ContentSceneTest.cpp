@@ -10,6 +10,7 @@
 #include "game/cutting/Cutter.h"
 #include "game/cutting/GameManager.h"
 #include "game/cutting/SoapCuttingController.h"
+#include "testkit/Content.h"
 #include "testkit/Harness.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ protected:
         GameManager::sceneswitch = 0;
         GameManager::KnifeSelection = 0;
         engine::ContentLibrary& content = h.runtime().Service<engine::ContentLibrary>();
-        content.Configure(LATHER_TEST_CONTENT_DIR, {LATHER_TEST_GENERATED_DIR});
+        content.Configure(testkit::ShippedContentDir(), {testkit::GeneratedAssetsDir()});
         installed = content.Install(h.runtime());
         engine::RenderSystem::Of(h.runtime());
     }
@@ -45,7 +46,7 @@ protected:
 };
 
 TEST_P(ContentSceneTest, BotFinishesTheLevelAndItPaysOnce) {
-    ASSERT_TRUE(std::filesystem::exists(LATHER_TEST_GENERATED_DIR)) << "the generated assets are built first";
+    ASSERT_TRUE(std::filesystem::exists(testkit::GeneratedAssetsDir())) << "the generated assets are built first";
     ASSERT_TRUE(installed);
     const std::string scene = GetParam();
     engine::Random::Seed(2);

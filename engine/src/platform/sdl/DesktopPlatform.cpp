@@ -42,7 +42,8 @@ SDL_GLContext MakeContext(SDL_Window* window, bool es) {
 }
 
 // SDL's video drivers that show a window (or the screen) to a player, in SDL's own order:
-// all it was built with but "offscreen" and "dummy", and Wayland only where it could connect.
+// all it was built with but "offscreen", "dummy" and "evdev" (the dummy driver reading evdev input),
+// and Wayland only where it could connect.
 std::string WindowingVideoDrivers() {
     const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
     const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
@@ -50,7 +51,7 @@ std::string WindowingVideoDrivers() {
     std::string list;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const std::string_view driver = SDL_GetVideoDriver(i);
-        if (driver == "offscreen" || driver == "dummy") continue;
+        if (driver == "offscreen" || driver == "dummy" || driver == "evdev") continue;
         if (driver == "wayland" && !waylandReachable) continue;
         if (!list.empty()) list += ", ";
         list += driver;
