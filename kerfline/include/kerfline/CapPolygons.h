@@ -38,6 +38,7 @@ public:
         std::vector<Node> nodes;
         std::vector<std::uint32_t> candidates;
         std::vector<std::uint32_t> holeOrder;
+        std::vector<std::uint32_t> earQueue;
     };
 
     // edges holds the cut's edges as pairs of points (from, to), each loop of them running
