@@ -306,4 +306,53 @@ TEST(FarOffBoxes, KeepTheirCapsInBothModes) {
     }
 }
 
+// Meshes that are open by a crack: the generators repeat seam vertices a rounding apart, and a
+// strip cut out of a sphere leaves a gap far wider than rounding.
+struct CrackCase {
+    const char* name;
+    OwnedMesh (*make)();
+    bool capped;  // whether the crack is narrow enough to be bridged
+};
+
+void PrintTo(const CrackCase& c, std::ostream* os) { *os << c.name; }
+
+class ExactCapAcrossCracks : public ::testing::TestWithParam<CrackCase> {};
+
+TEST_P(ExactCapAcrossCracks, BridgesRoundingButNotHoles) {
+    OwnedMesh mesh = GetParam().make();
+    const Plane pl(glm::vec3(0.0f, 0.05f, 0.0f), glm::normalize(glm::vec3(0.2f, 1.0f, 0.1f)));
+    SlicedHull out;
+    ASSERT_TRUE(Slicer::Slice(mesh.View(), pl, TextureRegion(), 1, out, {.cap = CapMode::Exact}).isCut());
+    const Section section = ExactSection(mesh, pl);
+    if (GetParam().capped) {
+        EXPECT_NEAR(CapArea(*out.lowerHull(), pl.normal()), section.area, 1e-5 * section.area);
+        EXPECT_NEAR(CapArea(*out.upperHull(), -pl.normal()), section.area, 1e-5 * section.area);
+    } else {
+        EXPECT_EQ(out.lowerHull()->capTriangleCount, 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kerfline, ExactCapAcrossCracks,
+    ::testing::Values(CrackCase{"SphereSeam", [] { return KerflineTest::UvSphere(24, 48); }, true},
+                      CrackCase{"TorusSeams", [] { return KerflineTest::Torus(48, 24); }, true},
+                      CrackCase{"SphereWithoutAStrip",
+                                [] {
+                                    OwnedMesh sphere = Welded(KerflineTest::UvSphere(24, 48));
+                                    // The column of triangles along the seam: a gap some 0.1 wide.
+                                    std::vector<std::uint32_t>& idx = sphere.submeshes[0];
+                                    std::vector<std::uint32_t> kept;
+                                    for (std::size_t j = 0; j < idx.size(); j += 3) {
+                                        const glm::vec3 c = (sphere.positions[idx[j]] + sphere.positions[idx[j + 1]] +
+                                                             sphere.positions[idx[j + 2]]) / 3.0f;
+                                        if (!(c.x > 0.0f && std::abs(c.z) < 0.06f)) {
+                                            kept.insert(kept.end(), {idx[j], idx[j + 1], idx[j + 2]});
+                                        }
+                                    }
+                                    idx = kept;
+                                    return sphere;
+                                },
+                                false}),
+    [](const ::testing::TestParamInfo<CrackCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

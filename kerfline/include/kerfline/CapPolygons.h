@@ -39,6 +39,12 @@ public:
         std::vector<std::uint32_t> candidates;
         std::vector<std::uint32_t> holeOrder;
         std::vector<std::uint32_t> earQueue;
+        std::vector<std::uint32_t> chainEdges;  // edge numbers of the chains that did not close
+        std::vector<std::uint32_t> chainStarts;
+        std::vector<std::uint32_t> chainOrder;
+        std::vector<std::uint32_t> chainNext;
+        std::vector<std::uint8_t> chainJoined;
+        std::vector<std::uint8_t> chainSeen;
     };
 
     // edges holds the cut's edges as pairs of points (from, to), each loop of them running
@@ -46,7 +52,8 @@ public:
     // hull's cap runs. Ends of edges match by equal positions. On success tri holds the cap
     // triangles facing against normal (as Triangulator::MonotoneChain gives them) with texture
     // coordinates mapping the section's bounding box onto texRegion, and the result is true; edges
-    // that form no closed loop are left out, and no loop with area gives false and an empty tri.
+    // that form no closed loop are joined end to start across gaps of up to 1e-5 of the cut's size
+    // (a crack in the mesh), the others left out; no loop with area gives false and an empty tri.
     static bool Triangulate(std::span<const glm::vec3> edges, glm::vec3 normal, std::vector<Triangle>& tri,
                             TextureRegion texRegion, Scratch& scratch);
 };
