@@ -261,6 +261,7 @@ bool CapPolygons::Triangulate(std::span<const glm::vec3> edges, glm::vec3 normal
     const glm::dvec3 origin(edges[2 * static_cast<std::size_t>(scratch.loopPoints[0])]);
     const std::size_t edgeCount = edges.size() / 2;
     scratch.plane.resize(edgeCount);
+    scratch.uvs.resize(edgeCount);
     float minX = std::numeric_limits<float>::max();
     float maxX = -std::numeric_limits<float>::max();
     float minY = std::numeric_limits<float>::max();
@@ -275,6 +276,7 @@ bool CapPolygons::Triangulate(std::span<const glm::vec3> edges, glm::vec3 normal
         lo = glm::min(lo, q);
         hi = glm::max(hi, q);
         const glm::vec2 m = Mapped2D(p, u, v).mappedValue();
+        scratch.uvs[e] = m;
         minX = std::min(minX, m.x);
         maxX = std::max(maxX, m.x);
         minY = std::min(minY, m.y);
@@ -305,12 +307,13 @@ bool CapPolygons::Triangulate(std::span<const glm::vec3> edges, glm::vec3 normal
         return false;
     }
 
-    auto uvOf = [&](glm::vec3 p) {
-        const glm::vec2 m = Mapped2D(p, u, v).mappedValue();
-        return glm::vec2(
+    // Each corner's texture coordinates once: a corner serves three triangles or so.
+    for (const std::uint32_t e : scratch.loopPoints) {
+        const glm::vec2 m = scratch.uvs[e];
+        scratch.uvs[e] = glm::vec2(
             texRegion.startX() + (texRegion.endX() - texRegion.startX()) * Normalised01(m.x, minX, maxX),
             texRegion.startY() + (texRegion.endY() - texRegion.startY()) * Normalised01(m.y, minY, maxY));
-    };
+    }
     tri.reserve(scratch.triangles.size() / 3);
     for (std::size_t k = 0; k < scratch.triangles.size(); k += 3) {
         // Counter-clockwise about the normal from the clipper; the cap faces against it, as the
@@ -318,9 +321,9 @@ bool CapPolygons::Triangulate(std::span<const glm::vec3> edges, glm::vec3 normal
         const glm::vec3 a = edges[2 * static_cast<std::size_t>(scratch.triangles[k])];
         const glm::vec3 b = edges[2 * static_cast<std::size_t>(scratch.triangles[k + 2])];
         const glm::vec3 c = edges[2 * static_cast<std::size_t>(scratch.triangles[k + 1])];
-        const glm::vec2 uvA = uvOf(a);
-        const glm::vec2 uvB = uvOf(b);
-        const glm::vec2 uvC = uvOf(c);
+        const glm::vec2 uvA = scratch.uvs[scratch.triangles[k]];
+        const glm::vec2 uvB = scratch.uvs[scratch.triangles[k + 2]];
+        const glm::vec2 uvC = scratch.uvs[scratch.triangles[k + 1]];
         glm::vec3 sdir;
         glm::vec3 tdir;
         detail::TextureDirections(a, b, c, uvA, uvB, uvC, sdir, tdir);

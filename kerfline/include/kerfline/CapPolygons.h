@@ -24,6 +24,7 @@ public:
         std::vector<std::uint32_t> loopPoints;  // edge numbers, loop after loop
         std::vector<std::uint32_t> loopStarts;
         std::vector<glm::dvec2> plane;        // each edge's start in the plane's own coordinates
+        std::vector<glm::vec2> uvs;           // each edge's start's texture coordinates
         std::vector<double> areas;
         std::vector<std::int32_t> owner;
         std::vector<std::uint32_t> triangles;  // corners as edge numbers, three a triangle
