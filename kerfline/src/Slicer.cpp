@@ -184,6 +184,8 @@ constexpr float kRelativeBand = 1e-6f;
 // Below this many triangles (or vertices) a worker costs more to start than it saves.
 constexpr std::size_t kTrianglesPerWorker = 1u << 16;
 
+constexpr std::size_t kPartsPerThread = 4;
+
 std::size_t WorkerCount(std::uint32_t threads, std::size_t items) {
     const std::size_t useful = std::max<std::size_t>(1, items / kTrianglesPerWorker);
     return std::max<std::size_t>(1, std::min<std::size_t>(threads, useful));
@@ -199,8 +201,8 @@ std::size_t TriangleTotal(const MeshView& mesh) {
 
 // Each vertex is shared by several triangles: classify it once. The watertight split keeps its
 // distance too, and its band may follow the mesh's size.
-void ClassifyVertices(const MeshView& mesh, const Plane& pl, const SliceOptions& options, std::size_t workers,
-                      SliceWorkspace& ws) {
+void ClassifyVertices(const MeshView& mesh, const Plane& pl, const SliceOptions& options, std::size_t threads,
+                      std::size_t workers, SliceWorkspace& ws) {
     const std::size_t vertexCount = mesh.positions.size();
     if (ws.vertexSides.size() < vertexCount) {
         ws.vertexSides.resize(vertexCount);
@@ -208,7 +210,7 @@ void ClassifyVertices(const MeshView& mesh, const Plane& pl, const SliceOptions&
     std::uint8_t* const sides = ws.vertexSides.data();
     const glm::vec3* const positions = mesh.positions.data();
     if (options.IsDefaultCut()) {
-        detail::ParallelFor(workers, [&](std::size_t w) {
+        detail::ParallelChunks(threads, workers, [&](std::size_t w) {
             const std::size_t end = detail::ShareBegin(vertexCount, workers, w + 1);
             for (std::size_t v = detail::ShareBegin(vertexCount, workers, w); v < end; ++v) {
                 sides[v] = SideCode(pl, positions[v]);
@@ -235,7 +237,7 @@ void ClassifyVertices(const MeshView& mesh, const Plane& pl, const SliceOptions&
     float* const distances = ws.vertexDistances.data();
     const glm::vec3 n = pl.normal();
     const float dist = pl.dist();
-    detail::ParallelFor(workers, [&](std::size_t w) {
+    detail::ParallelChunks(threads, workers, [&](std::size_t w) {
         const std::size_t end = detail::ShareBegin(vertexCount, workers, w + 1);
         for (std::size_t v = detail::ShareBegin(vertexCount, workers, w); v < end; ++v) {
             distances[v] = glm::dot(n, positions[v]) - dist;
@@ -318,7 +320,8 @@ void JoinParts(std::size_t partCount, std::size_t submeshCount, Flags flags, boo
 
 // Sorts every triangle of the mesh to its side: whole ones by reference, split ones as pieces.
 template <class Splitter>
-SliceResult SortTriangles(const MeshView& mesh, const Splitter& splitter, std::size_t workers, bool keys,
+SliceResult SortTriangles(const MeshView& mesh, const Splitter& splitter, std::size_t threads, std::size_t workers,
+                          bool keys,
                           SliceWorkspace& ws, bool& anyValid, bool& firstHasTriangles) {
     std::size_t usable = 0;
     const SliceResult listError = detail::CheckIndexLists(mesh, usable);
@@ -355,7 +358,7 @@ SliceResult SortTriangles(const MeshView& mesh, const Splitter& splitter, std::s
         }
     } else {
         std::vector<SliceResult> results(workers);
-        detail::ParallelFor(workers, [&](std::size_t w) {
+        detail::ParallelChunks(threads, workers, [&](std::size_t w) {
             SliceWorkspace::Part& part = ws.parts[w];
             part.ends.clear();
             detail::SortTarget<SliceWorkspace::Part> target(part, flags);
@@ -546,14 +549,14 @@ void FillHull(const MeshView& mesh, const SliceWorkspace& ws, Flags flags, bool 
 
 // Both hulls from the sorted runs, the workers sharing out each hull's side walls, then the caps.
 void WriteHulls(const MeshView& mesh, SliceWorkspace& ws, Flags flags, std::span<const Triangle> crossSection,
-                std::uint32_t crossIndex, std::size_t workers, SlicedHull& out) {
+                std::uint32_t crossIndex, std::size_t threads, std::size_t workers, SlicedHull& out) {
     HullMesh& upper = out.upperStorage();
     HullMesh& lower = out.lowerStorage();
     const bool hasUpper =
         PrepareHull(mesh, ws, flags, crossSection.size(), crossIndex, true, workers, ws.upperShares, upper);
     const bool hasLower =
         PrepareHull(mesh, ws, flags, crossSection.size(), crossIndex, false, workers, ws.lowerShares, lower);
-    detail::ParallelFor(workers, [&](std::size_t w) {
+    detail::ParallelChunks(threads, workers, [&](std::size_t w) {
         if (hasUpper) {
             FillHull(mesh, ws, flags, true, ws.upperShares, w, upper);
         }
@@ -674,15 +677,17 @@ void Slicer::CreateFrom(std::span<const SlicedSubmesh> meshes, std::span<const T
 SliceResult Slicer::Slice(const MeshView& mesh, const Plane& pl, const TextureRegion& region,
                           std::uint32_t crossIndex, SlicedHull& out, SliceWorkspace& ws, const SliceOptions& options) {
     out.SetPresent(false, false);
-    const std::size_t workers = WorkerCount(options.threads, TriangleTotal(mesh));
-    ClassifyVertices(mesh, pl, options, workers, ws);
+    // The work is shared out in more parts than there are threads, taken as threads come free.
+    const std::size_t threads = WorkerCount(options.threads, TriangleTotal(mesh));
+    const std::size_t workers = threads > 1 ? kPartsPerThread * threads : 1;
+    ClassifyVertices(mesh, pl, options, threads, workers, ws);
     const Flags meshFlags{mesh.HasUV(), mesh.HasNormal(), mesh.HasTangent()};
     bool anyValid = false;
     bool firstHasTriangles = false;
     const SliceResult outcome =
         options.IsDefaultCut()
-            ? SortTriangles(mesh, GameSplitter{mesh, meshFlags, pl}, workers, false, ws, anyValid, firstHasTriangles)
-            : SortTriangles(mesh, detail::WatertightSplitter{mesh, meshFlags, ws.vertexDistances.data()}, workers,
+            ? SortTriangles(mesh, GameSplitter{mesh, meshFlags, pl}, threads, workers, false, ws, anyValid, firstHasTriangles)
+            : SortTriangles(mesh, detail::WatertightSplitter{mesh, meshFlags, ws.vertexDistances.data()}, threads, workers,
                             true, ws, anyValid, firstHasTriangles);
     if (!outcome.isCut()) {
         out.Clear();
@@ -702,7 +707,7 @@ SliceResult Slicer::Slice(const MeshView& mesh, const Plane& pl, const TextureRe
         const bool lower = detail::WriteWeldedHull(mesh, ws, flags, cap, crossIndex, false, out.lowerStorage());
         out.SetPresent(upper, lower);
     } else {
-        WriteHulls(mesh, ws, flags, cap, crossIndex, workers, out);
+        WriteHulls(mesh, ws, flags, cap, crossIndex, threads, workers, out);
     }
     return outcome;
 }

@@ -259,28 +259,43 @@ INSTANTIATE_TEST_SUITE_P(Kerfline, ExactCapProperties,
 namespace {
 
 // Threads split the work, never the result: every byte of both hulls is the one-thread cut's.
-TEST(SliceThreads, FourThreadsGiveTheOneThreadCut) {
-    OwnedMesh sphere = KerflineTest::UvSphere(200, 400);  // 160k triangles: three workers' worth
+TEST(SliceThreads, AnyThreadCountGivesTheOneThreadCut) {
+    OwnedMesh sphere = KerflineTest::UvSphere(256, 512);  // 262k triangles: four threads' worth
+    // The same triangles in three submeshes, the middle one empty: the threads' parts then start
+    // and end inside submeshes and across an empty one.
+    OwnedMesh split = sphere;
+    split.submeshes.assign(4, {});
+    const std::vector<std::uint32_t>& all = sphere.submeshes[0];
+    const std::size_t cut = 3 * (all.size() / 9);
+    split.submeshes[0].assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(cut));
+    split.submeshes[2].assign(all.begin() + static_cast<std::ptrdiff_t>(cut), all.end() - 3000);
+    split.submeshes[3].assign(all.end() - 3000, all.end());
     const Plane planes[] = {Plane(glm::vec3(0, 0.0123f, 0), glm::vec3(0, 1, 0)),
                             Plane(glm::vec3(0.1f, 0, 0), glm::normalize(glm::vec3(0.3f, 1.0f, 0.45f)))};
-    for (const SliceOptions base : {SliceOptions{}, SliceOptions{.cap = CapMode::Exact},
-                                    SliceOptions{.cap = CapMode::Exact, .weld = true}}) {
-        for (const Plane& pl : planes) {
-            SlicedHull one;
-            SlicedHull four;
-            SliceOptions threaded = base;
-            threaded.threads = 4;
-            ASSERT_TRUE(Slicer::Slice(sphere.View(), pl, TextureRegion(), 1, one, base).isCut());
-            ASSERT_TRUE(Slicer::Slice(sphere.View(), pl, TextureRegion(), 1, four, threaded).isCut());
-            for (int h = 0; h < 2; ++h) {
-                const HullMesh& a = h == 0 ? *one.upperHull() : *one.lowerHull();
-                const HullMesh& b = h == 0 ? *four.upperHull() : *four.lowerHull();
-                EXPECT_EQ(a.positions, b.positions);
-                EXPECT_EQ(a.uvs, b.uvs);
-                EXPECT_EQ(a.normals, b.normals);
-                EXPECT_EQ(a.tangents, b.tangents);
-                EXPECT_EQ(a.submeshes, b.submeshes);
-                EXPECT_EQ(a.capTriangleCount, b.capTriangleCount);
+    for (OwnedMesh* mesh : {&sphere, &split}) {
+        for (const SliceOptions base : {SliceOptions{}, SliceOptions{.cap = CapMode::Exact},
+                                        SliceOptions{.cap = CapMode::Exact, .weld = true}}) {
+            for (const Plane& pl : planes) {
+                SlicedHull one;
+                ASSERT_TRUE(Slicer::Slice(mesh->View(), pl, TextureRegion(), 1, one, base).isCut());
+                for (const std::uint32_t threads : {2u, 3u, 4u}) {
+                    SCOPED_TRACE(testing::Message() << mesh->submeshes.size() << " submeshes, " << threads
+                                                    << " threads");
+                    SlicedHull many;
+                    SliceOptions threaded = base;
+                    threaded.threads = threads;
+                    ASSERT_TRUE(Slicer::Slice(mesh->View(), pl, TextureRegion(), 1, many, threaded).isCut());
+                    for (int h = 0; h < 2; ++h) {
+                        const HullMesh& a = h == 0 ? *one.upperHull() : *one.lowerHull();
+                        const HullMesh& b = h == 0 ? *many.upperHull() : *many.lowerHull();
+                        EXPECT_EQ(a.positions, b.positions);
+                        EXPECT_EQ(a.uvs, b.uvs);
+                        EXPECT_EQ(a.normals, b.normals);
+                        EXPECT_EQ(a.tangents, b.tangents);
+                        EXPECT_EQ(a.submeshes, b.submeshes);
+                        EXPECT_EQ(a.capTriangleCount, b.capTriangleCount);
+                    }
+                }
             }
         }
     }
