@@ -1,7 +1,7 @@
 #include "ContentFixture.h"
 
 #include "engine/content/ScenePreloader.h"
-#include "engine/render/MeshFilter.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/ui/Image.h"
 
 #include <stb_image_write.h>

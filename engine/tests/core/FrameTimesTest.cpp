@@ -1,6 +1,6 @@
 #include "engine/core/FrameTimes.h"
 
-#include "engine/core/GameLoop.h"
+#include "engine/platform/GameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/HeadlessPlatform.h"
