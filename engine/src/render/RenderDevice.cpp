@@ -55,29 +55,53 @@ uniform sampler2D uMainTex;
 uniform vec4 uColor;
 uniform float uLit;
 uniform float uGlossiness;
+uniform float uWrap;
+uniform float uToneMapped;
+uniform float uExposure;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 out vec4 fragColor;
+// Linear up to the knee, then a soft shoulder that approaches (never reaches) the ceiling, so
+// bright faces keep their texture instead of burning out to white.
+vec3 Shoulder(vec3 x) {
+    const float knee = 0.72;
+    const float ceiling = 0.965;
+    vec3 over = max(x - knee, 0.0);
+    return min(x, vec3(knee)) + (ceiling - knee) * (1.0 - exp(-over / (ceiling - knee)));
+}
 void main() {
     vec4 albedo = texture(uMainTex, vUv) * uColor * vColor;
     vec3 light = vec3(1.0);
     vec3 highlight = vec3(0.0);
     if (uLit > 0.5) {
         float len = length(vNormal);
-        // A mesh without normals is lit as if it faced the light.
-        float facing = len > 1e-4 ? max(dot(vNormal / len, -uLightDirection), 0.0) : 1.0;
-        light = uAmbient + uLightColor * facing;
+        vec3 n = len > 1e-4 ? vNormal / len : -uLightDirection;
+        vec3 toEye = normalize(uCameraPosition - vWorldPosition);
+        // Wrapped diffuse: light bleeds a little past the terminator, as through soap or wax.
+        float facing = max((dot(n, -uLightDirection) + uWrap) / (1.0 + uWrap), 0.0);
+        vec3 ambient = uAmbient;
+        if (uToneMapped > 0.5) {
+            // Sky above, a darker bounce below.
+            ambient *= mix(0.72, 1.12, n.y * 0.5 + 0.5);
+        }
+        light = ambient + uLightColor * facing;
         if (uGlossiness > 0.0 && len > 1e-4 && facing > 0.0) {
             // Blinn-Phong: the smoother the surface, the smaller and brighter its highlight.
-            vec3 toEye = normalize(uCameraPosition - vWorldPosition);
             vec3 halfway = normalize(toEye - uLightDirection);
             float shininess = mix(8.0, 256.0, uGlossiness);
-            highlight = uLightColor * (uGlossiness * pow(max(dot(vNormal / len, halfway), 0.0), shininess));
+            highlight = uLightColor * (uGlossiness * pow(max(dot(n, halfway), 0.0), shininess));
+        }
+        if (uToneMapped > 0.5 && len > 1e-4) {
+            // A soft sheen at grazing angles, strongest on glossy surfaces.
+            float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+            highlight += uAmbient * (rim * (0.08 + 0.3 * uGlossiness));
         }
     }
-    fragColor = vec4(albedo.rgb * light + highlight, albedo.a);
+    vec3 colour = albedo.rgb * light + highlight;
+    if (uToneMapped > 0.5 && uLit > 0.5) colour = Shoulder(colour * uExposure);
+    fragColor = vec4(colour, albedo.a);
 }
 )";
 
@@ -289,6 +313,9 @@ bool RenderDevice::MakeProgram(Program& program, const char* vertexSource, const
     program.color = at("uColor");
     program.lit = at("uLit");
     program.glossiness = at("uGlossiness");
+    program.wrap = at("uWrap");
+    program.toneMapped = at("uToneMapped");
+    program.exposure = at("uExposure");
     program.cameraPosition = at("uCameraPosition");
     program.lightDirection = at("uLightDirection");
     program.lightColor = at("uLightColor");
@@ -478,6 +505,10 @@ void RenderDevice::SetMaterial(const Material* material) {
     const bool lit = !material || material->shader != "Unlit";
     glUniform1f(lit_.lit, lit ? 1.0f : 0.0f);
     glUniform1f(lit_.glossiness, lit && material ? Clamp01(material->GetFloat("_Glossiness", 0.0f)) : 0.0f);
+    // Under the soft look, non-metals wrap the light (a material may say how much).
+    const float metallic = material ? Clamp01(material->GetFloat("_Metallic", 0.0f)) : 0.0f;
+    const float wrap = material ? material->GetFloat("_Wrap", softLook_ ? 0.35f * (1.0f - metallic) : 0.0f) : 0.0f;
+    glUniform1f(lit_.wrap, lit ? std::clamp(wrap, 0.0f, 1.0f) : 0.0f);
     const GLuint texture = material ? TextureFor(material->mainTexture()) : whiteTexture_;
     if (texture != boundTexture_) {
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -561,6 +592,9 @@ void RenderDevice::DrawCamera(const Camera& camera, const RenderSystem& scene) {
     glUniform3fv(lit_.lightColor, 1, glm::value_ptr(lightColor));
     glUniform3fv(lit_.ambient, 1, glm::value_ptr(Vector3(scene.ambientLight)));
     glUniform3fv(lit_.cameraPosition, 1, glm::value_ptr(eye));
+    softLook_ = camera.toneMapped;
+    glUniform1f(lit_.toneMapped, camera.toneMapped ? 1.0f : 0.0f);
+    glUniform1f(lit_.exposure, std::max(camera.exposure, 0.0f));
 
     transparent_.clear();
     batchesInUse_ = 0;

@@ -98,6 +98,7 @@ private:
         GLuint id = 0;
         GLint model = -1, viewProjection = -1, normalMatrix = -1, color = -1, lit = -1, glossiness = -1;
         GLint lightDirection = -1, lightColor = -1, ambient = -1, mainTex = -1, cameraPosition = -1;
+        GLint wrap = -1, toneMapped = -1, exposure = -1;
     };
     struct TransparentDraw {
         float distance;
@@ -173,6 +174,7 @@ private:
     std::vector<SpriteVertex> spriteVertices_;
     std::vector<std::uint8_t> uploadScratch_;
     const Material* boundMaterial_ = nullptr;
+    bool softLook_ = false;  // the camera being drawn asks for the soft look
     GLuint boundTexture_ = 0;
     std::uint64_t framesDrawn_ = 0;
     RenderStats stats_;

@@ -25,6 +25,11 @@ public:
     // Width over height of the narrowest screen the view is framed for (0: none). On a narrower
     // screen the view keeps that screen's width and grows taller, so nothing is cut at the sides.
     float minAspect = 0;
+    // The soft look for lit surfaces: light wrapped past the terminator, a sky-and-ground ambient,
+    // a grazing sheen, and a tone curve whose shoulder keeps bright faces from clipping to white.
+    bool toneMapped = false;
+    // Scales the light before the tone curve (toneMapped only).
+    float exposure = 1;
 
     // The enabled camera tagged "MainCamera" (the first one found), or null.
     static Camera* main();
@@ -60,6 +65,8 @@ public:
             .field("orthographicSize", &Camera::orthographicSize)
             .field("backgroundColor", &Camera::backgroundColor)
             .field("depth", &Camera::depth)
+            .field("toneMapped", &Camera::toneMapped)
+            .field("exposure", &Camera::exposure)
             .field("minAspect", &Camera::minAspect,
                    [](const float& v) { return v >= 0 ? std::string() : "0 or a positive width over height"; });
     }
