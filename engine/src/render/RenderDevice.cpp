@@ -639,6 +639,7 @@ void RenderDevice::DrawCamera(const Camera& camera, const RenderSystem& scene) {
         }
     }
     DrawBatches();
+    if (light && light->shadowStrength > 0) DrawContactShadows(*light, scene, viewProjection);
 
     // See-through surfaces last, farthest first, over what is already there.
     if (!transparent_.empty()) {
@@ -663,6 +664,54 @@ void RenderDevice::DrawCamera(const Camera& camera, const RenderSystem& scene) {
     }
     glBindVertexArray(0);
     DrawParticles(camera, scene, viewProjection);
+}
+
+void RenderDevice::DrawContactShadows(const Light& light, const RenderSystem& scene, const Matrix4x4& viewProjection) {
+    const Frustum frustum(viewProjection);
+    spriteVertices_.clear();
+    const Vector3 toward = glm::normalize(light.direction());
+    // Where a point above the ground falls along the light, per unit of height.
+    const Vector2 slant = toward.y < -0.2f ? Vector2(toward.x, toward.z) / -toward.y : Vector2(0);
+    const float fade = std::max(light.shadowFadeHeight, 1e-3f);
+    const float ground = light.shadowGround + 0.004f;  // just above, so the ground never hides it
+    for (const Ref<Renderer>& ref : scene.renderers()) {
+        Renderer* renderer = ref.Get();
+        if (!renderer || !renderer->castShadows || !renderer->isActiveAndEnabled()) continue;
+        const Material* material = renderer->sharedMaterial().get();
+        if (!material || material->shader == "Unlit" || IsTransparent(*material)) continue;
+        const MeshPtr mesh = renderer->MeshForDrawing();
+        if (!mesh || mesh->vertexCount() == 0) continue;
+        const Bounds world = mesh->bounds().Transformed(renderer->transform().localToWorldMatrix());
+        const float height = world.min().y - light.shadowGround;
+        if (height < -0.05f || height > fade) continue;
+        const float alpha = light.shadowStrength * (1.0f - std::max(height, 0.0f) / fade);
+        // Spread with height, as a soft light's shadow does; the disc's soft rim shows past the object.
+        const Vector2 half = Vector2(world.extents.x, world.extents.z) * (1.3f + 0.25f * std::max(height, 0.0f));
+        const Vector2 centre = Vector2(world.center.x, world.center.z) + slant * std::max(height, 0.0f);
+        const Bounds footprint(Vector3(centre.x, ground, centre.y), Vector3(half.x * 2, 0.01f, half.y * 2));
+        if (frustum.Outside(footprint)) continue;
+        const Color colour(0.28f, 0.12f, 0.2f, alpha);
+        const SpriteVertex corners[4] = {{Vector3(centre.x - half.x, ground, centre.y - half.y), {0, 0}, colour},
+                                         {Vector3(centre.x + half.x, ground, centre.y - half.y), {1, 0}, colour},
+                                         {Vector3(centre.x + half.x, ground, centre.y + half.y), {1, 1}, colour},
+                                         {Vector3(centre.x - half.x, ground, centre.y + half.y), {0, 1}, colour}};
+        for (int i : {0, 1, 2, 0, 2, 3}) spriteVertices_.push_back(corners[i]);
+    }
+    if (spriteVertices_.empty()) return;
+    glUseProgram(sprite_.id);
+    glUniform4f(sprite_.color, 1, 1, 1, 1);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    DrawSprites(discTexture_, viewProjection);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    if (cullState_) glEnable(GL_CULL_FACE);
+    glUseProgram(lit_.id);
+    boundMaterial_ = nullptr;
+    boundTexture_ = 0;
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void RenderDevice::AddToBatch(const Material* material, const Mesh& mesh, const GpuMesh& gpu, const Matrix4x4& model,

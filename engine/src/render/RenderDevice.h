@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class Light;
+
 class Camera;
 class Material;
 class OverlayDrawList;
@@ -140,6 +142,8 @@ private:
     GLuint TextureFor(const TexturePtr& texture);
     void DrawCamera(const Camera& camera, const RenderSystem& scene);
     void DrawParticles(const Camera& camera, const RenderSystem& scene, const Matrix4x4& viewProjection);
+    // Soft discs on the light's shadow ground under the objects that cast shadows.
+    void DrawContactShadows(const Light& light, const RenderSystem& scene, const Matrix4x4& viewProjection);
     void DrawOverlay(const OverlayDrawList& overlay);
     void SetMaterial(const Material* material);
     void DrawSubMesh(const GpuMesh& mesh, std::size_t subMesh);
