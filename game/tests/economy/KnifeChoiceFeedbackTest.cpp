@@ -1,7 +1,6 @@
 // The knife choice answers every tap: a locked knife says how it unlocks, an open one stands out,
 // and the choice is still marked when the panel opens again.
 #include "ContentFixture.h"
-
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -31,9 +30,13 @@ protected:
         h.Up(centre.x, centre.y);
         h.Step();
     }
-    std::string Message() { return Find(std::string(kCard) + "/Message")->GetComponent<engine::Text>()->text; }
+    std::string Message() {
+        return Find(std::string(kCard) + "/Message")->GetComponent<engine::Text>()->text;
+    }
     engine::Color SlotColor(int knife) {
-        return Find(std::string(kCard) + "/Knife" + std::to_string(knife))->GetComponent<engine::Image>()->color;
+        return Find(std::string(kCard) + "/Knife" + std::to_string(knife))
+            ->GetComponent<engine::Image>()
+            ->color;
     }
 };
 

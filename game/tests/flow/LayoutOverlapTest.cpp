@@ -1,5 +1,11 @@
 // The shipped interfaces at the screen shapes players have: a 9:16 phone, a tall 9:20 phone and a
 // landscape window. The elements a player reads or taps never cover each other or leave the screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSystem.h"
@@ -8,12 +14,6 @@
 #include "game/GameSetup.h"
 #include "game/cutting/GameManager.h"
 #include "testkit/Harness.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
 
 namespace lather {
 namespace {
@@ -39,7 +39,8 @@ const SceneElements kScenes[] = {
      {"HUD/TopBar/Home", "HUD/TopBar/CoinBox", "HUD/TopBar/Level", "HUD/TopBar/SettingsButton",
       "KnifeSelectionPanel/Card/Title", "KnifeSelectionPanel/Card/Message", "KnifeSelectionPanel/Card/Knife0",
       "KnifeSelectionPanel/Card/Knife1", "KnifeSelectionPanel/Card/Knife2", "KnifeSelectionPanel/Card/Knife3",
-      "KnifeSelectionPanel/Card/Knife4", "KnifeSelectionPanel/Card/Knife5", "KnifeSelectionPanel/Card/Close"}},
+      "KnifeSelectionPanel/Card/Knife4", "KnifeSelectionPanel/Card/Knife5",
+      "KnifeSelectionPanel/Card/Close"}},
 };
 
 class LayoutOverlapTest : public ::testing::TestWithParam<ScreenSize> {
@@ -113,17 +114,20 @@ TEST_P(LayoutOverlapTest, NoTwoElementsOverlapAndAllStayOnScreen) {
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             for (std::size_t j = i + 1; j < boxes.size(); ++j) {
                 EXPECT_FALSE(Overlap(boxes[i], boxes[j]))
-                    << scene.scene << " at " << screen.width << "x" << screen.height << ": " << scene.elements[i]
-                    << " " << Describe(boxes[i]) << " overlaps " << scene.elements[j] << " " << Describe(boxes[j]);
+                    << scene.scene << " at " << screen.width << "x" << screen.height << ": "
+                    << scene.elements[i] << " " << Describe(boxes[i]) << " overlaps " << scene.elements[j]
+                    << " " << Describe(boxes[j]);
             }
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutOverlapTest,
-                         ::testing::Values(ScreenSize{720, 1280}, ScreenSize{1080, 2400}, ScreenSize{1280, 720}),
+                         ::testing::Values(ScreenSize{720, 1280}, ScreenSize{1080, 2400},
+                                           ScreenSize{1280, 720}),
                          [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
                          });
 
 }  // namespace

@@ -1,5 +1,11 @@
 // The cutting scene as the player sees it, rendered in a real window on a private X server: each
 // knife shows as a knife through a swipe, and the lit soap never burns out to white.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/EngineTypes.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
@@ -17,12 +23,6 @@
 #include "game/cutting/GameManager.h"
 #include "game/cutting/SoapCuttingController.h"
 #include "testkit/VirtualDisplay.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace lather {
 namespace {
