@@ -145,6 +145,8 @@ int main(int argc, char** argv) {
         auto headless = std::make_unique<engine::HeadlessPlatform>();
         headless->SetScript(std::move(script));
         platform = std::move(headless);
+        // The same pixels as a window of that size, so a tap recorded in one lands alike in the other.
+        runtime.input().SetScreen(options.windowWidth, options.windowHeight);
     } else {
         engine::WindowOptions window;
         window.width = options.windowWidth;
