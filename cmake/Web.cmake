@@ -20,6 +20,8 @@ target_link_options(lather PRIVATE
   -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1
   -sMINIFY_HTML=0
+  # The packed files stay compressed in memory and are unpacked a piece at a time as they are read.
+  -sLZ4=1
   -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['ccall','FS']"
   $<$<CONFIG:Release>:-O3>)

@@ -112,6 +112,11 @@ class Page:
             await asyncio.sleep(0.25)
         raise Failure(f"{what} did not happen within {timeout} s")
 
+    async def screenshot(self, path):
+        shot = await self.call("Page.captureScreenshot", format="png")
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+
     async def open(self, url):
         await self.eval("0")  # settles the previous page's work before leaving it
         self.console.clear()
@@ -150,13 +155,15 @@ async def run(build, screenshot):
             await asyncio.sleep(FPS_WINDOW_S)
             frames1, t1 = await page.eval("Module.latherFrames"), time.time()
             fps = (frames1 - frames0) / (t1 - t0)
+            # The knife at work, and below the finished level.
+            await page.screenshot(screenshot)
             coins = await page.wait_for(
                 f"!Module.latherSavesBusy || Module.latherSavesBusy() ? 0 : {saved_coins_expression()}",
                 LEVEL_TIMEOUT_S, "a paid cutting level (coins saved)")
             level_s = time.time() - started
-            shot = await page.call("Page.captureScreenshot", format="png")
-            with open(screenshot, "wb") as f:
-                f.write(base64.b64decode(shot["data"]))
+            finished = os.path.splitext(screenshot)[0] + "-finished.png"
+            await page.screenshot(finished)
+            log_lines = list(page.console)
             canvas = await page.eval("[Module.canvas.width, Module.canvas.height]")
 
             # A new page load: the saves are read back from IndexedDB before the game starts.
@@ -166,7 +173,10 @@ async def run(build, screenshot):
             if coins_after != coins:
                 raise Failure(f"{coins} coins were saved, but after a reload the game has {coins_after}")
             page.check_alive()
+            log_lines += ["--- after the reload"] + page.console
             page.reader.cancel()
+            with open(os.path.splitext(screenshot)[0] + "-console.log", "w") as f:
+                f.write("\n".join(log_lines) + "\n")
     finally:
         if process:
             process.terminate()
@@ -184,7 +194,7 @@ async def run(build, screenshot):
     print(f"  first frame: {first_frame_ms / 1000:.2f} s after the page was opened (from a local server)")
     print(f"  frames per second while cutting: {fps:.1f} (headless Chromium, SwiftShader, {canvas[0]}x{canvas[1]} pixels)")
     print(f"  autoplayed level paid {coins} coins in {level_s:.0f} s; the same {coins_after} after a reload")
-    print(f"  screenshot: {screenshot}")
+    print(f"  screenshots: {screenshot} (cutting), {finished} (finished); the page's log beside them")
 
 
 def compressed_total(compressed):
@@ -196,6 +206,7 @@ def main():
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
         return 2
     build, screenshot = sys.argv[1], sys.argv[2]
+    os.makedirs(os.path.dirname(os.path.abspath(screenshot)), exist_ok=True)
     missing = [n for n in PAGE_FILES if not os.path.exists(os.path.join(build, n))]
     if missing:
         print(f"web test: {build} lacks {', '.join(missing)}: build it first (scripts/web-build.sh)", file=sys.stderr)
