@@ -4,4 +4,6 @@
 
 #include <GLES3/gl3.h>
 
-inline bool epoxy_is_desktop_gl() { return false; }
+inline bool epoxy_is_desktop_gl() {
+    return false;
+}

@@ -1,14 +1,13 @@
 // The browser build's clock and culture: the browser's Intl writes dates and times the way ICU does
 // on the desktop (the same CLDR data), so the browser's culture is the player's own.
-#include "engine/platform/WallClock.h"
-
-#include "engine/core/Log.h"
-
 #include <emscripten.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/platform/WallClock.h"
 
 namespace engine {
 
@@ -16,6 +15,7 @@ namespace {
 
 // Formatters live in the page (Module.latherCultures); C++ holds their numbers. Returns -1 when the
 // locale is not one Intl knows; the zone falls back to the browser's when Intl does not know it.
+// clang-format off
 EM_JS(int, CultureOpen, (const char* localeName, const char* zoneName), {
     const locale = UTF8ToString(localeName).replace(/_/g, '-');
     const zone = UTF8ToString(zoneName);
@@ -53,7 +53,9 @@ EM_JS(int, CultureOpen, (const char* localeName, const char* zoneName), {
                                 zoneFellBack: zoneFellBack});
     return Module.latherCultures.length - 1;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, CultureText, (int culture, int which), {
     const c = Module.latherCultures[culture];
     const text = which === 0 ? c.locale : c.zone;
@@ -62,9 +64,13 @@ EM_JS(char*, CultureText, (int culture, int which), {
     stringToUTF8(text, out, size);
     return out;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, CultureZoneFellBack, (int culture), { return Module.latherCultures[culture].zoneFellBack ? 1 : 0; });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, CultureFormat, (int culture, double moment), {
     const text = Module.latherCultures[culture].format.format(moment);
     const size = lengthBytesUTF8(text) + 1;
@@ -72,8 +78,10 @@ EM_JS(char*, CultureFormat, (int culture, double moment), {
     stringToUTF8(text, out, size);
     return out;
 });
+// clang-format on
 
 // Milliseconds the zone's wall clock is ahead of UTC at `moment`.
+// clang-format off
 EM_JS(double, CultureOffset, (int culture, double moment), {
     const c = Module.latherCultures[culture];
     const whole = Math.floor(moment / 1000) * 1000;
@@ -81,10 +89,12 @@ EM_JS(double, CultureOffset, (int culture, double moment), {
     for (const p of c.fields.formatToParts(whole)) f[p.type] = Number(p.value);
     return Date.UTC(f.year, f.month - 1, f.day, f.hour, f.minute, f.second) - whole;
 });
+// clang-format on
 
 // Reads a text the culture's formatter wrote: walks the formatter's own parts, taking numbers where
 // it writes numbers and its literals exactly, then proves the moment by writing it back. NaN when
 // the text is not one this culture writes.
+// clang-format off
 EM_JS(double, CultureParse, (int culture, const char* textPointer), {
     const c = Module.latherCultures[culture];
     const text = UTF8ToString(textPointer);
@@ -137,6 +147,7 @@ EM_JS(double, CultureParse, (int culture, const char* textPointer), {
     }
     return NaN;
 });
+// clang-format on
 
 std::string TakeText(char* text) {
     std::string out = text ? text : "";
@@ -156,7 +167,8 @@ struct DateTimeText::Icu {
     int culture = -1;
 };
 
-DateTimeText::DateTimeText(const std::string& locale, const std::string& timeZone) : icu_(std::make_unique<Icu>()) {
+DateTimeText::DateTimeText(const std::string& locale, const std::string& timeZone)
+    : icu_(std::make_unique<Icu>()) {
     icu_->culture = CultureOpen(locale.c_str(), timeZone.c_str());
     if (icu_->culture < 0) {
         error_ = "'" + locale + "' is not a locale name";

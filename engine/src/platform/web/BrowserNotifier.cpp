@@ -1,18 +1,21 @@
 // Due notifications through the browser's Notification API, where the page has it and the player
 // permits it; the schedule stays with the game (MakeDesktopNotifications), as on the desktop.
-#include "engine/platform/LocalNotifications.h"
-
 #include <emscripten.h>
 
 #include <map>
 
+#include "engine/platform/LocalNotifications.h"
+
 namespace engine {
 namespace {
 
+// clang-format off
 EM_JS(int, BrowserHasNotifications, (), { return typeof Notification === 'function' ? 1 : 0; });
+// clang-format on
 
 // 1 when shown. While the player has not been asked, asking waits for their next touch or click
 // (browsers ask only then) and this notification goes to the log instead.
+// clang-format off
 EM_JS(int, BrowserShowNotification, (double id, const char* title, const char* body), {
     if (typeof Notification !== 'function') return 0;
     if (Notification.permission === 'default') {
@@ -43,17 +46,22 @@ EM_JS(int, BrowserShowNotification, (double id, const char* title, const char* b
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, BrowserCloseNotifications, (), {
     for (const id in Module.latherNotifications || {}) Module.latherNotifications[id].close();
     Module.latherNotifications = {};
 });
+// clang-format on
 
 // The next notification the player clicked, or 0.
+// clang-format off
 EM_JS(double, BrowserNextOpenedNotification, (), {
     const opened = Module.latherNotificationsOpened || [];
     return opened.length ? opened.shift() : 0;
 });
+// clang-format on
 
 class BrowserNotifier : public DesktopNotifier {
 public:

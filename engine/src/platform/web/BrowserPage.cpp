@@ -8,6 +8,7 @@ namespace {
 // Web Audio contexts start suspended until the page has been touched. Emscripten's OpenAL resumes
 // them on touchstart, which mobile browsers do not count as a gesture; touchend, pointerup, click
 // and keydown they do.
+// clang-format off
 EM_JS(void, InstallAudioResume, (), {
     const resume = function() {
         if (typeof AL === 'undefined' || !AL.contexts) return;
@@ -20,7 +21,9 @@ EM_JS(void, InstallAudioResume, (), {
         document.addEventListener(name, resume, {capture: true, passive: true});
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, CountFrame, (), {
     Module.latherFrames = (Module.latherFrames || 0) + 1;
     if (Module.latherFrames === 1) {
@@ -28,8 +31,10 @@ EM_JS(void, CountFrame, (), {
         if (Module.latherFirstFrame) Module.latherFirstFrame();
     }
 });
+// clang-format on
 
 // Writes left, bottom, right, top into out[0..3].
+// clang-format off
 EM_JS(void, ReadSafeArea, (float* out), {
     const canvas = Module.canvas;
     let insets = [0, 0, 0, 0];
@@ -44,12 +49,17 @@ EM_JS(void, ReadSafeArea, (float* out), {
     }
     for (let i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = insets[i];
 });
+// clang-format on
 
 }  // namespace
 
-void StartBrowserPage() { InstallAudioResume(); }
+void StartBrowserPage() {
+    InstallAudioResume();
+}
 
-void BrowserFrameShown() { CountFrame(); }
+void BrowserFrameShown() {
+    CountFrame();
+}
 
 SafeAreaInsets BrowserSafeAreaInsets() {
     float v[4] = {0, 0, 0, 0};

@@ -3,18 +3,19 @@
 // change SQLite makes to a file there starts a mirroring as soon as the frame that wrote it returns
 // to the browser, before that frame is shown, so a write the game reports done is in IndexedDB by
 // the time the player could close the tab over it.
-#include "engine/store/Store.h"
-
 #include <emscripten.h>
 #include <sqlite3.h>
 
 #include <array>
+
+#include "engine/store/Store.h"
 
 namespace engine {
 namespace {
 
 // Mirrors /saves into IndexedDB once the current frame is over; writes during a mirroring start
 // another after it. Module.latherSavesBusy() tells whether some change is not mirrored yet.
+// clang-format off
 EM_JS(void, MirrorSavesSoon, (), {
     let s = Module.latherSaves;
     if (!s) {
@@ -45,6 +46,7 @@ EM_JS(void, MirrorSavesSoon, (), {
         queueMicrotask(s.start);
     }
 });
+// clang-format on
 
 // SQLite's own file system, with every change to a file reported to MirrorSavesSoon. Files keep
 // the base's methods but for the writing ones, so only a copy of each methods table is needed.
@@ -123,4 +125,6 @@ extern "C" int lather_browser_saves_init(const char*) {
 
 // The page reads saved integers through this, as `lather store dump` does on the desktop; the
 // browser test checks the coins kept over a reload with it.
-extern "C" EMSCRIPTEN_KEEPALIVE int lather_store_int(const char* key) { return engine::Prefs().GetInt(key); }
+extern "C" EMSCRIPTEN_KEEPALIVE int lather_store_int(const char* key) {
+    return engine::Prefs().GetInt(key);
+}
