@@ -29,6 +29,10 @@ PHONE = {"width": 360, "height": 640, "deviceScaleFactor": 2, "mobile": True}
 FIRST_FRAME_TIMEOUT_S = 120
 LEVEL_TIMEOUT_S = 300
 FPS_WINDOW_S = 5.0
+# The player's culture: the daily reward writes the time in it and reads it back (Intl, not ICU).
+CULTURE = os.environ.get("LATHER_WEB_LOCALE", "de-DE")
+TIME_ZONE = os.environ.get("LATHER_WEB_TIME_ZONE", "Europe/Berlin")
+MENU_SECONDS = 4.0
 
 
 class Failure(Exception):
@@ -112,6 +116,14 @@ class Page:
             await asyncio.sleep(0.25)
         raise Failure(f"{what} did not happen within {timeout} s")
 
+    async def wait_for_log(self, text, timeout):
+        deadline = time.time() + timeout
+        while not any(text in line for line in self.console):
+            self.check_alive()
+            if time.time() > deadline:
+                raise Failure(f"the page never logged \"{text}\" within {timeout} s")
+            await asyncio.sleep(0.25)
+
     async def screenshot(self, path):
         shot = await self.call("Page.captureScreenshot", format="png")
         with open(path, "wb") as f:
@@ -148,6 +160,8 @@ async def run(build, screenshot):
             await page.call("Page.enable")
             await page.call("Emulation.setDeviceMetricsOverride", **PHONE)
             await page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+            await page.call("Emulation.setLocaleOverride", locale=CULTURE)
+            await page.call("Emulation.setTimezoneOverride", timezoneId=TIME_ZONE)
 
             started = time.time()
             first_frame_ms = await page.open(base + "?autoplay&seed=1&scene=SoapCutting")
@@ -172,6 +186,10 @@ async def run(build, screenshot):
             coins_after = await page.eval(saved_coins_expression())
             if coins_after != coins:
                 raise Failure(f"{coins} coins were saved, but after a reload the game has {coins_after}")
+            # The main menu checks the daily reward: it writes the time in the culture and reads it back.
+            await page.wait_for_log("Scene 'MainMenu' loaded", FIRST_FRAME_TIMEOUT_S)
+            await asyncio.sleep(MENU_SECONDS)
+            culture = await page.eval("Intl.DateTimeFormat().resolvedOptions().locale")
             page.check_alive()
             log_lines += ["--- after the reload"] + page.console
             page.reader.cancel()
@@ -193,6 +211,7 @@ async def run(build, screenshot):
           + ", ".join(f"{n} {sizes[n] / 1e6:.2f} MB" for n in PAGE_FILES))
     print(f"  first frame: {first_frame_ms / 1000:.2f} s after the page was opened (from a local server)")
     print(f"  frames per second while cutting: {fps:.1f} (headless Chromium, SwiftShader, {canvas[0]}x{canvas[1]} pixels)")
+    print(f"  the main menu's daily reward read its own time back in {culture}, {TIME_ZONE}")
     print(f"  autoplayed level paid {coins} coins in {level_s:.0f} s; the same {coins_after} after a reload")
     print(f"  screenshots: {screenshot} (cutting), {finished} (finished); the page's log beside them")
 
