@@ -44,6 +44,8 @@ def start_chromium(profile):
             f"--user-data-dir={profile}", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
             "--ignore-gpu-blocklist", "--no-first-run", "--no-default-browser-check",
             "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+            # As on a phone: sound only after the player touched the page.
+            "--autoplay-policy=user-gesture-required",
             "--window-size=360,640", "about:blank"]
     process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     port_file = os.path.join(profile, "DevToolsActivePort")
@@ -190,6 +192,12 @@ async def run(build, screenshot):
             await page.wait_for_log("Scene 'MainMenu' loaded", FIRST_FRAME_TIMEOUT_S)
             await asyncio.sleep(MENU_SECONDS)
             culture = await page.eval("Intl.DateTimeFormat().resolvedOptions().locale")
+            # Sound waits for the player: a key press (a gesture, which the game's menu ignores) starts it.
+            audio_state = "Object.values(AL.contexts).map(c => c.audioCtx.state).join()"
+            sound_before = await page.eval(audio_state)
+            for kind in ("keyDown", "keyUp"):
+                await page.call("Input.dispatchKeyEvent", type=kind, key="a", code="KeyA", text="a" if kind == "keyDown" else "")
+            sound_after = await page.wait_for(f"({audio_state}) === 'running' && 'running'", 10, "sound after a key press")
             page.check_alive()
             log_lines += ["--- after the reload"] + page.console
             page.reader.cancel()
@@ -211,6 +219,10 @@ async def run(build, screenshot):
           + ", ".join(f"{n} {sizes[n] / 1e6:.2f} MB" for n in PAGE_FILES))
     print(f"  first frame: {first_frame_ms / 1000:.2f} s after the page was opened (from a local server)")
     print(f"  frames per second while cutting: {fps:.1f} (headless Chromium, SwiftShader, {canvas[0]}x{canvas[1]} pixels)")
+    if sound_before == "running":
+        print("  sound: running after a key press (this Chromium started it before any gesture too)")
+    else:
+        print(f"  sound: {sound_before} before the first key press, {sound_after} after it")
     print(f"  the main menu's daily reward read its own time back in {culture}, {TIME_ZONE}")
     print(f"  autoplayed level paid {coins} coins in {level_s:.0f} s; the same {coins_after} after a reload")
     print(f"  screenshots: {screenshot} (cutting), {finished} (finished); the page's log beside them")
