@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
         services.SetHaptics(engine::MakeSdlHaptics());
         services.SetLinkOpener(engine::MakeSdlLinkOpener());
         std::string notifierProblem;
-        std::unique_ptr<engine::DesktopNotifier> notifier = engine::MakeFreedesktopNotifier("", notifierProblem);
+        std::unique_ptr<engine::DesktopNotifier> notifier = engine::MakeSystemNotifier(notifierProblem);
         if (!notifier) engine::Log::Info("Notifications go to the log: {}", notifierProblem);
         services.SetNotifications(engine::MakeDesktopNotifications(std::move(notifier)));
         engine::TestAdNetworkOptions ads;

@@ -22,6 +22,7 @@
 #include "game/cutting/AutoplayBot.h"
 #include "game/cutting/GameManager.h"
 #include "game/cutting/SoapCuttingController.h"
+#include "testkit/Content.h"
 #include "testkit/VirtualDisplay.h"
 
 namespace lather {
