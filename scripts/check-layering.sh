@@ -76,7 +76,7 @@ while IFS= read -r hit; do
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<](game|kerfline)/' engine \
            --include='*.h' --include='*.cpp' --include='*.hpp')
 
-# Kerfline's core: its own headers, the standard library, GLM.
+# Kerfline's core: its own headers, the standard library, the compiler's SIMD intrinsics, GLM.
 for dir in kerfline/include kerfline/src; do
   [ -d "$dir" ] || continue
   while IFS= read -r hit; do
@@ -99,9 +99,11 @@ for dir in kerfline/include kerfline/src; do
         # Angle brackets: GLM, or a standard header (no folder, no extension).
         [[ "$included" == glm/* ]] && continue
         [[ "$included" != */* && "$included" != *.* ]] && continue
+        # The compiler's own SIMD intrinsics (emmintrin.h and its kin), used behind a feature test.
+        [[ "$included" =~ ^[a-z0-9]*intrin\.h$ ]] && continue
         ;;
     esac
-    report "$file:$line: Kerfline's core includes $included, which is outside Kerfline, the standard library and GLM"
+    report "$file:$line: Kerfline's core includes $included, which is outside Kerfline, the standard library, the compiler's intrinsics and GLM"
   done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' "$dir" --include='*.h' --include='*.cpp' --include='*.hpp')
 done
 

@@ -220,8 +220,9 @@ void SoundManager::Describe(engine::TypeInfo<SoundManager>& type) {
         .field("SelectionSound", &SoundManager::SelectionSound)
         .field("UnlockSound", &SoundManager::UnlockSound)
         .field("CoinSound", &SoundManager::CoinSound)
-        .field("lowPitchRange", &SoundManager::lowPitchRange)
-        .field("highPitchRange", &SoundManager::highPitchRange)
+        // The sound library refuses a pitch of 0 or less.
+        .field("lowPitchRange", &SoundManager::lowPitchRange, engine::Positive())
+        .field("highPitchRange", &SoundManager::highPitchRange, engine::Positive())
         .method("PlaySingle", &SoundManager::PlaySingleNamed)
         .method("PlaySeparate", &SoundManager::PlaySeparateNamed)
         .method("StopPlaySingle", &SoundManager::StopPlaySingle)

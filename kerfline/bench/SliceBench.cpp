@@ -43,18 +43,19 @@ using KerflineTest::OwnedMesh;
 enum Shape { kSphere, kTorus, kRoundedBox };
 enum Cut { kHorizontal, kOblique };
 
-// Sizes near 1k, 10k, 100k and 1M triangles for each shape.
+// Sizes near 1k, 10k, 100k and 1M triangles for each shape, closed by their indices: the generators
+// repeat seam vertices a rounding apart, and the exact cap only closes loops whose ends meet.
 OwnedMesh Generate(Shape shape, int size) {
     static const int sphereRings[] = {16, 50, 158, 500};
     static const int torusRings[] = {32, 100, 316, 1000};
     static const int boxGrid[] = {9, 29, 91, 289};
     switch (shape) {
         case kSphere:
-            return KerflineTest::UvSphere(sphereRings[size], 2 * sphereRings[size]);
+            return KerflineTest::Welded(KerflineTest::UvSphere(sphereRings[size], 2 * sphereRings[size]));
         case kTorus:
-            return KerflineTest::Torus(torusRings[size], torusRings[size] / 2);
+            return KerflineTest::Welded(KerflineTest::Torus(torusRings[size], torusRings[size] / 2));
         default:
-            return KerflineTest::RoundedBox(boxGrid[size]);
+            return KerflineTest::Welded(KerflineTest::RoundedBox(boxGrid[size]));
     }
 }
 

@@ -36,13 +36,14 @@ float Coordinate(FuzzedDataProvider& in, bool wild) {
     return static_cast<float>(in.ConsumeIntegralInRange<int>(-64, 64)) / 16.0f;
 }
 
-void CheckHull(const HullMesh& mesh) {
+void CheckHull(const HullMesh& mesh, bool welded) {
     const std::size_t n = mesh.positions.size();
-    Require(n % 3 == 0);
+    Require(welded || n % 3 == 0);
     Require(mesh.uvs.empty() || mesh.uvs.size() == n);
     Require(mesh.normals.empty() || mesh.normals.size() == n);
     Require(mesh.tangents.empty() || mesh.tangents.size() == n);
-    Require(3 * static_cast<std::size_t>(mesh.capTriangleCount) <= n);
+    Require(mesh.capVertexCount <= n);
+    Require(welded || mesh.capVertexCount == 3 * mesh.capTriangleCount);
     std::size_t count = 0;
     for (const auto& idx : mesh.submeshes) {
         Require(idx.size() % 3 == 0);
@@ -51,7 +52,7 @@ void CheckHull(const HullMesh& mesh) {
             Require(i < n);
         }
     }
-    Require(count == n);
+    Require(welded ? count >= n : count == n);
 }
 
 }  // namespace
@@ -90,13 +91,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const MeshView view{positions, uvs, normals, tangents, spans};
     const Plane plane(planeNormal, planeDist);
 
+    // The options come last, so that inputs written before they existed still cut the default way.
+    const auto mode = in.ConsumeIntegral<std::uint8_t>();
+    SliceOptions options;
+    options.cap = (mode & 1) != 0 ? CapMode::Exact : CapMode::Convex;
+    options.weld = (mode & 2) != 0;
+    options.tolerance = (mode & 4) != 0 ? ToleranceMode::Relative : ToleranceMode::Fixed;
+
     static SlicedHull out;
     static SliceWorkspace ws;
-    const SliceResult result = Slicer::Slice(view, plane, TextureRegion(0.0f, 0.0f, 1.0f, 1.0f), crossIndex, out, ws);
+    const SliceResult result =
+        Slicer::Slice(view, plane, TextureRegion(0.0f, 0.0f, 1.0f, 1.0f), crossIndex, out, ws, options);
     if (result.isCut()) {
         Require(out.upperHull() != nullptr && out.lowerHull() != nullptr);
-        CheckHull(*out.upperHull());
-        CheckHull(*out.lowerHull());
+        CheckHull(*out.upperHull(), options.weld);
+        CheckHull(*out.lowerHull(), options.weld);
     } else {
         Require(out.upperHull() == nullptr && out.lowerHull() == nullptr);
         (void)result.Message();

@@ -4,9 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-
 #include <glm/geometric.hpp>
+#include <limits>
 
 #include "EarClipper.h"
 #include "TangentFrame.h"
@@ -19,7 +18,92 @@ namespace {
 
 using Scratch = CapPolygons::Scratch;
 
+// A chain's end joins the nearest chain start within this part of the cut's size.
+constexpr float kGap = 1e-5f;
+constexpr std::uint32_t kNoChain = 0xffffffffu;
+
+// Joins the chains that did not close, end to start, each end to the nearest start within the gap,
+// and adds the loops so closed. A mesh whose seam repeats its vertices a rounding apart, or whose
+// file printed them to a few digits, is open by a crack that much wide: its section still has an
+// area, and the cap loses a sliver of that width at most.
+void JoinChains(std::span<const glm::vec3> edges, Scratch& scratch) {
+    auto from = [&](std::uint32_t e) { return edges[2 * static_cast<std::size_t>(e)]; };
+    auto to = [&](std::uint32_t e) { return edges[2 * static_cast<std::size_t>(e) + 1]; };
+    const auto chains = static_cast<std::uint32_t>(scratch.chainStarts.size());
+    scratch.chainStarts.push_back(static_cast<std::uint32_t>(scratch.chainEdges.size()));
+    auto start = [&](std::uint32_t c) { return from(scratch.chainEdges[scratch.chainStarts[c]]); };
+    auto end = [&](std::uint32_t c) { return to(scratch.chainEdges[scratch.chainStarts[c + 1] - 1]); };
+
+    glm::vec3 lo(std::numeric_limits<float>::max());
+    glm::vec3 hi(-std::numeric_limits<float>::max());
+    for (const glm::vec3& p : edges) {
+        if (detail::IsFinite(p)) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+    }
+    const float gap = kGap * glm::length(hi - lo);
+
+    std::vector<std::uint32_t>& order = scratch.chainOrder;
+    order.resize(chains);
+    for (std::uint32_t c = 0; c < chains; ++c) {
+        order[c] = c;
+    }
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return start(a).x < start(b).x; });
+    std::vector<std::uint32_t>& next = scratch.chainNext;
+    std::vector<std::uint8_t>& joined = scratch.chainJoined;
+    next.assign(chains, kNoChain);
+    joined.assign(chains, 0);
+    for (std::uint32_t c = 0; c < chains; ++c) {
+        const glm::vec3 p = end(c);
+        auto it = std::lower_bound(order.begin(), order.end(), p.x - gap,
+                                   [&](std::uint32_t j, float x) { return start(j).x < x; });
+        float nearest = gap;
+        for (; it != order.end() && start(*it).x <= p.x + gap; ++it) {
+            const float d = glm::length(start(*it) - p);
+            if (joined[*it] == 0 && d <= nearest) {
+                nearest = d;
+                next[c] = *it;
+            }
+        }
+        if (next[c] != kNoChain) {
+            joined[next[c]] = 1;
+        }
+    }
+
+    // Every chain has at most one successor and one predecessor: the joins are paths and cycles.
+    std::vector<std::uint8_t>& seen = scratch.chainSeen;
+    seen.assign(chains, 0);
+    for (std::uint32_t c = 0; c < chains; ++c) {
+        if (seen[c] != 0) {
+            continue;
+        }
+        std::uint32_t j = c;
+        while (j != kNoChain && seen[j] == 0) {
+            seen[j] = 1;
+            j = next[j];
+        }
+        if (j != c) {
+            continue;
+        }
+        const std::size_t loopStart = scratch.loopPoints.size();
+        do {
+            scratch.loopPoints.insert(scratch.loopPoints.end(),
+                                      scratch.chainEdges.begin() + scratch.chainStarts[j],
+                                      scratch.chainEdges.begin() + scratch.chainStarts[j + 1]);
+            j = next[j];
+        } while (j != c);
+        if (scratch.loopPoints.size() - loopStart >= 3) {
+            scratch.loopStarts.push_back(static_cast<std::uint32_t>(loopStart));
+        } else {
+            scratch.loopPoints.resize(loopStart);
+        }
+    }
+}
+
 // Chains the edges into closed loops; the edge numbers of each go to loopPoints, loop after loop.
+// Chains that stay open are joined across small gaps (JoinChains).
 void ChainLoops(std::span<const glm::vec3> edges, Scratch& scratch) {
     const auto count = static_cast<std::uint32_t>(edges.size() / 2);
     auto from = [&](std::uint32_t e) { return edges[2 * static_cast<std::size_t>(e)]; };
@@ -40,8 +124,9 @@ void ChainLoops(std::span<const glm::vec3> edges, Scratch& scratch) {
     }
     // The first unused edge starting at p, or count.
     auto startingAt = [&](glm::vec3 p) {
-        auto it = std::lower_bound(order.begin(), order.end(), p,
-                                   [&](std::uint32_t e, glm::vec3 q) { return detail::PositionLess(from(e), q); });
+        auto it = std::lower_bound(order.begin(), order.end(), p, [&](std::uint32_t e, glm::vec3 q) {
+            return detail::PositionLess(from(e), q);
+        });
         for (; it != order.end() && from(*it) == p; ++it) {
             if (scratch.used[*it] == 0) {
                 return *it;
@@ -51,6 +136,8 @@ void ChainLoops(std::span<const glm::vec3> edges, Scratch& scratch) {
     };
     scratch.loopPoints.clear();
     scratch.loopStarts.clear();
+    scratch.chainEdges.clear();
+    scratch.chainStarts.clear();
     for (std::uint32_t first = 0; first < count; ++first) {
         if (scratch.used[first] != 0) {
             continue;
@@ -70,8 +157,17 @@ void ChainLoops(std::span<const glm::vec3> edges, Scratch& scratch) {
         if (closed && scratch.loopPoints.size() - loopStart >= 3) {
             scratch.loopStarts.push_back(static_cast<std::uint32_t>(loopStart));
         } else {
+            if (!closed) {
+                scratch.chainStarts.push_back(static_cast<std::uint32_t>(scratch.chainEdges.size()));
+                scratch.chainEdges.insert(scratch.chainEdges.end(),
+                                          scratch.loopPoints.begin() + static_cast<std::ptrdiff_t>(loopStart),
+                                          scratch.loopPoints.end());
+            }
             scratch.loopPoints.resize(loopStart);
         }
+    }
+    if (!scratch.chainStarts.empty()) {
+        JoinChains(edges, scratch);
     }
     scratch.loopStarts.push_back(static_cast<std::uint32_t>(scratch.loopPoints.size()));
 }
@@ -165,6 +261,7 @@ bool CapPolygons::Triangulate(std::span<const glm::vec3> edges, glm::vec3 normal
     const glm::dvec3 origin(edges[2 * static_cast<std::size_t>(scratch.loopPoints[0])]);
     const std::size_t edgeCount = edges.size() / 2;
     scratch.plane.resize(edgeCount);
+    scratch.uvs.resize(edgeCount);
     float minX = std::numeric_limits<float>::max();
     float maxX = -std::numeric_limits<float>::max();
     float minY = std::numeric_limits<float>::max();
@@ -179,6 +276,7 @@ bool CapPolygons::Triangulate(std::span<const glm::vec3> edges, glm::vec3 normal
         lo = glm::min(lo, q);
         hi = glm::max(hi, q);
         const glm::vec2 m = Mapped2D(p, u, v).mappedValue();
+        scratch.uvs[e] = m;
         minX = std::min(minX, m.x);
         maxX = std::max(maxX, m.x);
         minY = std::min(minY, m.y);
@@ -209,11 +307,13 @@ bool CapPolygons::Triangulate(std::span<const glm::vec3> edges, glm::vec3 normal
         return false;
     }
 
-    auto uvOf = [&](glm::vec3 p) {
-        const glm::vec2 m = Mapped2D(p, u, v).mappedValue();
-        return glm::vec2(texRegion.startX() + (texRegion.endX() - texRegion.startX()) * Normalised01(m.x, minX, maxX),
-                         texRegion.startY() + (texRegion.endY() - texRegion.startY()) * Normalised01(m.y, minY, maxY));
-    };
+    // Each corner's texture coordinates once: a corner serves three triangles or so.
+    for (const std::uint32_t e : scratch.loopPoints) {
+        const glm::vec2 m = scratch.uvs[e];
+        scratch.uvs[e] = glm::vec2(
+            texRegion.startX() + (texRegion.endX() - texRegion.startX()) * Normalised01(m.x, minX, maxX),
+            texRegion.startY() + (texRegion.endY() - texRegion.startY()) * Normalised01(m.y, minY, maxY));
+    }
     tri.reserve(scratch.triangles.size() / 3);
     for (std::size_t k = 0; k < scratch.triangles.size(); k += 3) {
         // Counter-clockwise about the normal from the clipper; the cap faces against it, as the
@@ -221,9 +321,9 @@ bool CapPolygons::Triangulate(std::span<const glm::vec3> edges, glm::vec3 normal
         const glm::vec3 a = edges[2 * static_cast<std::size_t>(scratch.triangles[k])];
         const glm::vec3 b = edges[2 * static_cast<std::size_t>(scratch.triangles[k + 2])];
         const glm::vec3 c = edges[2 * static_cast<std::size_t>(scratch.triangles[k + 1])];
-        const glm::vec2 uvA = uvOf(a);
-        const glm::vec2 uvB = uvOf(b);
-        const glm::vec2 uvC = uvOf(c);
+        const glm::vec2 uvA = scratch.uvs[scratch.triangles[k]];
+        const glm::vec2 uvB = scratch.uvs[scratch.triangles[k + 2]];
+        const glm::vec2 uvC = scratch.uvs[scratch.triangles[k + 1]];
         glm::vec3 sdir;
         glm::vec3 tdir;
         detail::TextureDirections(a, b, c, uvA, uvB, uvC, sdir, tdir);

@@ -1,12 +1,11 @@
 // Ear clipping with holes joined to the outer loop by bridges (Eberly, "Triangulation by Ear
-// Clipping", 2002), ears taken one step apart so that the triangles do not fan from one corner.
+// Clipping", 2002); the corners to try wait in a queue, each ear's neighbours joining it.
 #include "EarClipper.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-
 #include <glm/geometric.hpp>
+#include <limits>
 
 namespace Kerfline::detail {
 namespace {
@@ -17,7 +16,9 @@ constexpr std::uint32_t kNone = 0xffffffffu;
 // from float positions, so straight lines in space are not straight to the last bit here.
 constexpr double kFlat = 1e-9;
 
-double Orient(glm::dvec2 a, glm::dvec2 b, glm::dvec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+double Orient(glm::dvec2 a, glm::dvec2 b, glm::dvec2 c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
 
 struct Ring {
     std::span<const glm::dvec2> points;
@@ -47,8 +48,9 @@ struct Ring {
         const glm::dvec2 b = At(n);
         const glm::dvec2 c = At(Next(n));
         const double o = Orient(a, b, c);
-        const double band = kFlat * glm::length(b - a) * glm::length(c - b);
-        return o > band ? 1 : (o < -band ? -1 : 0);
+        // |o| against kFlat |b − a| |c − b|, squared on both sides: the ear search asks this often.
+        const double bandSquared = kFlat * kFlat * glm::dot(b - a, b - a) * glm::dot(c - b, c - b);
+        return o * o <= bandSquared ? 0 : (o > 0.0 ? 1 : -1);
     }
 
     // Whether the segment from n toward point p starts inside the polygon at n.
@@ -146,7 +148,8 @@ void EarClip(std::span<const glm::dvec2> points, std::span<const std::uint32_t> 
     std::vector<std::uint32_t>& order = scratch.holeOrder;
     order.clear();
     for (std::size_t h = 0; h + 1 < holeStarts.size(); ++h) {
-        const std::span<const std::uint32_t> loop = holes.subspan(holeStarts[h], holeStarts[h + 1] - holeStarts[h]);
+        const std::span<const std::uint32_t> loop =
+            holes.subspan(holeStarts[h], holeStarts[h + 1] - holeStarts[h]);
         if (loop.size() < 3) {
             continue;
         }
@@ -161,7 +164,8 @@ void EarClip(std::span<const glm::dvec2> points, std::span<const std::uint32_t> 
         }
         order.push_back(best);
     }
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return ring.At(a).x > ring.At(b).x; });
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return ring.At(a).x > ring.At(b).x; });
     std::size_t count = outer.size();
     for (const std::uint32_t m : order) {
         std::uint32_t size = 1;
@@ -197,57 +201,103 @@ void EarClip(std::span<const glm::dvec2> points, std::span<const std::uint32_t> 
         auto it = std::lower_bound(candidates.begin(), candidates.end(), minX,
                                    [&](std::uint32_t n, double x) { return ring.At(n).x < x; });
         for (; it != candidates.end() && ring.At(*it).x <= maxX; ++it) {
+            // The cheap tests first: most candidates lie outside the triangle.
             const std::uint32_t n = *it;
             const glm::dvec2 q = ring.At(n);
-            if (scratch.nodes[n].removed || n == a || n == b || n == c || q.y < minY || q.y > maxY) {
+            if (q.y < minY || q.y > maxY || Orient(pa, pb, q) < 0.0 || Orient(pb, pc, q) < 0.0 ||
+                Orient(pc, pa, q) < 0.0) {
                 continue;
             }
-            if (q == pa || q == pb || q == pc || ring.Turn(n) > 0) {
+            if (scratch.nodes[n].removed || n == a || n == b || n == c || q == pa || q == pb || q == pc ||
+                ring.Turn(n) > 0) {
                 continue;
             }
-            if (Orient(pa, pb, q) >= 0.0 && Orient(pb, pc, q) >= 0.0 && Orient(pc, pa, q) >= 0.0) {
-                return true;
-            }
+            return true;
         }
         return false;
     };
 
-    // Passes: 0 a corner that turns left with nothing inside; 1 one that is straight, too; 2 either
-    // with something inside; 3 any corner at all. A later pass runs only when a whole round of the
-    // loop found no ear, and the next ear found starts over at pass 0.
-    std::uint32_t ear = start;
-    std::uint32_t stop = ear;
-    int pass = 0;
-    while (count > 3) {
-        const std::uint32_t prev = ring.Prev(ear);
-        const std::uint32_t next = ring.Next(ear);
-        const int turn = ring.Turn(ear);
-        const bool isEar = pass == 0   ? turn > 0 && !blocked(prev, ear, next)
-                           : pass == 1 ? turn >= 0 && !blocked(prev, ear, next)
-                           : pass == 2 ? turn >= 0
-                                       : true;
-        if (isEar) {
-            triangles.push_back(scratch.nodes[prev].point);
-            triangles.push_back(scratch.nodes[ear].point);
-            triangles.push_back(scratch.nodes[next].point);
-            scratch.nodes[prev].next = next;
-            scratch.nodes[next].prev = prev;
-            scratch.nodes[ear].removed = true;
-            --count;
-            ear = ring.Next(next);
-            stop = ear;
-            pass = 0;
-            continue;
+    auto clip = [&](std::uint32_t prev, std::uint32_t ear, std::uint32_t next) {
+        triangles.push_back(scratch.nodes[prev].point);
+        triangles.push_back(scratch.nodes[ear].point);
+        triangles.push_back(scratch.nodes[next].point);
+        scratch.nodes[prev].next = next;
+        scratch.nodes[next].prev = prev;
+        scratch.nodes[ear].removed = true;
+        --count;
+    };
+
+    // Only a corner whose neighbours changed can have become an ear, so the corners to try wait in
+    // a queue: every corner turning left to begin with, then the two neighbours of each ear cut.
+    // The ear's next neighbour goes to the back once more, so that a convex run is cut every other
+    // corner instead of fanning from one of them. Walking the loop for each ear instead costs a
+    // round of the whole loop per ear where a long reflex chain (a hole's rim) waits for its turn.
+    std::vector<std::uint32_t>& queue = scratch.earQueue;
+    queue.clear();
+    p = start;
+    for (std::size_t k = 0; k < count; ++k, p = ring.Next(p)) {
+        if (ring.Turn(p) > 0) {
+            queue.push_back(p);
         }
-        ear = next;
-        if (ear == stop) {
-            ++pass;
+    }
+    std::size_t head = 0;
+    std::uint32_t live = start;
+    std::uint32_t deferred = kNone;
+    while (count > 3) {
+        while (count > 3 && head < queue.size()) {
+            const std::uint32_t ear = queue[head++];
+            if (scratch.nodes[ear].removed) {
+                continue;
+            }
+            if (ear == deferred) {
+                deferred = kNone;
+                queue.push_back(ear);
+                continue;
+            }
+            const std::uint32_t prev = ring.Prev(ear);
+            const std::uint32_t next = ring.Next(ear);
+            if (ring.Turn(ear) > 0 && !blocked(prev, ear, next)) {
+                clip(prev, ear, next);
+                queue.push_back(prev);
+                queue.push_back(next);
+                deferred = next;
+                live = next;
+            }
+        }
+        if (count <= 3) {
+            break;
+        }
+        // No corner in the queue is an ear (a corner that something blocked may have been freed, or
+        // the rest is straight or crossed): one round of the loop per pass, each pass taking more.
+        // Passes: 0 a corner that turns left with nothing inside; 1 one that is straight, too; 2
+        // either with something inside; 3 any corner at all. Its ear's neighbours go to the queue.
+        std::uint32_t ear = live;
+        const std::uint32_t stop = ear;
+        for (int pass = 0;;) {
+            const std::uint32_t prev = ring.Prev(ear);
+            const std::uint32_t next = ring.Next(ear);
+            const int turn = ring.Turn(ear);
+            const bool isEar = pass == 0   ? turn > 0 && !blocked(prev, ear, next)
+                               : pass == 1 ? turn >= 0 && !blocked(prev, ear, next)
+                               : pass == 2 ? turn >= 0
+                                           : true;
+            if (isEar) {
+                clip(prev, ear, next);
+                queue.push_back(prev);
+                queue.push_back(next);
+                live = next;
+                break;
+            }
+            ear = next;
+            if (ear == stop) {
+                ++pass;
+            }
         }
     }
     if (count == 3) {
-        triangles.push_back(scratch.nodes[ring.Prev(ear)].point);
-        triangles.push_back(scratch.nodes[ear].point);
-        triangles.push_back(scratch.nodes[ring.Next(ear)].point);
+        triangles.push_back(scratch.nodes[ring.Prev(live)].point);
+        triangles.push_back(scratch.nodes[live].point);
+        triangles.push_back(scratch.nodes[ring.Next(live)].point);
     }
 }
 

@@ -3,6 +3,8 @@
 // Runs a job on `count` workers at once: the caller's thread takes worker 0, std::threads started
 // for this call take the others, and the call returns once all are done. A job decides its share
 // from its worker number, so the result never depends on timing.
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <thread>
 #include <vector>
@@ -24,6 +26,25 @@ void ParallelFor(std::size_t count, const Job& job) {
     for (std::thread& worker : workers) {
         worker.join();
     }
+}
+
+// Runs job(0) .. job(chunks − 1) on `threads` threads, each taking the next chunk nobody has taken:
+// a thread that the system holds back (other programs on a busy machine) leaves its chunks to the
+// others instead of keeping them all waiting. What a chunk does depends on its number alone.
+template <class Job>
+void ParallelChunks(std::size_t threads, std::size_t chunks, const Job& job) {
+    if (threads <= 1 || chunks <= 1) {
+        for (std::size_t c = 0; c < chunks; ++c) {
+            job(c);
+        }
+        return;
+    }
+    std::atomic<std::size_t> next{0};
+    ParallelFor(std::min(threads, chunks), [&](std::size_t) {
+        for (std::size_t c = next.fetch_add(1); c < chunks; c = next.fetch_add(1)) {
+            job(c);
+        }
+    });
 }
 
 // [begin, end) of worker w's share of n items split into count nearly equal parts.

@@ -10,6 +10,7 @@
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
+#include "StreamingStore.h"
 #include "TriangleSort.h"
 #include "TriangleSplit.h"
 #include "VectorMath.h"
@@ -37,6 +38,7 @@ using detail::Flags;
 using detail::Run;
 using detail::IncompleteError;
 using detail::IndexError;
+using detail::StreamingWriter;
 using detail::WholeGoesUp;
 
 // Writes one triangle's corners at vertex i onward.
@@ -182,6 +184,8 @@ constexpr float kRelativeBand = 1e-6f;
 // Below this many triangles (or vertices) a worker costs more to start than it saves.
 constexpr std::size_t kTrianglesPerWorker = 1u << 16;
 
+constexpr std::size_t kPartsPerThread = 4;
+
 std::size_t WorkerCount(std::uint32_t threads, std::size_t items) {
     const std::size_t useful = std::max<std::size_t>(1, items / kTrianglesPerWorker);
     return std::max<std::size_t>(1, std::min<std::size_t>(threads, useful));
@@ -197,8 +201,8 @@ std::size_t TriangleTotal(const MeshView& mesh) {
 
 // Each vertex is shared by several triangles: classify it once. The watertight split keeps its
 // distance too, and its band may follow the mesh's size.
-void ClassifyVertices(const MeshView& mesh, const Plane& pl, const SliceOptions& options, std::size_t workers,
-                      SliceWorkspace& ws) {
+void ClassifyVertices(const MeshView& mesh, const Plane& pl, const SliceOptions& options, std::size_t threads,
+                      std::size_t workers, SliceWorkspace& ws) {
     const std::size_t vertexCount = mesh.positions.size();
     if (ws.vertexSides.size() < vertexCount) {
         ws.vertexSides.resize(vertexCount);
@@ -206,7 +210,7 @@ void ClassifyVertices(const MeshView& mesh, const Plane& pl, const SliceOptions&
     std::uint8_t* const sides = ws.vertexSides.data();
     const glm::vec3* const positions = mesh.positions.data();
     if (options.IsDefaultCut()) {
-        detail::ParallelFor(workers, [&](std::size_t w) {
+        detail::ParallelChunks(threads, workers, [&](std::size_t w) {
             const std::size_t end = detail::ShareBegin(vertexCount, workers, w + 1);
             for (std::size_t v = detail::ShareBegin(vertexCount, workers, w); v < end; ++v) {
                 sides[v] = SideCode(pl, positions[v]);
@@ -233,7 +237,7 @@ void ClassifyVertices(const MeshView& mesh, const Plane& pl, const SliceOptions&
     float* const distances = ws.vertexDistances.data();
     const glm::vec3 n = pl.normal();
     const float dist = pl.dist();
-    detail::ParallelFor(workers, [&](std::size_t w) {
+    detail::ParallelChunks(threads, workers, [&](std::size_t w) {
         const std::size_t end = detail::ShareBegin(vertexCount, workers, w + 1);
         for (std::size_t v = detail::ShareBegin(vertexCount, workers, w); v < end; ++v) {
             distances[v] = glm::dot(n, positions[v]) - dist;
@@ -316,7 +320,8 @@ void JoinParts(std::size_t partCount, std::size_t submeshCount, Flags flags, boo
 
 // Sorts every triangle of the mesh to its side: whole ones by reference, split ones as pieces.
 template <class Splitter>
-SliceResult SortTriangles(const MeshView& mesh, const Splitter& splitter, std::size_t workers, bool keys,
+SliceResult SortTriangles(const MeshView& mesh, const Splitter& splitter, std::size_t threads, std::size_t workers,
+                          bool keys,
                           SliceWorkspace& ws, bool& anyValid, bool& firstHasTriangles) {
     std::size_t usable = 0;
     const SliceResult listError = detail::CheckIndexLists(mesh, usable);
@@ -353,7 +358,7 @@ SliceResult SortTriangles(const MeshView& mesh, const Splitter& splitter, std::s
         }
     } else {
         std::vector<SliceResult> results(workers);
-        detail::ParallelFor(workers, [&](std::size_t w) {
+        detail::ParallelChunks(threads, workers, [&](std::size_t w) {
             SliceWorkspace::Part& part = ws.parts[w];
             part.ends.clear();
             detail::SortTarget<SliceWorkspace::Part> target(part, flags);
@@ -380,19 +385,28 @@ SliceResult SortTriangles(const MeshView& mesh, const Splitter& splitter, std::s
     return outcome;
 }
 
-// Where a worker's share of a side's triangles begins: in which run, and how far into it.
-struct ShareStart {
-    std::size_t run = 0;
-    std::size_t offset = 0;
-    std::size_t triangle = 0;
+using ShareStart = SliceWorkspace::Share;
+
+// Above this many bytes a hull's array is written with streaming stores: it outgrows the cache,
+// and reading its lines in before overwriting them would cost as much as the writing. The game's
+// cells stay far below and stay in the cache for the caller that reads them next.
+constexpr std::size_t kStreamingBytes = std::size_t{1} << 22;
+
+// Writes values one after the other with plain stores.
+template <class T>
+struct PlainWriter {
+    T* out;
+    void Push(const T& value) { *out++ = value; }
 };
 
 // Writes one attribute of `count` triangles of a side from `start`, three corners each, in submesh
 // order: a run of whole triangles through the source's index list, a run of pieces straight from
 // their arrays. out is where the first of them goes.
-template <class T>
-void CopyAttribute(const MeshView& mesh, const std::vector<Run>& runs, const std::vector<std::size_t>& ends,
-                   const T* const source, const T* const pieces, T* out, ShareStart start, std::size_t count) {
+template <class Writer, class T>
+void CopyAttributeWith(const MeshView& mesh, const std::vector<Run>& runs, const std::vector<std::size_t>& ends,
+                       const T* const source, const T* const pieces, T* const destination, ShareStart start,
+                       std::size_t count) {
+    Writer out{destination};
     const Run* const run = runs.data();
     std::size_t s = 0;
     while (s < ends.size() && ends[s] <= start.run) {
@@ -410,25 +424,28 @@ void CopyAttribute(const MeshView& mesh, const std::vector<Run>& runs, const std
         const std::size_t n = std::min<std::size_t>(run[r].count - offset, count);
         if ((first & SliceWorkspace::kPiece) != 0) {
             const T* from = pieces + 3 * (static_cast<std::size_t>(first & ~SliceWorkspace::kPiece) + offset);
-            for (std::size_t t = 0; t < n; ++t) {
-                out[0] = from[0];
-                out[1] = from[1];
-                out[2] = from[2];
-                from += 3;
-                out += 3;
+            for (std::size_t t = 0; t < 3 * n; ++t) {
+                out.Push(from[t]);
             }
         } else {
             const std::uint32_t* from = mesh.submeshes[s].data() + first + 3 * offset;
-            for (std::size_t t = 0; t < n; ++t) {
-                out[0] = source[from[0]];
-                out[1] = source[from[1]];
-                out[2] = source[from[2]];
-                from += 3;
-                out += 3;
+            for (std::size_t t = 0; t < 3 * n; ++t) {
+                out.Push(source[from[t]]);
             }
         }
         count -= n;
         offset = 0;
+    }
+}
+
+template <class T>
+void CopyAttribute(const MeshView& mesh, const std::vector<Run>& runs, const std::vector<std::size_t>& ends,
+                   const T* const source, const T* const pieces, T* const destination, ShareStart start,
+                   std::size_t count, std::size_t total) {
+    if (3 * total * sizeof(T) >= kStreamingBytes) {
+        CopyAttributeWith<StreamingWriter<T>>(mesh, runs, ends, source, pieces, destination, start, count);
+    } else {
+        CopyAttributeWith<PlainWriter<T>>(mesh, runs, ends, source, pieces, destination, start, count);
     }
 }
 
@@ -450,9 +467,11 @@ void ShareTriangles(const std::vector<Run>& runs, std::size_t runCount, std::siz
     }
 }
 
-// One hull from the sorted runs, in submesh order, then the cap.
-bool WriteHull(const MeshView& mesh, const SliceWorkspace& ws, Flags flags, std::span<const Triangle> crossSection,
-               std::uint32_t crossIndex, bool isUpper, std::size_t workers, HullMesh& out) {
+// Sizes one hull's arrays for its side walls and cap and works out each worker's share of the
+// walls; false (and out empty) when its side has no triangle.
+bool PrepareHull(const MeshView& mesh, const SliceWorkspace& ws, Flags flags, std::size_t capTriangles,
+                 std::uint32_t crossIndex, bool isUpper, std::size_t workers, std::vector<ShareStart>& starts,
+                 HullMesh& out) {
     const std::vector<Run>& runs = isUpper ? ws.upperRuns : ws.lowerRuns;
     const std::vector<std::size_t>& ends = isUpper ? ws.upperEnds : ws.lowerEnds;
     const std::vector<std::size_t>& triangleEnds = isUpper ? ws.upperTriangleEnds : ws.lowerTriangleEnds;
@@ -462,60 +481,99 @@ bool WriteHull(const MeshView& mesh, const SliceWorkspace& ws, Flags flags, std:
         return false;
     }
     const std::size_t submeshCount = mesh.submeshes.size();
-    const bool capAppended = !crossSection.empty() && crossIndex >= submeshCount;
-    SizeArrays((triangleCount + crossSection.size()) * 3, flags, out);
+    const bool capAppended = capTriangles > 0 && crossIndex >= submeshCount;
+    SizeArrays((triangleCount + capTriangles) * 3, flags, out);
     out.submeshes.resize(submeshCount + (capAppended ? 1 : 0));
     std::size_t begin = 0;
     for (std::size_t s = 0; s < submeshCount; ++s) {
         out.submeshes[s].resize((triangleEnds[s] - begin) * 3);
         begin = triangleEnds[s];
     }
-
-    std::vector<ShareStart> starts{ShareStart{}, ShareStart{ends.back(), 0, triangleCount}};
-    if (workers > 1) {
-        ShareTriangles(runs, ends.back(), triangleCount, workers, starts);
-    }
-    detail::ParallelFor(workers, [&](std::size_t w) {
-        const ShareStart start = starts[w];
-        const std::size_t n = starts[w + 1].triangle - start.triangle;
-        const std::size_t at = 3 * start.triangle;
-        // One attribute at a time: each pass keeps a single output stream and few live registers.
-        CopyAttribute(mesh, runs, ends, mesh.positions.data(), ws.piecePositions.data(), out.positions.data() + at,
-                      start, n);
-        if (flags.uv) {
-            CopyAttribute(mesh, runs, ends, mesh.uvs.data(), ws.pieceUvs.data(), out.uvs.data() + at, start, n);
-        }
-        if (flags.normal) {
-            CopyAttribute(mesh, runs, ends, mesh.normals.data(), ws.pieceNormals.data(), out.normals.data() + at,
-                          start, n);
-        }
-        if (flags.tangent) {
-            CopyAttribute(mesh, runs, ends, mesh.tangents.data(), ws.pieceTangents.data(), out.tangents.data() + at,
-                          start, n);
-        }
-        // Unindexed: each submesh's indices count up from where the previous one ended.
-        const std::size_t first = 3 * start.triangle;
-        const std::size_t last = 3 * starts[w + 1].triangle;
-        std::size_t listStart = 0;
-        for (std::size_t s = 0; s < submeshCount; ++s) {
-            std::uint32_t* const written = out.submeshes[s].data();
-            const std::size_t size = out.submeshes[s].size();
-            const std::size_t from = std::max(first, listStart);
-            const std::size_t to = std::min(last, listStart + size);
-            for (std::size_t n = from; n < to; ++n) {
-                written[n - listStart] = static_cast<std::uint32_t>(n);
-            }
-            listStart += size;
-        }
-    });
-    const auto i = static_cast<std::uint32_t>(3 * triangleCount);
     if (capAppended) {
         out.submeshes[submeshCount].clear();
     }
-    if (!crossSection.empty()) {
-        WriteCap(crossSection, capAppended ? submeshCount : crossIndex, isUpper, flags, i, out);
+    if (workers > 1) {
+        ShareTriangles(runs, ends.back(), triangleCount, workers, starts);
+    } else {
+        starts.assign({ShareStart{}, ShareStart{ends.back(), 0, triangleCount}});
     }
     return true;
+}
+
+// Worker w's share of one hull's side walls, in submesh order.
+void FillHull(const MeshView& mesh, const SliceWorkspace& ws, Flags flags, bool isUpper,
+              const std::vector<ShareStart>& starts, std::size_t w, HullMesh& out) {
+    const std::vector<Run>& runs = isUpper ? ws.upperRuns : ws.lowerRuns;
+    const std::vector<std::size_t>& ends = isUpper ? ws.upperEnds : ws.lowerEnds;
+    const ShareStart start = starts[w];
+    const std::size_t total = starts.back().triangle;
+    const std::size_t n = starts[w + 1].triangle - start.triangle;
+    const std::size_t at = 3 * start.triangle;
+    // One attribute at a time: each pass keeps a single output stream and few live registers.
+    CopyAttribute(mesh, runs, ends, mesh.positions.data(), ws.piecePositions.data(), out.positions.data() + at,
+                  start, n, total);
+    if (flags.uv) {
+        CopyAttribute(mesh, runs, ends, mesh.uvs.data(), ws.pieceUvs.data(), out.uvs.data() + at, start, n, total);
+    }
+    if (flags.normal) {
+        CopyAttribute(mesh, runs, ends, mesh.normals.data(), ws.pieceNormals.data(), out.normals.data() + at, start,
+                      n, total);
+    }
+    if (flags.tangent) {
+        CopyAttribute(mesh, runs, ends, mesh.tangents.data(), ws.pieceTangents.data(), out.tangents.data() + at,
+                      start, n, total);
+    }
+    // Unindexed: each submesh's indices count up from where the previous one ended.
+    const std::size_t first = 3 * start.triangle;
+    const std::size_t last = 3 * starts[w + 1].triangle;
+    const bool stream = 3 * total * sizeof(std::uint32_t) >= kStreamingBytes;
+    std::size_t listStart = 0;
+    for (std::size_t s = 0; s < mesh.submeshes.size(); ++s) {
+        std::uint32_t* const written = out.submeshes[s].data();
+        const std::size_t size = out.submeshes[s].size();
+        const std::size_t from = std::max(first, listStart);
+        const std::size_t to = std::min(last, listStart + size);
+        if (stream && from < to) {
+            StreamingWriter<std::uint32_t> indices(written + (from - listStart));
+            for (std::size_t i = from; i < to; ++i) {
+                indices.Push(static_cast<std::uint32_t>(i));
+            }
+        } else {
+            for (std::size_t i = from; i < to; ++i) {
+                written[i - listStart] = static_cast<std::uint32_t>(i);
+            }
+        }
+        listStart += size;
+    }
+}
+
+// Both hulls from the sorted runs, the workers sharing out each hull's side walls, then the caps.
+void WriteHulls(const MeshView& mesh, SliceWorkspace& ws, Flags flags, std::span<const Triangle> crossSection,
+                std::uint32_t crossIndex, std::size_t threads, std::size_t workers, SlicedHull& out) {
+    HullMesh& upper = out.upperStorage();
+    HullMesh& lower = out.lowerStorage();
+    const bool hasUpper =
+        PrepareHull(mesh, ws, flags, crossSection.size(), crossIndex, true, workers, ws.upperShares, upper);
+    const bool hasLower =
+        PrepareHull(mesh, ws, flags, crossSection.size(), crossIndex, false, workers, ws.lowerShares, lower);
+    detail::ParallelChunks(threads, workers, [&](std::size_t w) {
+        if (hasUpper) {
+            FillHull(mesh, ws, flags, true, ws.upperShares, w, upper);
+        }
+        if (hasLower) {
+            FillHull(mesh, ws, flags, false, ws.lowerShares, w, lower);
+        }
+    });
+    const std::size_t capTarget = crossIndex >= mesh.submeshes.size() ? mesh.submeshes.size() : crossIndex;
+    if (hasUpper && !crossSection.empty()) {
+        WriteCap(crossSection, capTarget, true, flags, static_cast<std::uint32_t>(3 * ws.upperShares.back().triangle),
+                 upper);
+    }
+    if (hasLower && !crossSection.empty()) {
+        WriteCap(crossSection, capTarget, false, flags,
+                 static_cast<std::uint32_t>(3 * ws.lowerShares.back().triangle), lower);
+    }
+    out.SetPresent(hasUpper, hasLower);
 }
 
 }  // namespace
@@ -619,15 +677,17 @@ void Slicer::CreateFrom(std::span<const SlicedSubmesh> meshes, std::span<const T
 SliceResult Slicer::Slice(const MeshView& mesh, const Plane& pl, const TextureRegion& region,
                           std::uint32_t crossIndex, SlicedHull& out, SliceWorkspace& ws, const SliceOptions& options) {
     out.SetPresent(false, false);
-    const std::size_t workers = WorkerCount(options.threads, TriangleTotal(mesh));
-    ClassifyVertices(mesh, pl, options, workers, ws);
+    // The work is shared out in more parts than there are threads, taken as threads come free.
+    const std::size_t threads = WorkerCount(options.threads, TriangleTotal(mesh));
+    const std::size_t workers = threads > 1 ? kPartsPerThread * threads : 1;
+    ClassifyVertices(mesh, pl, options, threads, workers, ws);
     const Flags meshFlags{mesh.HasUV(), mesh.HasNormal(), mesh.HasTangent()};
     bool anyValid = false;
     bool firstHasTriangles = false;
     const SliceResult outcome =
         options.IsDefaultCut()
-            ? SortTriangles(mesh, GameSplitter{mesh, meshFlags, pl}, workers, false, ws, anyValid, firstHasTriangles)
-            : SortTriangles(mesh, detail::WatertightSplitter{mesh, meshFlags, ws.vertexDistances.data()}, workers,
+            ? SortTriangles(mesh, GameSplitter{mesh, meshFlags, pl}, threads, workers, false, ws, anyValid, firstHasTriangles)
+            : SortTriangles(mesh, detail::WatertightSplitter{mesh, meshFlags, ws.vertexDistances.data()}, threads, workers,
                             true, ws, anyValid, firstHasTriangles);
     if (!outcome.isCut()) {
         out.Clear();
@@ -642,16 +702,13 @@ SliceResult Slicer::Slice(const MeshView& mesh, const Plane& pl, const TextureRe
     // Only the first submesh decides which attributes the hulls carry: none when it is empty.
     const Flags flags{firstHasTriangles && mesh.HasUV(), firstHasTriangles && mesh.HasNormal(),
                       firstHasTriangles && mesh.HasTangent()};
-    bool upper = false;
-    bool lower = false;
     if (options.weld) {
-        upper = detail::WriteWeldedHull(mesh, ws, flags, cap, crossIndex, true, out.upperStorage());
-        lower = detail::WriteWeldedHull(mesh, ws, flags, cap, crossIndex, false, out.lowerStorage());
+        const bool upper = detail::WriteWeldedHull(mesh, ws, flags, cap, crossIndex, true, out.upperStorage());
+        const bool lower = detail::WriteWeldedHull(mesh, ws, flags, cap, crossIndex, false, out.lowerStorage());
+        out.SetPresent(upper, lower);
     } else {
-        upper = WriteHull(mesh, ws, flags, cap, crossIndex, true, workers, out.upperStorage());
-        lower = WriteHull(mesh, ws, flags, cap, crossIndex, false, workers, out.lowerStorage());
+        WriteHulls(mesh, ws, flags, cap, crossIndex, threads, workers, out);
     }
-    out.SetPresent(upper, lower);
     return outcome;
 }
 

@@ -2,7 +2,6 @@
 #include "kerfline/Triangulator.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -21,7 +20,7 @@ float Cross(glm::vec2 o, glm::vec2 a, glm::vec2 b) { return (a.x - o.x) * (b.y -
 // unsigned integers, with -0 first turned into +0 so that the two still compare equal.
 std::uint64_t OrderKey(glm::vec2 m) {
     auto bits = [](float f) {
-        const auto b = std::bit_cast<std::uint32_t>(f + 0.0f);
+        const auto b = detail::FloatBits(f + 0.0f);
         return (b & 0x80000000u) != 0 ? ~b : (b | 0x80000000u);
     };
     return (static_cast<std::uint64_t>(bits(m.x)) << 32) | bits(m.y);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -19,8 +19,15 @@ inline glm::vec3 NormalizedOrZero(glm::vec3 v, float minLength = kMinDirectionLe
     return length > minLength ? v / length : glm::vec3(0.0f);
 }
 
+// A float's bits (std::bit_cast is not in the web toolchain's library).
+inline std::uint32_t FloatBits(float x) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
 // Not infinite and not a number: the exponent bits are not all set.
-inline bool IsFinite(float x) { return (std::bit_cast<std::uint32_t>(x) & 0x7f800000u) != 0x7f800000u; }
+inline bool IsFinite(float x) { return (FloatBits(x) & 0x7f800000u) != 0x7f800000u; }
 inline bool IsFinite(glm::vec2 v) { return IsFinite(v.x) && IsFinite(v.y); }
 inline bool IsFinite(glm::vec3 v) { return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z); }
 inline bool IsFinite(glm::vec4 v) { return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z) && IsFinite(v.w); }

@@ -23,35 +23,7 @@ namespace {
 
 using namespace Kerfline;
 using KerflineTest::OwnedMesh;
-
-// Merges vertices closer than 1e-5 (the generators repeat seam and pole vertices), so that the
-// mesh is closed by its indices as a file's mesh would be.
-OwnedMesh Welded(const OwnedMesh& in) {
-    OwnedMesh out;
-    std::map<std::array<long long, 3>, std::uint32_t> seen;
-    std::vector<std::uint32_t> remap(in.positions.size());
-    for (std::size_t v = 0; v < in.positions.size(); ++v) {
-        const glm::vec3 p = in.positions[v];
-        const std::array<long long, 3> key = {std::llround(p.x * 1e5), std::llround(p.y * 1e5), std::llround(p.z * 1e5)};
-        auto [it, added] = seen.emplace(key, static_cast<std::uint32_t>(out.positions.size()));
-        if (added) {
-            out.AddVertex(p, in.uvs[v], in.normals[v], in.tangents[v]);
-        }
-        remap[v] = it->second;
-    }
-    out.submeshes.resize(in.submeshes.size());
-    for (std::size_t s = 0; s < in.submeshes.size(); ++s) {
-        for (std::size_t j = 0; j + 2 < in.submeshes[s].size(); j += 3) {
-            const std::uint32_t a = remap[in.submeshes[s][j]];
-            const std::uint32_t b = remap[in.submeshes[s][j + 1]];
-            const std::uint32_t c = remap[in.submeshes[s][j + 2]];
-            if (a != b && b != c && a != c) {
-                out.submeshes[s].insert(out.submeshes[s].end(), {a, b, c});
-            }
-        }
-    }
-    return out;
-}
+using KerflineTest::Welded;
 
 // Appends other's triangles to mesh, turned inside out when `inward` (the wall of a cavity).
 void Append(OwnedMesh& mesh, const OwnedMesh& other, bool inward) {
@@ -287,28 +259,43 @@ INSTANTIATE_TEST_SUITE_P(Kerfline, ExactCapProperties,
 namespace {
 
 // Threads split the work, never the result: every byte of both hulls is the one-thread cut's.
-TEST(SliceThreads, FourThreadsGiveTheOneThreadCut) {
-    OwnedMesh sphere = KerflineTest::UvSphere(200, 400);  // 160k triangles: three workers' worth
+TEST(SliceThreads, AnyThreadCountGivesTheOneThreadCut) {
+    OwnedMesh sphere = KerflineTest::UvSphere(256, 512);  // 262k triangles: four threads' worth
+    // The same triangles in three submeshes, the middle one empty: the threads' parts then start
+    // and end inside submeshes and across an empty one.
+    OwnedMesh split = sphere;
+    split.submeshes.assign(4, {});
+    const std::vector<std::uint32_t>& all = sphere.submeshes[0];
+    const std::size_t cut = 3 * (all.size() / 9);
+    split.submeshes[0].assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(cut));
+    split.submeshes[2].assign(all.begin() + static_cast<std::ptrdiff_t>(cut), all.end() - 3000);
+    split.submeshes[3].assign(all.end() - 3000, all.end());
     const Plane planes[] = {Plane(glm::vec3(0, 0.0123f, 0), glm::vec3(0, 1, 0)),
                             Plane(glm::vec3(0.1f, 0, 0), glm::normalize(glm::vec3(0.3f, 1.0f, 0.45f)))};
-    for (const SliceOptions base : {SliceOptions{}, SliceOptions{.cap = CapMode::Exact},
-                                    SliceOptions{.cap = CapMode::Exact, .weld = true}}) {
-        for (const Plane& pl : planes) {
-            SlicedHull one;
-            SlicedHull four;
-            SliceOptions threaded = base;
-            threaded.threads = 4;
-            ASSERT_TRUE(Slicer::Slice(sphere.View(), pl, TextureRegion(), 1, one, base).isCut());
-            ASSERT_TRUE(Slicer::Slice(sphere.View(), pl, TextureRegion(), 1, four, threaded).isCut());
-            for (int h = 0; h < 2; ++h) {
-                const HullMesh& a = h == 0 ? *one.upperHull() : *one.lowerHull();
-                const HullMesh& b = h == 0 ? *four.upperHull() : *four.lowerHull();
-                EXPECT_EQ(a.positions, b.positions);
-                EXPECT_EQ(a.uvs, b.uvs);
-                EXPECT_EQ(a.normals, b.normals);
-                EXPECT_EQ(a.tangents, b.tangents);
-                EXPECT_EQ(a.submeshes, b.submeshes);
-                EXPECT_EQ(a.capTriangleCount, b.capTriangleCount);
+    for (OwnedMesh* mesh : {&sphere, &split}) {
+        for (const SliceOptions base : {SliceOptions{}, SliceOptions{.cap = CapMode::Exact},
+                                        SliceOptions{.cap = CapMode::Exact, .weld = true}}) {
+            for (const Plane& pl : planes) {
+                SlicedHull one;
+                ASSERT_TRUE(Slicer::Slice(mesh->View(), pl, TextureRegion(), 1, one, base).isCut());
+                for (const std::uint32_t threads : {2u, 3u, 4u}) {
+                    SCOPED_TRACE(testing::Message() << mesh->submeshes.size() << " submeshes, " << threads
+                                                    << " threads");
+                    SlicedHull many;
+                    SliceOptions threaded = base;
+                    threaded.threads = threads;
+                    ASSERT_TRUE(Slicer::Slice(mesh->View(), pl, TextureRegion(), 1, many, threaded).isCut());
+                    for (int h = 0; h < 2; ++h) {
+                        const HullMesh& a = h == 0 ? *one.upperHull() : *one.lowerHull();
+                        const HullMesh& b = h == 0 ? *many.upperHull() : *many.lowerHull();
+                        EXPECT_EQ(a.positions, b.positions);
+                        EXPECT_EQ(a.uvs, b.uvs);
+                        EXPECT_EQ(a.normals, b.normals);
+                        EXPECT_EQ(a.tangents, b.tangents);
+                        EXPECT_EQ(a.submeshes, b.submeshes);
+                        EXPECT_EQ(a.capTriangleCount, b.capTriangleCount);
+                    }
+                }
             }
         }
     }
@@ -333,5 +320,54 @@ TEST(FarOffBoxes, KeepTheirCapsInBothModes) {
         }
     }
 }
+
+// Meshes that are open by a crack: the generators repeat seam vertices a rounding apart, and a
+// strip cut out of a sphere leaves a gap far wider than rounding.
+struct CrackCase {
+    const char* name;
+    OwnedMesh (*make)();
+    bool capped;  // whether the crack is narrow enough to be bridged
+};
+
+void PrintTo(const CrackCase& c, std::ostream* os) { *os << c.name; }
+
+class ExactCapAcrossCracks : public ::testing::TestWithParam<CrackCase> {};
+
+TEST_P(ExactCapAcrossCracks, BridgesRoundingButNotHoles) {
+    OwnedMesh mesh = GetParam().make();
+    const Plane pl(glm::vec3(0.0f, 0.05f, 0.0f), glm::normalize(glm::vec3(0.2f, 1.0f, 0.1f)));
+    SlicedHull out;
+    ASSERT_TRUE(Slicer::Slice(mesh.View(), pl, TextureRegion(), 1, out, {.cap = CapMode::Exact}).isCut());
+    const Section section = ExactSection(mesh, pl);
+    if (GetParam().capped) {
+        EXPECT_NEAR(CapArea(*out.lowerHull(), pl.normal()), section.area, 1e-5 * section.area);
+        EXPECT_NEAR(CapArea(*out.upperHull(), -pl.normal()), section.area, 1e-5 * section.area);
+    } else {
+        EXPECT_EQ(out.lowerHull()->capTriangleCount, 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kerfline, ExactCapAcrossCracks,
+    ::testing::Values(CrackCase{"SphereSeam", [] { return KerflineTest::UvSphere(24, 48); }, true},
+                      CrackCase{"TorusSeams", [] { return KerflineTest::Torus(48, 24); }, true},
+                      CrackCase{"SphereWithoutAStrip",
+                                [] {
+                                    OwnedMesh sphere = Welded(KerflineTest::UvSphere(24, 48));
+                                    // The column of triangles along the seam: a gap some 0.1 wide.
+                                    std::vector<std::uint32_t>& idx = sphere.submeshes[0];
+                                    std::vector<std::uint32_t> kept;
+                                    for (std::size_t j = 0; j < idx.size(); j += 3) {
+                                        const glm::vec3 c = (sphere.positions[idx[j]] + sphere.positions[idx[j + 1]] +
+                                                             sphere.positions[idx[j + 2]]) / 3.0f;
+                                        if (!(c.x > 0.0f && std::abs(c.z) < 0.06f)) {
+                                            kept.insert(kept.end(), {idx[j], idx[j + 1], idx[j + 2]});
+                                        }
+                                    }
+                                    idx = kept;
+                                    return sphere;
+                                },
+                                false}),
+    [](const ::testing::TestParamInfo<CrackCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // kerfline-slice, run as a user runs it: files in, files and a summary out, and its exit codes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -122,6 +123,8 @@ TEST_F(SliceTool, ExactCutOfATorusGivesClosedHalvesAndTheExactSection) {
     const double section = KerflineTest::ExactSection(torus, plane).area;
     const double capArea = std::stod(Field(run.out, "capArea"));
     EXPECT_NEAR(capArea, section, 1e-6 * section) << run.out;
+    std::printf("%sexact section %.10f, relative difference %.1e\n", run.out.c_str(), section,
+                std::abs(capArea - section) / section);
     EXPECT_GT(std::stoi(Field(run.out, "triangles", "upper")), 0);
     EXPECT_TRUE(fs::file_size(Path("upper.ply")) > 0 && fs::file_size(Path("lower.obj")) > 0);
 

@@ -2,8 +2,10 @@
 
 // Generated meshes for Kerfline's tests and benchmarks: closed shapes with every attribute, plus a
 // view that the slicer reads.
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <vector>
 
@@ -175,6 +177,35 @@ inline OwnedMesh RoundedBox(int n, float radius = 0.25f) {
         }
     }
     return mesh;
+}
+
+// Merges vertices closer than 1e-5 (the generators repeat seam and pole vertices), so that the
+// mesh is closed by its indices as a file's mesh would be.
+inline OwnedMesh Welded(const OwnedMesh& in) {
+    OwnedMesh out;
+    std::map<std::array<long long, 3>, std::uint32_t> seen;
+    std::vector<std::uint32_t> remap(in.positions.size());
+    for (std::size_t v = 0; v < in.positions.size(); ++v) {
+        const glm::vec3 p = in.positions[v];
+        const std::array<long long, 3> key = {std::llround(p.x * 1e5), std::llround(p.y * 1e5), std::llround(p.z * 1e5)};
+        auto [it, added] = seen.emplace(key, static_cast<std::uint32_t>(out.positions.size()));
+        if (added) {
+            out.AddVertex(p, in.uvs[v], in.normals[v], in.tangents[v]);
+        }
+        remap[v] = it->second;
+    }
+    out.submeshes.resize(in.submeshes.size());
+    for (std::size_t s = 0; s < in.submeshes.size(); ++s) {
+        for (std::size_t j = 0; j + 2 < in.submeshes[s].size(); j += 3) {
+            const std::uint32_t a = remap[in.submeshes[s][j]];
+            const std::uint32_t b = remap[in.submeshes[s][j + 1]];
+            const std::uint32_t c = remap[in.submeshes[s][j + 2]];
+            if (a != b && b != c && a != c) {
+                out.submeshes[s].insert(out.submeshes[s].end(), {a, b, c});
+            }
+        }
+    }
+    return out;
 }
 
 }  // namespace KerflineTest

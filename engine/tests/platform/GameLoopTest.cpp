@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 // The game says at exit how long its frames took, for whoever runs it with --log-level debug.
-TEST(GameLoop, ReportsItsFrameTimesAtExit) {
+TEST(GameLoop, ReportsItsFrameWorkAtExit) {
     Runtime runtime;
     HeadlessPlatform platform;
     LogCapture log;

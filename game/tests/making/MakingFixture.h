@@ -29,6 +29,8 @@ protected:
         content.Configure(testkit::ShippedContentDir(), {testkit::GeneratedAssetsDir()});
         installed = content.Install(h.runtime());
         engine::RenderSystem::Of(h.runtime());
+        // The drags below are in pixels of a 1080 x 1920 screen, the canvas's own scale.
+        h.SetScreen(1080, 1920);
     }
     ~ShippedMakingTest() override { engine::SetCurrentStore(nullptr); }
 

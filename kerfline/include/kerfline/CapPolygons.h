@@ -24,6 +24,7 @@ public:
         std::vector<std::uint32_t> loopPoints;  // edge numbers, loop after loop
         std::vector<std::uint32_t> loopStarts;
         std::vector<glm::dvec2> plane;        // each edge's start in the plane's own coordinates
+        std::vector<glm::vec2> uvs;           // each edge's start's texture coordinates
         std::vector<double> areas;
         std::vector<std::int32_t> owner;
         std::vector<std::uint32_t> triangles;  // corners as edge numbers, three a triangle
@@ -38,6 +39,13 @@ public:
         std::vector<Node> nodes;
         std::vector<std::uint32_t> candidates;
         std::vector<std::uint32_t> holeOrder;
+        std::vector<std::uint32_t> earQueue;
+        std::vector<std::uint32_t> chainEdges;  // edge numbers of the chains that did not close
+        std::vector<std::uint32_t> chainStarts;
+        std::vector<std::uint32_t> chainOrder;
+        std::vector<std::uint32_t> chainNext;
+        std::vector<std::uint8_t> chainJoined;
+        std::vector<std::uint8_t> chainSeen;
     };
 
     // edges holds the cut's edges as pairs of points (from, to), each loop of them running
@@ -45,7 +53,8 @@ public:
     // hull's cap runs. Ends of edges match by equal positions. On success tri holds the cap
     // triangles facing against normal (as Triangulator::MonotoneChain gives them) with texture
     // coordinates mapping the section's bounding box onto texRegion, and the result is true; edges
-    // that form no closed loop are left out, and no loop with area gives false and an empty tri.
+    // that form no closed loop are joined end to start across gaps of up to 1e-5 of the cut's size
+    // (a crack in the mesh), the others left out; no loop with area gives false and an empty tri.
     static bool Triangulate(std::span<const glm::vec3> edges, glm::vec3 normal, std::vector<Triangle>& tri,
                             TextureRegion texRegion, Scratch& scratch);
 };

@@ -12,7 +12,9 @@ enum class CapMode : std::uint8_t {
     Convex,
     // The section itself: the crossing segments of the split triangles joined into loops (islands,
     // holes, islands in holes), triangulated with their holes. Every crossing point is a cap corner,
-    // so a closed mesh gives closed halves.
+    // so a closed mesh gives closed halves. Chains left open by a crack in the mesh (seam vertices a
+    // rounding apart) are joined across gaps up to 1e-5 of the cut's size; wider gaps leave their
+    // chains out of the cap.
     Exact,
 };
 

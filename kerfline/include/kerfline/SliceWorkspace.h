@@ -91,6 +91,15 @@ struct SliceWorkspace {
         std::size_t pointCount = 0;
     };
     std::vector<Part> parts;
+    // Where each worker's share of a side's triangles begins when the hulls are written: in which
+    // run, how far into it, and how many of the side's triangles come before; one more for the end.
+    struct Share {
+        std::size_t run = 0;
+        std::size_t offset = 0;
+        std::size_t triangle = 0;
+    };
+    std::vector<Share> upperShares;
+    std::vector<Share> lowerShares;
 
     // The welded writer: each hull's vertex for a source vertex or a crossing, and the keys of the
     // crossings in order of first use.

@@ -37,8 +37,16 @@ public:
         std::vector<glm::vec2> cornerUvs;
     };
 
-    // On success tri holds the cap triangles (counter-clockwise in the plane basis, so facing
-    // against normal) and the result is true; on failure tri is empty. tri is cleared, not freed.
+    // Andrew's monotone chain over the points mapped into the plane, fanned from the hull's first
+    // corner. Points that are not finite are left out; corners closer to a neighbour, or to the line
+    // through their neighbours, than the tolerance (ToleranceMode) are merged. On success tri holds
+    // the cap triangles (counter-clockwise in the plane basis, so facing against normal) with
+    // texture coordinates mapping the points' bounding box onto texRegion, and the result is true;
+    // fewer than three corners left (no area) give false and an empty tri. tri is cleared, not
+    // freed; the forms without scratch allocate their working arrays per call.
+    //
+    //     std::vector<Kerfline::Triangle> cap;
+    //     if (Kerfline::Triangulator::MonotoneChain(points, plane.normal(), cap)) { /* cap.size() + 2 corners */ }
     static bool MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 normal, std::vector<Triangle>& tri,
                               TextureRegion texRegion, Scratch& scratch,
                               ToleranceMode tolerance = ToleranceMode::Fixed);

@@ -28,9 +28,12 @@ void RingStack::AddTo(Mesh& mesh) const {
         const auto groupKey = std::make_tuple(k, ringSide, point, copyForGroup);
         auto g = groups.find(groupKey);
         if (g == groups.end()) g = groups.emplace(groupKey, mesh.NewSmoothGroup()).first;
+        const Ring& ring = rings[static_cast<size_t>(k)];
+        const glm::vec3& p = ring.points[static_cast<size_t>(point)];
         const float uu = u.size() > static_cast<size_t>(i) ? u[static_cast<size_t>(i)] : static_cast<float>(i) / n;
-        const uint32_t id = mesh.AddVertex(rings[static_cast<size_t>(k)].points[static_cast<size_t>(point)],
-                                           {uu, rings[static_cast<size_t>(k)].v}, g->second);
+        // The up-facing cap's planar axes: u along x, v along -z.
+        const glm::vec2 uv = ring.planarUv ? glm::vec2(p.x, -p.z) * capUvScale + 0.5f : glm::vec2(uu, ring.v);
+        const uint32_t id = mesh.AddVertex(p, uv, g->second);
         cache.emplace(key, id);
         return id;
     };

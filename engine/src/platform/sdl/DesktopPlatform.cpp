@@ -10,6 +10,9 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserPage.h"
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -144,7 +147,12 @@ void DesktopPlatform::UpdateDrawableSize(Input& input) {
     drawableWidth_ = std::max(drawableWidth_, 1);
     drawableHeight_ = std::max(drawableHeight_, 1);
     device_->Resize(drawableWidth_, drawableHeight_);
+#ifdef __EMSCRIPTEN__
+    // In a browser the page knows the screen's cut-outs (CSS safe-area insets).
+    UpdateScreenFromWindow(window_->window, input, BrowserSafeAreaInsets());
+#else
     UpdateScreenFromWindow(window_->window, input);
+#endif
 }
 
 Vector2 DesktopPlatform::ToPixels(int windowX, int windowY) const {
