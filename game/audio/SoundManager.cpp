@@ -77,13 +77,8 @@ void SoundManager::PlaySingleAtEndAndStop(const engine::AudioClipPtr& clip) {
     efx->Play();
 }
 
-void SoundManager::PlayMusicInDrag(const engine::AudioClipPtr& clip) {
-    engine::AudioSource* efx = Channel(efxSource, "efxSource");
-    if (!efx || efx->isPlaying()) return;
-    efx->volume = 1;
-    efx->clip = clip;
-    efx->Play();
-}
+// A drag's sound follows the same rule as a sound at the end: it waits for the effects channel.
+void SoundManager::PlayMusicInDrag(const engine::AudioClipPtr& clip) { PlaySingleAtEnd(clip); }
 
 void SoundManager::StopPlaySingle() { StopLooping(Channel(efxSource, "efxSource")); }
 
