@@ -7,7 +7,6 @@ usage: web-browser-test.py BUILD_DIR SCREENSHOT.png
 """
 import asyncio
 import base64
-import gzip
 import json
 import os
 import shutil
@@ -71,6 +70,7 @@ class Page:
         self.pending = {}
         self.console = []
         self.exceptions = []
+        self.transferred = 0  # bytes over the network, as sent (compressed)
         self.reader = asyncio.ensure_future(self.read())
 
     async def read(self):
@@ -81,6 +81,8 @@ class Page:
             elif m.get("method") == "Runtime.consoleAPICalled":
                 text = " ".join(str(a.get("value", a.get("description", ""))) for a in m["params"]["args"])
                 self.console.append(text)
+            elif m.get("method") == "Network.loadingFinished":
+                self.transferred += int(m["params"].get("encodedDataLength", 0))
             elif m.get("method") == "Runtime.exceptionThrown":
                 d = m["params"]["exceptionDetails"]
                 self.exceptions.append(d.get("exception", {}).get("description", d.get("text", "")))
@@ -147,7 +149,6 @@ def saved_coins_expression():
 
 async def run(build, screenshot):
     sizes = {name: os.path.getsize(os.path.join(build, name)) for name in PAGE_FILES}
-    compressed = {name: len(gzip.compress(open(os.path.join(build, name), "rb").read(), 6)) for name in PAGE_FILES}
     server = serve(build)
     base = f"http://127.0.0.1:{server.server_address[1]}/lather.html"
     profile = tempfile.mkdtemp(prefix="lather-chromium-")
@@ -160,6 +161,8 @@ async def run(build, screenshot):
             page = Page(socket)
             await page.call("Runtime.enable")
             await page.call("Page.enable")
+            await page.call("Network.enable")
+            await page.call("Network.setCacheDisabled", cacheDisabled=True)
             await page.call("Emulation.setDeviceMetricsOverride", **PHONE)
             await page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
             await page.call("Emulation.setLocaleOverride", locale=CULTURE)
@@ -167,6 +170,7 @@ async def run(build, screenshot):
 
             started = time.time()
             first_frame_ms = await page.open(base + "?autoplay&seed=1&scene=SoapCutting")
+            first_load = page.transferred
             frames0, t0 = await page.eval("Module.latherFrames"), time.time()
             await asyncio.sleep(FPS_WINDOW_S)
             frames1, t1 = await page.eval("Module.latherFrames"), time.time()
@@ -215,7 +219,7 @@ async def run(build, screenshot):
 
     total = sum(sizes.values())
     print("web test: passed")
-    print(f"  download: {total / 1e6:.1f} MB ({compressed_total(compressed) / 1e6:.1f} MB gzipped): "
+    print(f"  first load: {first_load / 1e6:.1f} MB over the network (gzipped by the server) of {total / 1e6:.1f} MB: "
           + ", ".join(f"{n} {sizes[n] / 1e6:.2f} MB" for n in PAGE_FILES))
     print(f"  first frame: {first_frame_ms / 1000:.2f} s after the page was opened (from a local server)")
     print(f"  frames per second while cutting: {fps:.1f} (headless Chromium, SwiftShader, {canvas[0]}x{canvas[1]} pixels)")
@@ -226,10 +230,6 @@ async def run(build, screenshot):
     print(f"  the main menu's daily reward read its own time back in {culture}, {TIME_ZONE}")
     print(f"  autoplayed level paid {coins} coins in {level_s:.0f} s; the same {coins_after} after a reload")
     print(f"  screenshots: {screenshot} (cutting), {finished} (finished); the page's log beside them")
-
-
-def compressed_total(compressed):
-    return sum(compressed.values())
 
 
 def main():
