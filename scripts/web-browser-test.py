@@ -7,7 +7,6 @@ usage: web-browser-test.py BUILD_DIR SCREENSHOT.png
 """
 import asyncio
 import base64
-import gzip
 import json
 import os
 import shutil
@@ -33,6 +32,18 @@ FPS_WINDOW_S = 5.0
 CULTURE = os.environ.get("LATHER_WEB_LOCALE", "de-DE")
 TIME_ZONE = os.environ.get("LATHER_WEB_TIME_ZONE", "Europe/Berlin")
 MENU_SECONDS = 4.0
+# Where a finger lands in the main menu, in the page's points (the phone above): the first day of
+# the daily rewards (shown on the first visit), the settings button, the privacy link in settings.
+DAILY_FIRST_DAY = (102, 220)
+SETTINGS_BUTTON = (323, 36)
+PRIVACY_LINK = (91, 450)
+TAP_SETTLE_S = 3.0
+# The page's own window.open and navigator.vibrate, recorded instead of opening tabs.
+RECORDERS = """
+window.latherTest = {opened: [], vibrations: 0};
+window.open = function(address, target) { window.latherTest.opened.push([String(address), String(target)]); return null; };
+navigator.vibrate = function() { window.latherTest.vibrations++; return true; };
+"""
 
 
 class Failure(Exception):
@@ -71,6 +82,7 @@ class Page:
         self.pending = {}
         self.console = []
         self.exceptions = []
+        self.transferred = 0  # bytes over the network, as sent (compressed)
         self.reader = asyncio.ensure_future(self.read())
 
     async def read(self):
@@ -81,6 +93,8 @@ class Page:
             elif m.get("method") == "Runtime.consoleAPICalled":
                 text = " ".join(str(a.get("value", a.get("description", ""))) for a in m["params"]["args"])
                 self.console.append(text)
+            elif m.get("method") == "Network.loadingFinished":
+                self.transferred += int(m["params"].get("encodedDataLength", 0))
             elif m.get("method") == "Runtime.exceptionThrown":
                 d = m["params"]["exceptionDetails"]
                 self.exceptions.append(d.get("exception", {}).get("description", d.get("text", "")))
@@ -126,6 +140,14 @@ class Page:
                 raise Failure(f"the page never logged \"{text}\" within {timeout} s")
             await asyncio.sleep(0.25)
 
+    async def tap(self, point):
+        """A finger on the screen and off again, as the phone's touch screen sends it."""
+        x, y = point
+        await self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        await asyncio.sleep(0.1)
+        await self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        await asyncio.sleep(TAP_SETTLE_S)
+
     async def screenshot(self, path):
         shot = await self.call("Page.captureScreenshot", format="png")
         with open(path, "wb") as f:
@@ -147,7 +169,6 @@ def saved_coins_expression():
 
 async def run(build, screenshot):
     sizes = {name: os.path.getsize(os.path.join(build, name)) for name in PAGE_FILES}
-    compressed = {name: len(gzip.compress(open(os.path.join(build, name), "rb").read(), 6)) for name in PAGE_FILES}
     server = serve(build)
     base = f"http://127.0.0.1:{server.server_address[1]}/lather.html"
     profile = tempfile.mkdtemp(prefix="lather-chromium-")
@@ -160,6 +181,8 @@ async def run(build, screenshot):
             page = Page(socket)
             await page.call("Runtime.enable")
             await page.call("Page.enable")
+            await page.call("Network.enable")
+            await page.call("Network.setCacheDisabled", cacheDisabled=True)
             await page.call("Emulation.setDeviceMetricsOverride", **PHONE)
             await page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
             await page.call("Emulation.setLocaleOverride", locale=CULTURE)
@@ -167,6 +190,7 @@ async def run(build, screenshot):
 
             started = time.time()
             first_frame_ms = await page.open(base + "?autoplay&seed=1&scene=SoapCutting")
+            first_load = page.transferred
             frames0, t0 = await page.eval("Module.latherFrames"), time.time()
             await asyncio.sleep(FPS_WINDOW_S)
             frames1, t1 = await page.eval("Module.latherFrames"), time.time()
@@ -183,6 +207,7 @@ async def run(build, screenshot):
             canvas = await page.eval("[Module.canvas.width, Module.canvas.height]")
 
             # A new page load: the saves are read back from IndexedDB before the game starts.
+            await page.call("Page.addScriptToEvaluateOnNewDocument", source=RECORDERS)
             await page.open(base)
             page.check_alive()
             coins_after = await page.eval(saved_coins_expression())
@@ -198,6 +223,19 @@ async def run(build, screenshot):
             for kind in ("keyDown", "keyUp"):
                 await page.call("Input.dispatchKeyEvent", type=kind, key="a", code="KeyA", text="a" if kind == "keyDown" else "")
             sound_after = await page.wait_for(f"({audio_state}) === 'running' && 'running'", 10, "sound after a key press")
+            # Real touches: the daily reward pays (and is saved), the settings' privacy link opens a tab.
+            await page.tap(DAILY_FIRST_DAY)
+            coins_claimed = await page.eval(saved_coins_expression())
+            if coins_claimed <= coins_after:
+                raise Failure(f"a touch on the daily reward left the coins at {coins_claimed}")
+            await page.tap(SETTINGS_BUTTON)
+            await page.tap(PRIVACY_LINK)
+            opened = await page.eval("window.latherTest.opened")
+            if not any(address.startswith("https://") and target == "_blank" for address, target in opened):
+                raise Failure(f"the privacy link opened no new tab (window.open calls: {opened})")
+            vibrations = await page.eval("window.latherTest.vibrations")
+            if vibrations < 1:
+                raise Failure("the game's haptic pulses never reached navigator.vibrate")
             page.check_alive()
             log_lines += ["--- after the reload"] + page.console
             page.reader.cancel()
@@ -215,7 +253,7 @@ async def run(build, screenshot):
 
     total = sum(sizes.values())
     print("web test: passed")
-    print(f"  download: {total / 1e6:.1f} MB ({compressed_total(compressed) / 1e6:.1f} MB gzipped): "
+    print(f"  first load: {first_load / 1e6:.1f} MB over the network (gzipped by the server) of {total / 1e6:.1f} MB: "
           + ", ".join(f"{n} {sizes[n] / 1e6:.2f} MB" for n in PAGE_FILES))
     print(f"  first frame: {first_frame_ms / 1000:.2f} s after the page was opened (from a local server)")
     print(f"  frames per second while cutting: {fps:.1f} (headless Chromium, SwiftShader, {canvas[0]}x{canvas[1]} pixels)")
@@ -224,12 +262,10 @@ async def run(build, screenshot):
     else:
         print(f"  sound: {sound_before} before the first key press, {sound_after} after it")
     print(f"  the main menu's daily reward read its own time back in {culture}, {TIME_ZONE}")
+    print(f"  touches: the daily reward paid {coins_claimed - coins_after} coins, the privacy link opened "
+          f"{opened[0][0]} in a new tab; {vibrations} haptic pulses reached navigator.vibrate")
     print(f"  autoplayed level paid {coins} coins in {level_s:.0f} s; the same {coins_after} after a reload")
     print(f"  screenshots: {screenshot} (cutting), {finished} (finished); the page's log beside them")
-
-
-def compressed_total(compressed):
-    return sum(compressed.values())
 
 
 def main():

@@ -20,6 +20,8 @@ if ! cmake --build "$native" "${jobs[@]}" --target generated_content > "$native/
   echo "web-build: the generated assets failed (full log: $native/generated.log)" >&2
   exit 1
 fi
+# The libraries from Debian's sources: built once, again only when their recipe changes.
+./scripts/web-libs.sh "$web/deps"
 if [ ! -f "$web/build.ninja" ]; then
   if ! emcmake cmake -S . -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
          -DLATHER_GENERATED_DIR="$PWD/$native/content/generated" > "$web/configure.log" 2>&1; then

@@ -64,11 +64,11 @@ ensure_sources() {
 # fetch PACKAGE: unpacks Debian's source (with Debian's patches) once; prints its folder.
 fetch() {
   local pkg=$1 dir
-  dir=$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$pkg-*" 2>/dev/null | head -n 1)
+  dir=$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$pkg-[0-9]*" 2>/dev/null | head -n 1)
   if [ -z "$dir" ]; then
     ensure_sources
     (cd "$src" && apt-get source -q "$pkg" >>"$log" 2>&1) || fail "apt-get source $pkg"
-    dir=$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$pkg-*" | head -n 1)
+    dir=$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$pkg-[0-9]*" | head -n 1)
   fi
   echo "$dir"
 }
@@ -84,12 +84,14 @@ cmake_lib() {  # cmake_lib NAME SOURCE_DIR cmake-options...
 }
 
 build() {  # build NAME: runs build_NAME unless its stamp is there
-  local name=$1
-  [ -f "$prefix/.$name.done" ] && return 0
+  # The stamp holds the build's own recipe, so that a changed recipe builds again.
+  local name=$1 recipe
+  recipe=$(declare -f "build_$name" cmake_lib | sha1sum | cut -d' ' -f1)
+  [ "$(cat "$prefix/.$name.done" 2>/dev/null)" = "$recipe" ] && return 0
   say "building $name for the web (once)"
   local start=$SECONDS
   "build_$name"
-  touch "$prefix/.$name.done"
+  echo "$recipe" > "$prefix/.$name.done"
   say "$name done in $((SECONDS - start)) s"
 }
 
