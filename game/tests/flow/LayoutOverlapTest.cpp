@@ -8,6 +8,8 @@
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/Store.h"
 #include "engine/ui/RectTransform.h"
@@ -28,6 +30,8 @@ struct SceneElements {
     int frames;  // until the entry animations and the loading bar are over
     // "Root/child/path" of each element, the root found by name among the shown objects.
     std::vector<const char*> elements;
+    // "Parent/child" of a hidden panel the game shows later, shown before stepping (none: null).
+    const char* shown = nullptr;
 };
 
 const SceneElements kScenes[] = {
@@ -42,6 +46,11 @@ const SceneElements kScenes[] = {
       "KnifeSelectionPanel/Card/Knife1", "KnifeSelectionPanel/Card/Knife2", "KnifeSelectionPanel/Card/Knife3",
       "KnifeSelectionPanel/Card/Knife4", "KnifeSelectionPanel/Card/Knife5",
       "KnifeSelectionPanel/Card/Close"}},
+    {"SoapCutting",
+     60,
+     {"FinishPanel/Title", "FinishPanel/Pay", "FinishPanel/UnlockBar", "FinishPanel/RewardButtons/Claim2X",
+      "FinishPanel/RewardButtons/NoThanks"},
+     "Canvas/FinishPanel"},
 };
 
 class LayoutOverlapTest : public ::testing::TestWithParam<ScreenSize> {
@@ -59,6 +68,15 @@ protected:
         engine::Prefs().SetInt("First_Time_Open", 1);
     }
     ~LayoutOverlapTest() override { engine::SetCurrentStore(nullptr); }
+
+    void Show(const std::string& path) {
+        const std::size_t slash = path.find('/');
+        engine::GameObject* root = h.runtime().Find(path.substr(0, slash));
+        ASSERT_TRUE(root) << path.substr(0, slash) << " is not in the scene";
+        engine::Transform* t = root->transform().Find(path.substr(slash + 1));
+        ASSERT_TRUE(t) << path << " is not in the scene";
+        t->gameObject().SetActive(true);
+    }
 
     const engine::RectTransform* Element(const std::string& path) {
         const std::size_t slash = path.find('/');
@@ -101,6 +119,10 @@ TEST_P(LayoutOverlapTest, NoTwoElementsOverlapAndAllStayOnScreen) {
     h.SetScreen(screen.width, screen.height);
     for (const SceneElements& scene : kScenes) {
         ASSERT_TRUE(h.runtime().LoadSceneNow(scene.scene));
+        if (scene.shown) {
+            h.Step();
+            Show(scene.shown);
+        }
         h.Step(scene.frames);
         std::vector<engine::Rect> boxes;
         for (const char* path : scene.elements) {
@@ -119,6 +141,41 @@ TEST_P(LayoutOverlapTest, NoTwoElementsOverlapAndAllStayOnScreen) {
                     << scene.elements[i] << " " << Describe(boxes[i]) << " overlaps " << scene.elements[j]
                     << " " << Describe(boxes[j]);
             }
+        }
+    }
+}
+
+// The level's confetti is over by the time the finish panel is up: a last piece drifting across
+// "Level complete!" reads as a stray shape on the title.
+TEST_P(LayoutOverlapTest, NoConfettiCrossesTheFinishTitle) {
+    ASSERT_TRUE(installed);
+    const ScreenSize screen = GetParam();
+    h.SetScreen(screen.width, screen.height);
+    ASSERT_TRUE(h.runtime().LoadSceneNow("SoapCutting"));
+    h.Step(30);
+    engine::ParticleSystem* confetti = nullptr;
+    for (engine::ParticleSystem* system : h.runtime().FindObjectsOfType<engine::ParticleSystem>(true))
+        if (system->gameObject().name() == "Confetti") confetti = system;
+    ASSERT_TRUE(confetti);
+    // As the level's end does: the confetti, two seconds, then the panel.
+    confetti->gameObject().SetActive(true);
+    h.StepSeconds(2.0f);
+    Show("Canvas/FinishPanel");
+    const engine::RectTransform* title = Element("FinishPanel/Title");
+    ASSERT_TRUE(title);
+    for (int frame = 0; frame < 120; ++frame) {
+        h.Step();
+        const engine::Camera* camera = engine::Camera::main();
+        ASSERT_TRUE(camera);
+        const engine::Rect box = ScreenBox(*title);
+        for (const engine::Particle& p : confetti->particles()) {
+            if (confetti->CurrentColor(p).a < 0.1f) continue;
+            const engine::Vector3 at = camera->WorldToScreenPoint(confetti->WorldPosition(p));
+            EXPECT_FALSE(at.z > 0 && at.x >= box.x && at.x <= box.x + box.width && at.y >= box.y &&
+                         at.y <= box.y + box.height)
+                << "a confetti piece at (" << static_cast<int>(at.x) << ", " << static_cast<int>(at.y)
+                << ") crosses the title " << Describe(box) << " " << frame
+                << " frames after the panel showed";
         }
     }
 }
