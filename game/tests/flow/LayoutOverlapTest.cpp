@@ -145,6 +145,39 @@ TEST_P(LayoutOverlapTest, NoTwoElementsOverlapAndAllStayOnScreen) {
     }
 }
 
+// On a landscape screen the bars stay a portrait column: their outer pieces no further apart than
+// the portrait width, rather than at the screen's far ends.
+TEST_P(LayoutOverlapTest, BarsKeepThePortraitWidth) {
+    ASSERT_TRUE(installed);
+    const ScreenSize screen = GetParam();
+    h.SetScreen(screen.width, screen.height);
+    const struct {
+        const char* scene;
+        int frames;  // until the loading bar is over
+        const char* leftmost;
+        const char* rightmost;
+    } bars[] = {
+        {"MainMenu", 300, "MenuBar/TopBar/CoinBox", "SafeArea/MenuButtons/SettingsButton"},
+        {"SoapCutting", 30, "HUD/TopBar/Home", "HUD/TopBar/SettingsButton"},
+        {"SoapMaking", 30, "HUD/TopBar/Home", "HUD/TopBar/SettingsButton"},
+    };
+    // The widest a 9:16 column gets on this screen (the canvases fit the 1080 x 1920 reference).
+    const float column = std::min(static_cast<float>(screen.width), screen.height * 1080.0f / 1920.0f);
+    for (const auto& bar : bars) {
+        ASSERT_TRUE(h.runtime().LoadSceneNow(bar.scene));
+        h.Step(bar.frames);
+        const engine::RectTransform* left = Element(bar.leftmost);
+        const engine::RectTransform* right = Element(bar.rightmost);
+        ASSERT_TRUE(left && right) << bar.scene;
+        const engine::Rect a = ScreenBox(*left), b = ScreenBox(*right);
+        EXPECT_LE(b.x + b.width - a.x, column + 1)
+            << bar.scene << ": " << bar.leftmost << " " << Describe(a) << " and " << bar.rightmost << " "
+            << Describe(b) << " spread wider than the portrait column";
+        EXPECT_NEAR((a.x + b.x + b.width) / 2, screen.width / 2.0f, column / 8)
+            << bar.scene << ": the bar is not centred";
+    }
+}
+
 // The level's confetti is over by the time the finish panel is up: a last piece drifting across
 // "Level complete!" reads as a stray shape on the title.
 TEST_P(LayoutOverlapTest, NoConfettiCrossesTheFinishTitle) {
