@@ -678,13 +678,16 @@ void RenderDevice::DrawContactShadows(const Light& light, const RenderSystem& sc
         Renderer* renderer = ref.Get();
         if (!renderer || !renderer->castShadows || !renderer->isActiveAndEnabled()) continue;
         const Material* material = renderer->sharedMaterial().get();
-        if (!material || material->shader == "Unlit" || IsTransparent(*material)) continue;
+        if (!material || material->shader == "Unlit") continue;
+        // A see-through dish still shades the table under it, as lightly as it lets light through.
+        const float opacity = IsTransparent(*material) ? std::clamp(material->color().a, 0.0f, 1.0f) : 1.0f;
+        if (opacity <= 0) continue;
         const MeshPtr mesh = renderer->MeshForDrawing();
         if (!mesh || mesh->vertexCount() == 0) continue;
         const Bounds world = mesh->bounds().Transformed(renderer->transform().localToWorldMatrix());
         const float height = world.min().y - light.shadowGround;
         if (height < -0.05f || height > fade) continue;
-        const float alpha = light.shadowStrength * (1.0f - std::max(height, 0.0f) / fade);
+        const float alpha = opacity * light.shadowStrength * (1.0f - std::max(height, 0.0f) / fade);
         // Spread with height, as a soft light's shadow does; the disc's soft rim shows past the object.
         const Vector2 half = Vector2(world.extents.x, world.extents.z) * (1.3f + 0.25f * std::max(height, 0.0f));
         const Vector2 centre = Vector2(world.center.x, world.center.z) + slant * std::max(height, 0.0f);

@@ -8,6 +8,8 @@
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/Store.h"
 #include "engine/ui/RectTransform.h"
@@ -28,6 +30,8 @@ struct SceneElements {
     int frames;  // until the entry animations and the loading bar are over
     // "Root/child/path" of each element, the root found by name among the shown objects.
     std::vector<const char*> elements;
+    // "Parent/child" of a hidden panel the game shows later, shown before stepping (none: null).
+    const char* shown = nullptr;
 };
 
 const SceneElements kScenes[] = {
@@ -42,6 +46,11 @@ const SceneElements kScenes[] = {
       "KnifeSelectionPanel/Card/Knife1", "KnifeSelectionPanel/Card/Knife2", "KnifeSelectionPanel/Card/Knife3",
       "KnifeSelectionPanel/Card/Knife4", "KnifeSelectionPanel/Card/Knife5",
       "KnifeSelectionPanel/Card/Close"}},
+    {"SoapCutting",
+     60,
+     {"FinishPanel/Title", "FinishPanel/Pay", "FinishPanel/UnlockBar", "FinishPanel/RewardButtons/Claim2X",
+      "FinishPanel/RewardButtons/NoThanks"},
+     "Canvas/FinishPanel"},
 };
 
 class LayoutOverlapTest : public ::testing::TestWithParam<ScreenSize> {
@@ -59,6 +68,15 @@ protected:
         engine::Prefs().SetInt("First_Time_Open", 1);
     }
     ~LayoutOverlapTest() override { engine::SetCurrentStore(nullptr); }
+
+    void Show(const std::string& path) {
+        const std::size_t slash = path.find('/');
+        engine::GameObject* root = h.runtime().Find(path.substr(0, slash));
+        ASSERT_TRUE(root) << path.substr(0, slash) << " is not in the scene";
+        engine::Transform* t = root->transform().Find(path.substr(slash + 1));
+        ASSERT_TRUE(t) << path << " is not in the scene";
+        t->gameObject().SetActive(true);
+    }
 
     const engine::RectTransform* Element(const std::string& path) {
         const std::size_t slash = path.find('/');
@@ -101,6 +119,10 @@ TEST_P(LayoutOverlapTest, NoTwoElementsOverlapAndAllStayOnScreen) {
     h.SetScreen(screen.width, screen.height);
     for (const SceneElements& scene : kScenes) {
         ASSERT_TRUE(h.runtime().LoadSceneNow(scene.scene));
+        if (scene.shown) {
+            h.Step();
+            Show(scene.shown);
+        }
         h.Step(scene.frames);
         std::vector<engine::Rect> boxes;
         for (const char* path : scene.elements) {
@@ -119,6 +141,74 @@ TEST_P(LayoutOverlapTest, NoTwoElementsOverlapAndAllStayOnScreen) {
                     << scene.elements[i] << " " << Describe(boxes[i]) << " overlaps " << scene.elements[j]
                     << " " << Describe(boxes[j]);
             }
+        }
+    }
+}
+
+// On a landscape screen the bars stay a portrait column: their outer pieces no further apart than
+// the portrait width, rather than at the screen's far ends.
+TEST_P(LayoutOverlapTest, BarsKeepThePortraitWidth) {
+    ASSERT_TRUE(installed);
+    const ScreenSize screen = GetParam();
+    h.SetScreen(screen.width, screen.height);
+    const struct {
+        const char* scene;
+        int frames;  // until the loading bar is over
+        const char* leftmost;
+        const char* rightmost;
+    } bars[] = {
+        {"MainMenu", 300, "MenuBar/TopBar/CoinBox", "SafeArea/MenuButtons/SettingsButton"},
+        {"SoapCutting", 30, "HUD/TopBar/Home", "HUD/TopBar/SettingsButton"},
+        {"SoapMaking", 30, "HUD/TopBar/Home", "HUD/TopBar/SettingsButton"},
+    };
+    // The widest a 9:16 column gets on this screen (the canvases fit the 1080 x 1920 reference).
+    const float column = std::min(static_cast<float>(screen.width), screen.height * 1080.0f / 1920.0f);
+    for (const auto& bar : bars) {
+        ASSERT_TRUE(h.runtime().LoadSceneNow(bar.scene));
+        h.Step(bar.frames);
+        const engine::RectTransform* left = Element(bar.leftmost);
+        const engine::RectTransform* right = Element(bar.rightmost);
+        ASSERT_TRUE(left && right) << bar.scene;
+        const engine::Rect a = ScreenBox(*left), b = ScreenBox(*right);
+        EXPECT_LE(b.x + b.width - a.x, column + 1)
+            << bar.scene << ": " << bar.leftmost << " " << Describe(a) << " and " << bar.rightmost << " "
+            << Describe(b) << " spread wider than the portrait column";
+        EXPECT_NEAR((a.x + b.x + b.width) / 2, screen.width / 2.0f, column / 8)
+            << bar.scene << ": the bar is not centred";
+    }
+}
+
+// The level's confetti is over by the time the finish panel is up: a last piece drifting across
+// "Level complete!" reads as a stray shape on the title.
+TEST_P(LayoutOverlapTest, NoConfettiCrossesTheFinishTitle) {
+    ASSERT_TRUE(installed);
+    const ScreenSize screen = GetParam();
+    h.SetScreen(screen.width, screen.height);
+    ASSERT_TRUE(h.runtime().LoadSceneNow("SoapCutting"));
+    h.Step(30);
+    engine::ParticleSystem* confetti = nullptr;
+    for (engine::ParticleSystem* system : h.runtime().FindObjectsOfType<engine::ParticleSystem>(true))
+        if (system->gameObject().name() == "Confetti") confetti = system;
+    ASSERT_TRUE(confetti);
+    // As the level's end does: the confetti, two seconds, then the panel.
+    confetti->gameObject().SetActive(true);
+    h.StepSeconds(2.0f);
+    Show("Canvas/FinishPanel");
+    const engine::RectTransform* title = Element("FinishPanel/Title");
+    ASSERT_TRUE(title);
+    for (int frame = 0; frame < 120; ++frame) {
+        h.Step();
+        const engine::Camera* camera = engine::Camera::main();
+        ASSERT_TRUE(camera);
+        const engine::Rect box = ScreenBox(*title);
+        for (const engine::Particle& p : confetti->particles()) {
+            if (confetti->CurrentColor(p).a < 0.1f) continue;
+            const engine::Vector3 at = camera->WorldToScreenPoint(confetti->WorldPosition(p));
+            EXPECT_FALSE(at.z > 0 && at.x >= box.x && at.x <= box.x + box.width && at.y >= box.y &&
+                         at.y <= box.y + box.height)
+                << "a confetti piece at (" << static_cast<int>(at.x) << ", " << static_cast<int>(at.y)
+                << ") crosses the title " << Describe(box) << " " << frame
+                << " frames after the panel showed";
         }
     }
 }

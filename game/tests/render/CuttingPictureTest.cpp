@@ -1,5 +1,6 @@
 // The cutting scene as the player sees it, rendered in a real window on a private X server: each
-// knife shows as a knife through a swipe, and the lit soap never burns out to white.
+// knife shows as a knife through a swipe, the lit soap never burns out to white, and what rests on
+// the ground in each scene shades it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,7 +13,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/platform/DesktopPlatform.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PngFile.h"
@@ -156,6 +159,54 @@ TEST_F(CuttingPictureTest, NoPixelOfTheLitSoapIsClippedWhite) {
         }
         EXPECT_GT(soap, kWidth * kHeight / 20) << "the block should fill a good part of the frame";
         EXPECT_EQ(clipped, 0) << clipped << " of " << soap << " soap pixels are pure white";
+    }
+}
+
+// The soap (or the mold it sets in) rests on something in every scene: with the scene's contact
+// shadows off, the ground around it lightens. Frozen in time, so only the shadows differ.
+TEST_F(CuttingPictureTest, WhatRestsOnTheGroundShadesIt) {
+    struct ShadowCase {
+        const char* scene;
+        int frames;     // until the soap or the mold is in place
+        bool autoplay;  // the mold is the player's choice: the bot makes it
+    } cases[] = {
+        {"SoapCutting", 20, false}, {"Bonuslevel", 20, false},  {"SoapPeeling", 60, false},
+        {"SoapMaking", 240, true},  {"SoapFilling", 240, true},
+    };
+    for (const ShadowCase& c : cases) {
+        SCOPED_TRACE(c.scene);
+        engine::Random::Seed(1);
+        engine::GameObject* bot = nullptr;
+        if (c.autoplay) {
+            bot = runtime.CreateObject("AutoplayBot");
+            bot->AddComponent<AutoplayBot>();
+            runtime.DontDestroyOnLoad(bot);
+        }
+        ASSERT_TRUE(runtime.LoadSceneNow(c.scene));
+        Render(c.frames);
+        if (bot) bot->SetActive(false);
+        engine::Time::SetTimeScale(0);
+        Render();
+        engine::TexturePtr shaded = Screenshot(std::string("shaded-") + c.scene);
+        auto* sun = engine::FindObjectOfType<engine::Light>();
+        ASSERT_TRUE(sun);
+        sun->shadowStrength = 0;
+        Render();
+        engine::TexturePtr unshaded = Screenshot(std::string("unshaded-") + c.scene);
+        engine::Time::SetTimeScale(1);
+        if (bot) engine::Destroy(bot);
+        ASSERT_TRUE(shaded && unshaded);
+        int lighter = 0, darker = 0;
+        for (int y = 0; y < shaded->height; ++y) {
+            for (int x = 0; x < shaded->width; ++x) {
+                const engine::Color a = shaded->GetPixel(x, y), b = unshaded->GetPixel(x, y);
+                const float change = (b.r + b.g + b.b - a.r - a.g - a.b) / 3;
+                lighter += change > 0.03f ? 1 : 0;
+                darker += change < -0.03f ? 1 : 0;
+            }
+        }
+        EXPECT_GT(lighter, kWidth * kHeight / 200) << "too few pixels of ground are in shadow";
+        EXPECT_LE(darker, lighter / 10) << "the frame changed for another reason than the shadows";
     }
 }
 
