@@ -19,6 +19,7 @@ struct ContentPaths {
 // arguments or when no content folder is known. `args` are the words after "content".
 // `builtInCode` tells the scenes the game builds in code (they need no scene file).
 int RunContentCommand(const std::vector<std::string>& args, const ContentPaths& defaults, std::ostream& out,
-                      std::ostream& err, const std::function<bool(const std::string&)>& builtInCode = nullptr);
+                      std::ostream& err,
+                      const std::function<bool(const std::string&)>& builtInCode = nullptr);
 
 }  // namespace lather

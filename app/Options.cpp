@@ -1,9 +1,9 @@
 #include "Options.h"
 
-#include "engine/core/Log.h"
-
 #include <charconv>
 #include <cstdio>
+
+#include "engine/core/Log.h"
 
 namespace lather {
 namespace {

@@ -38,8 +38,10 @@ Arguments Parse(const std::vector<std::string>& args) {
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--data-dir") {
-            if (i + 1 == args.size() || args[i + 1].empty()) parsed.error = "--data-dir needs a directory";
-            else parsed.dataDir = args[++i];
+            if (i + 1 == args.size() || args[i + 1].empty())
+                parsed.error = "--data-dir needs a directory";
+            else
+                parsed.dataDir = args[++i];
         } else if (arg.compare(0, 11, "--data-dir=") == 0 && arg.size() > 11) {
             parsed.dataDir = arg.substr(11);
         } else {
@@ -49,7 +51,8 @@ Arguments Parse(const std::vector<std::string>& args) {
     return parsed;
 }
 
-std::optional<engine::StoreValue> ParseValue(const std::string& kind, const std::string& text, std::string& error) {
+std::optional<engine::StoreValue> ParseValue(const std::string& kind, const std::string& text,
+                                             std::string& error) {
     if (kind == "int") {
         int value = 0;
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -76,13 +79,23 @@ std::string Escaped(std::string_view text) {
     out.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
             default:
-                if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') out += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
-                else out += c;
+                if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f')
+                    out += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
+                else
+                    out += c;
         }
     }
     return out;
@@ -102,9 +115,12 @@ void Dump(const engine::Store& store, std::ostream& out) {
 }
 
 void Set(engine::Store& store, const std::string& key, const engine::StoreValue& value) {
-    if (const int* i = std::get_if<int>(&value)) store.SetInt(key, *i);
-    else if (const float* f = std::get_if<float>(&value)) store.SetFloat(key, *f);
-    else store.SetString(key, std::get<std::string>(value));
+    if (const int* i = std::get_if<int>(&value))
+        store.SetInt(key, *i);
+    else if (const float* f = std::get_if<float>(&value))
+        store.SetFloat(key, *f);
+    else
+        store.SetString(key, std::get<std::string>(value));
 }
 
 int Fail(std::ostream& err, int code, const std::string& message) {
@@ -115,7 +131,9 @@ int Fail(std::ostream& err, int code, const std::string& message) {
 
 }  // namespace
 
-int RunStoreCommand(const std::vector<std::string>& args) { return RunStoreCommand(args, std::cout, std::cerr); }
+int RunStoreCommand(const std::vector<std::string>& args) {
+    return RunStoreCommand(args, std::cout, std::cerr);
+}
 
 int RunStoreCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const Arguments parsed = Parse(args);
@@ -128,8 +146,10 @@ int RunStoreCommand(const std::vector<std::string>& args, std::ostream& out, std
     const bool dump = words.size() == 1 && words[0] == "dump";
     const bool set = words.size() == 4 && words[0] == "set";
     if (!dump && !set) {
-        if (!words.empty() && words[0] == "set") return Fail(err, kBadArguments, "set needs KEY, kind and VALUE");
-        return Fail(err, kBadArguments, words.empty() ? "missing command" : "unknown command '" + words[0] + "'");
+        if (!words.empty() && words[0] == "set")
+            return Fail(err, kBadArguments, "set needs KEY, kind and VALUE");
+        return Fail(err, kBadArguments,
+                    words.empty() ? "missing command" : "unknown command '" + words[0] + "'");
     }
 
     std::optional<engine::StoreValue> value;
@@ -142,7 +162,8 @@ int RunStoreCommand(const std::vector<std::string>& args, std::ostream& out, std
 
     const std::filesystem::path dataDir = parsed.dataDir.value_or(engine::DefaultDataDir());
     // A dump only reads: it works on a read-only store and changes nothing, not even a damaged file.
-    engine::Store::OpenResult opened = dump ? engine::Store::OpenForReading(dataDir) : engine::Store::Open(dataDir);
+    engine::Store::OpenResult opened =
+        dump ? engine::Store::OpenForReading(dataDir) : engine::Store::Open(dataDir);
     if (!opened.store) return Fail(err, engine::kStoreUnusableExitCode, opened.error);
     if (dump) {
         Dump(*opened.store, out);
@@ -150,7 +171,8 @@ int RunStoreCommand(const std::vector<std::string>& args, std::ostream& out, std
     }
     Set(*opened.store, words[1], *value);
     if (opened.store->HasUnsavedChanges())
-        return Fail(err, engine::kStoreUnusableExitCode, "the value could not be saved to " + opened.store->File().string());
+        return Fail(err, engine::kStoreUnusableExitCode,
+                    "the value could not be saved to " + opened.store->File().string());
     return 0;
 }
 

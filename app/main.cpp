@@ -1,25 +1,3 @@
-#include "ContentCommand.h"
-#include "Options.h"
-#include "StoreCommand.h"
-
-#include "engine/EngineTypes.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/content/ContentFolders.h"
-#include "engine/content/ContentLibrary.h"
-#include "engine/platform/GameLoop.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Version.h"
-#include "engine/input/Input.h"
-#include "engine/platform/DesktopPlatform.h"
-#include "engine/platform/DeviceServices.h"
-#include "engine/platform/HeadlessPlatform.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/store/Store.h"
-#include "game/GameSetup.h"
-#include "game/cutting/AutoplayBot.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -28,6 +6,27 @@
 #include <memory>
 #include <sstream>
 #include <string_view>
+
+#include "ContentCommand.h"
+#include "Options.h"
+#include "StoreCommand.h"
+#include "engine/EngineTypes.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/content/ContentFolders.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Version.h"
+#include "engine/input/Input.h"
+#include "engine/platform/DesktopPlatform.h"
+#include "engine/platform/DeviceServices.h"
+#include "engine/platform/GameLoop.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/store/Store.h"
+#include "game/GameSetup.h"
+#include "game/cutting/AutoplayBot.h"
 
 namespace {
 
@@ -96,7 +95,8 @@ int main(int argc, char** argv) {
     engine::PointerScript script;
     if (!options.inputFile.empty()) {
         std::string text;
-        if (!ReadFile(options.inputFile, text)) return Fail(2, "cannot read the input script " + options.inputFile);
+        if (!ReadFile(options.inputFile, text))
+            return Fail(2, "cannot read the input script " + options.inputFile);
         if (!engine::PointerScript::Parse(text, script, error)) {
             return Fail(2, "bad input script " + options.inputFile + ", " + error);
         }
@@ -109,7 +109,9 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path dataDir =
         options.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(options.dataDir);
-    if (dataDir.empty()) return Fail(engine::kStoreUnusableExitCode, "no data directory: set XDG_DATA_HOME or HOME, or pass --data-dir");
+    if (dataDir.empty())
+        return Fail(engine::kStoreUnusableExitCode,
+                    "no data directory: set XDG_DATA_HOME or HOME, or pass --data-dir");
     engine::Store::OpenResult opened = engine::Store::Open(dataDir);
     if (!opened.store) return Fail(engine::kStoreUnusableExitCode, opened.error);
     engine::SetCurrentStore(std::move(opened.store));
@@ -126,13 +128,15 @@ int main(int argc, char** argv) {
     {
         const std::vector<std::string> codeScenes = runtime.BuildList();
         if (!content.Install(runtime)) {
-            return Fail(1, "the content's build list " + (folders.content / "build.json").string() + " is broken");
+            return Fail(
+                1, "the content's build list " + (folders.content / "build.json").string() + " is broken");
         }
         // Scenes the game lists but build.json does not still load, after the listed ones.
         std::vector<std::string> scenes = runtime.BuildList();
         for (const std::string& scene : codeScenes) {
             if (std::find(scenes.begin(), scenes.end(), scene) != scenes.end()) continue;
-            engine::Log::Warning("The scene '{}' is not in content/build.json: it gets build index {}", scene, scenes.size());
+            engine::Log::Warning("The scene '{}' is not in content/build.json: it gets build index {}", scene,
+                                 scenes.size());
             scenes.push_back(scene);
         }
         runtime.SetBuildList(scenes);
@@ -175,7 +179,8 @@ int main(int argc, char** argv) {
         services.SetAdMediation(std::make_unique<engine::TestAdNetwork>(ads));
     }
     // A headless run writes due notifications to the log and never to the desktop.
-    if (std::string_view(platform->Name()) == "headless") services.SetNotifications(engine::MakeDesktopNotifications());
+    if (std::string_view(platform->Name()) == "headless")
+        services.SetNotifications(engine::MakeDesktopNotifications());
     if (record) {
         runtime.input().SetRecorder([&record](std::int64_t frame, const engine::PointerEvent& e) {
             *record << engine::PointerScript::FormatLine(frame, e) << '\n';
@@ -183,9 +188,9 @@ int main(int argc, char** argv) {
         });
     }
 
-    const std::string firstScene = options.scene.empty()
-                                       ? (runtime.BuildList().empty() ? std::string() : runtime.BuildList()[0])
-                                       : options.scene;
+    const std::string firstScene =
+        options.scene.empty() ? (runtime.BuildList().empty() ? std::string() : runtime.BuildList()[0])
+                              : options.scene;
     if (!runtime.HasScene(firstScene)) return Fail(2, "there is no scene named '" + firstScene + "'");
     if (options.autoplay) {
         // The bot plays through the pointer, like a player, and stays across scene loads.

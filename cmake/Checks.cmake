@@ -4,10 +4,8 @@
 # the script).
 add_test(NAME layering_check COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/check-layering.sh ${CMAKE_SOURCE_DIR})
 
-# Every C++ file follows .clang-format. Until the tree has been formatted once (scripts/format.sh),
-# the test is there but disabled; deleting the DISABLED line turns it on.
+# Every C++ file follows .clang-format (scripts/format.sh applies it).
 add_test(NAME format_check COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/format.sh --check ${CMAKE_SOURCE_DIR})
-set_tests_properties(format_check PROPERTIES DISABLED TRUE)
 
 # The installed game runs from wherever it is put, and names no folder of the machine that built it.
 add_test(NAME install_relocatable

@@ -30,6 +30,8 @@
 #include "game/cutting/SinMove.h"
 #include "game/cutting/SoapCuttingController.h"
 #include "game/cutting/SoapMakingCutController.h"
+#include "game/demo/RenderDemo.h"
+#include "game/demo/UIDemo.h"
 #include "game/economy/ButtonsUnlocker.h"
 #include "game/economy/ItemLockStatus_personal.h"
 #include "game/economy/KnifeButton.h"
@@ -54,18 +56,16 @@
 #include "game/making/JoinMeshController.h"
 #include "game/making/MainObjectJugController.h"
 #include "game/making/MoldController.h"
+#include "game/making/PeelingSoapController.h"
 #include "game/making/SeedJugController.h"
 #include "game/making/SeedMoldController.h"
 #include "game/making/SeedMoveIntoMold.h"
 #include "game/making/SoapFillingController.h"
 #include "game/making/SoapMakingController.h"
-#include "game/making/PeelingSoapController.h"
 #include "game/making/SoapPeelingController.h"
 #include "game/making/peelingSoapsController.h"
 #include "game/notifications/NotificationController.h"
 #include "game/notifications/NotificationManager.h"
-#include "game/demo/RenderDemo.h"
-#include "game/demo/UIDemo.h"
 
 namespace lather {
 

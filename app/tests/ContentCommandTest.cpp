@@ -1,12 +1,11 @@
-#include "ContentCommand.h"
-
-#include "engine/EngineTypes.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <fstream>
 #include <sstream>
+
+#include "ContentCommand.h"
+#include "engine/EngineTypes.h"
 
 namespace {
 
@@ -37,7 +36,7 @@ struct CommandRun {
 };
 
 CommandRun Check(const std::vector<std::string>& args, const lather::ContentPaths& paths,
-          const std::function<bool(const std::string&)>& builtInCode = nullptr) {
+                 const std::function<bool(const std::string&)>& builtInCode = nullptr) {
     std::ostringstream out, err;
     const int code = lather::RunContentCommand(args, paths, out, err, builtInCode);
     return {code, out.str(), err.str()};
@@ -46,8 +45,12 @@ CommandRun Check(const std::vector<std::string>& args, const lather::ContentPath
 }  // namespace
 
 TEST(ContentCommand, RefusesBadArgumentsWithExitCodeTwo) {
-    const std::vector<std::vector<std::string>> bad = {
-        {}, {"verify"}, {"check", "--content"}, {"check", "--assets", ""}, {"check", "--bogus"}, {"check", "extra"}};
+    const std::vector<std::vector<std::string>> bad = {{},
+                                                       {"verify"},
+                                                       {"check", "--content"},
+                                                       {"check", "--assets", ""},
+                                                       {"check", "--bogus"},
+                                                       {"check", "extra"}};
     for (const auto& args : bad) {
         const CommandRun run = Check(args, {"/nonexistent", ""});
         EXPECT_EQ(run.code, 2) << testing::PrintToString(args);
@@ -74,7 +77,9 @@ TEST(ContentCommand, ListsEveryProblemOneALineAndExitsOneOrPassesWithZero) {
 
     ContentFolder other;
     other.Write("build.json", R"({"scenes": ["Menu"]})");
-    other.Write("scenes/Menu.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}, {"name": "B", "active": 1}]})");
+    other.Write(
+        "scenes/Menu.json",
+        R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}, {"name": "B", "active": 1}]})");
     run = Check({"check", "--content", other.path().string()}, paths);
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out,

@@ -1,16 +1,14 @@
-#include "StoreCommand.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "StoreCommand.h"
 #include "engine/store/Store.h"
 #include "store/AsPlayer.h"
-
-#include <sys/stat.h>
 
 namespace lather {
 namespace {
@@ -88,7 +86,8 @@ TEST_F(StoreCommandTest, DumpReadsAReadOnlyStore) {
 }
 
 TEST_F(StoreCommandTest, SetTakesValuesThatLookLikeOptionsAfterADoubleDash) {
-    ASSERT_EQ(Run({"--data-dir", dir_.string(), "set", "note", "text", "--", "--not-an-option"}), 0) << err_.str();
+    ASSERT_EQ(Run({"--data-dir", dir_.string(), "set", "note", "text", "--", "--not-an-option"}), 0)
+        << err_.str();
     EXPECT_EQ(engine::Store::Open(dir_).store->GetString("note"), "--not-an-option");
 }
 
@@ -97,8 +96,10 @@ TEST_F(StoreCommandTest, WithoutDataDirUsesTheDefaultDirectory) {
     const std::string saved = old ? old : "";
     setenv("XDG_DATA_HOME", dir_.c_str(), 1);
     const int code = Run({"set", "level", "int", "3"});
-    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
     ASSERT_EQ(code, 0) << err_.str();
     EXPECT_EQ(engine::Store::Open(dir_ / "lather").store->GetInt("level"), 3);
 }
@@ -109,7 +110,8 @@ struct BadArguments {
     const char* message;
 };
 
-class StoreCommandBadArguments : public StoreCommandTest, public ::testing::WithParamInterface<BadArguments> {};
+class StoreCommandBadArguments : public StoreCommandTest,
+                                 public ::testing::WithParamInterface<BadArguments> {};
 
 TEST_P(StoreCommandBadArguments, ExitWithTwoAndSayWhy) {
     const BadArguments& c = GetParam();
@@ -121,21 +123,22 @@ TEST_P(StoreCommandBadArguments, ExitWithTwoAndSayWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoreCommandBadArguments,
-    ::testing::Values(BadArguments{"NoCommand", {}, "missing command"},
-                      BadArguments{"UnknownCommand", {"get", "coins"}, "unknown command 'get'"},
-                      BadArguments{"DumpWithExtraWord", {"dump", "coins"}, "unknown command 'dump'"},
-                      BadArguments{"SetWithoutValue", {"set", "coins", "int"}, "set needs KEY"},
-                      BadArguments{"SetWithExtraWord", {"set", "coins", "int", "1", "2"}, "set needs KEY"},
-                      BadArguments{"EmptyKey", {"set", "", "int", "1"}, "KEY must not be empty"},
-                      BadArguments{"UnknownKind", {"set", "coins", "bool", "1"}, "unknown kind 'bool'"},
-                      BadArguments{"IntWithJunk", {"set", "coins", "int", "12x"}, "not a 32-bit integer"},
-                      BadArguments{"IntTooBig", {"set", "coins", "int", "2147483648"}, "not a 32-bit integer"},
-                      BadArguments{"EmptyInt", {"set", "coins", "int", ""}, "not a 32-bit integer"},
-                      BadArguments{"FloatWord", {"set", "f", "float", "half"}, "not a finite 32-bit float"},
-                      BadArguments{"FloatTooBig", {"set", "f", "float", "1e39"}, "not a finite 32-bit float"},
-                      BadArguments{"FloatNan", {"set", "f", "float", "nan"}, "not a finite 32-bit float"},
-                      BadArguments{"FloatWithSpace", {"set", "f", "float", " 1"}, "not a finite 32-bit float"},
-                      BadArguments{"UnknownOption", {"dump", "--verbose"}, "unknown option --verbose"}),
+    ::testing::Values(
+        BadArguments{"NoCommand", {}, "missing command"},
+        BadArguments{"UnknownCommand", {"get", "coins"}, "unknown command 'get'"},
+        BadArguments{"DumpWithExtraWord", {"dump", "coins"}, "unknown command 'dump'"},
+        BadArguments{"SetWithoutValue", {"set", "coins", "int"}, "set needs KEY"},
+        BadArguments{"SetWithExtraWord", {"set", "coins", "int", "1", "2"}, "set needs KEY"},
+        BadArguments{"EmptyKey", {"set", "", "int", "1"}, "KEY must not be empty"},
+        BadArguments{"UnknownKind", {"set", "coins", "bool", "1"}, "unknown kind 'bool'"},
+        BadArguments{"IntWithJunk", {"set", "coins", "int", "12x"}, "not a 32-bit integer"},
+        BadArguments{"IntTooBig", {"set", "coins", "int", "2147483648"}, "not a 32-bit integer"},
+        BadArguments{"EmptyInt", {"set", "coins", "int", ""}, "not a 32-bit integer"},
+        BadArguments{"FloatWord", {"set", "f", "float", "half"}, "not a finite 32-bit float"},
+        BadArguments{"FloatTooBig", {"set", "f", "float", "1e39"}, "not a finite 32-bit float"},
+        BadArguments{"FloatNan", {"set", "f", "float", "nan"}, "not a finite 32-bit float"},
+        BadArguments{"FloatWithSpace", {"set", "f", "float", " 1"}, "not a finite 32-bit float"},
+        BadArguments{"UnknownOption", {"dump", "--verbose"}, "unknown option --verbose"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(StoreCommandTest, DataDirWithoutDirectoryIsABadArgument) {

@@ -1,16 +1,15 @@
 // The lather program itself with a window, on a private X server.
-#include "engine/content/ContentFolders.h"
-#include "engine/render/PngFile.h"
-#include "testkit/VirtualDisplay.h"
-
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+
+#include "engine/content/ContentFolders.h"
+#include "engine/render/PngFile.h"
+#include "testkit/VirtualDisplay.h"
 
 namespace {
 
@@ -67,12 +66,13 @@ TEST(WindowedRunTest, WithoutADisplayItSaysSoOnceAndStops) {
     // SDL's fallback drivers would open a window no one sees: with no display, one message and exit 1,
     // whichever driver SDL would have found, unless the player names one.
     for (const char* environment : {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
-                                     "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11"}) {
+                                    "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11"}) {
         const std::string shot = ::testing::TempDir() + "lather-no-display.png";
         std::remove(shot.c_str());
         const ProgramRun run = Lather("--scene RenderDemo --frames 5 --screenshot " + shot, environment);
         EXPECT_EQ(run.exitCode, 1) << environment << "\n" << run.output;
-        EXPECT_EQ(run.output.rfind("lather: cannot open a window", 0), 0u) << environment << "\n" << run.output;
+        EXPECT_EQ(run.output.rfind("lather: cannot open a window", 0), 0u) << environment << "\n"
+                                                                           << run.output;
         EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << "one line only:\n" << run.output;
         EXPECT_FALSE(std::ifstream(shot).good()) << "no screenshot without a window";

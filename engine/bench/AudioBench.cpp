@@ -1,3 +1,5 @@
+#include <benchmark/benchmark.h>
+
 #include "audio/OpenALBackend.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -5,13 +7,13 @@
 #include "engine/core/Runtime.h"
 #include "testkit/Harness.h"
 
-#include <benchmark/benchmark.h>
-
 using namespace engine;
 
 namespace {
 
-AudioClipPtr LongClip() { return AudioClip::Create("long", std::vector<std::int16_t>(44100 * 10, 1000), 1, 44100); }
+AudioClipPtr LongClip() {
+    return AudioClip::Create("long", std::vector<std::int16_t>(44100 * 10, 1000), 1, 44100);
+}
 
 // A frame with `range(0)` looping sources through a mixer group, silent output: the audio system's
 // own bookkeeping.

@@ -1,15 +1,14 @@
-#include "engine/content/ContentLibrary.h"
-#include "engine/core/Runtime.h"
-#include "contentgen/GltfWriter.h"
-#include "testkit/Content.h"
-#include "testkit/Harness.h"
-
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 #include <stdlib.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
+#include "contentgen/GltfWriter.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Runtime.h"
+#include "testkit/Content.h"
+#include "testkit/Harness.h"
 
 using namespace engine;
 
@@ -29,16 +28,19 @@ std::string GridGltf(int n) {
     for (int y = 0; y + 1 < n; ++y) {
         for (int x = 0; x + 1 < n; ++x) {
             const std::uint32_t i = static_cast<std::uint32_t>(y * n + x);
-            indices.insert(indices.end(), {i, i + static_cast<std::uint32_t>(n), i + 1, i + 1,
-                                           i + static_cast<std::uint32_t>(n), i + static_cast<std::uint32_t>(n) + 1});
+            indices.insert(indices.end(),
+                           {i, i + static_cast<std::uint32_t>(n), i + 1, i + 1,
+                            i + static_cast<std::uint32_t>(n), i + static_cast<std::uint32_t>(n) + 1});
         }
     }
     std::vector<unsigned char> bytes;
     nlohmann::json views = nlohmann::json::array(), accessors = nlohmann::json::array();
     auto add = [&](const void* data, std::size_t size, int type, std::size_t count, const char* kind) {
         views.push_back({{"buffer", 0}, {"byteOffset", bytes.size()}, {"byteLength", size}});
-        bytes.insert(bytes.end(), static_cast<const unsigned char*>(data), static_cast<const unsigned char*>(data) + size);
-        accessors.push_back({{"bufferView", views.size() - 1}, {"componentType", type}, {"count", count}, {"type", kind}});
+        bytes.insert(bytes.end(), static_cast<const unsigned char*>(data),
+                     static_cast<const unsigned char*>(data) + size);
+        accessors.push_back(
+            {{"bufferView", views.size() - 1}, {"componentType", type}, {"count", count}, {"type", kind}});
         return accessors.size() - 1;
     };
     const auto pos = add(positions.data(), positions.size() * 4, 5126, positions.size() / 3, "VEC3");
@@ -48,10 +50,16 @@ std::string GridGltf(int n) {
     nlohmann::json attributes = {{"POSITION", pos}, {"NORMAL", nrm}, {"TEXCOORD_0", uv}};
     nlohmann::json doc = {
         {"asset", {{"version", "2.0"}}},
-        {"meshes", {{{"name", "Soap"}, {"primitives", {{{"attributes", attributes}, {"indices", idx}}, {{"attributes", attributes}, {"indices", idx}}}}}}},
+        {"meshes",
+         {{{"name", "Soap"},
+           {"primitives",
+            {{{"attributes", attributes}, {"indices", idx}},
+             {{"attributes", attributes}, {"indices", idx}}}}}}},
         {"accessors", accessors},
         {"bufferViews", views},
-        {"buffers", {{{"byteLength", bytes.size()}, {"uri", "data:application/octet-stream;base64," + lather::contentgen::Base64Encode(bytes)}}}}};
+        {"buffers",
+         {{{"byteLength", bytes.size()},
+           {"uri", "data:application/octet-stream;base64," + lather::contentgen::Base64Encode(bytes)}}}}};
     return doc.dump();
 }
 
@@ -64,8 +72,9 @@ public:
         Write("meshes/soap.gltf", GridGltf(45));
         Write("materials/soap.material.json", R"({"_Color": [1, 0.8, 0.9, 1]})");
         Write("materials/cut.material.json", R"({"_Color": [1, 1, 1, 1]})");
-        Write("animations/spin.anim.json",
-              R"({"length": 1, "loop": true, "curves": [{"property": "rotation", "keys": [[0, 0, 0, 0], [1, 0, 360, 0]]}],
+        Write(
+            "animations/spin.anim.json",
+            R"({"length": 1, "loop": true, "curves": [{"property": "rotation", "keys": [[0, 0, 0, 0], [1, 0, 360, 0]]}],
                   "events": [{"time": 0.5, "function": "DOPlay"}]})");
         Write("templates/Soap.json", R"({"name": "Soap", "transform": {"position": [0, 1, 0]},
             "components": [{"type": "MeshFilter", "sharedMesh": "meshes/soap.gltf"},
@@ -79,12 +88,17 @@ public:
                          {"name": "Grid", "children": [{"name": "Plane 0"}, {"name": "Plane 1"}, {"name": "Plane 2"}]}]})");
         nlohmann::json objects = nlohmann::json::array();
         for (int i = 0; i < 100; ++i) {
-            objects.push_back({{"template", "templates/Soap.json"}, {"name", "Soap " + std::to_string(i)},
+            objects.push_back({{"template", "templates/Soap.json"},
+                               {"name", "Soap " + std::to_string(i)},
                                {"transform", {{"position", {i % 10, 0, i / 10}}}}});
             nlohmann::json panel = {{"name", "Panel " + std::to_string(i)},
-                                    {"components", {{{"type", "TweenAnimation"}, {"autoPlay", false},
-                                                     {"onComplete", {{{"target", "Soap " + std::to_string(i)},
-                                                                      {"component", "TweenAnimation"}, {"method", "DOPlay"}}}}}}},
+                                    {"components",
+                                     {{{"type", "TweenAnimation"},
+                                       {"autoPlay", false},
+                                       {"onComplete",
+                                        {{{"target", "Soap " + std::to_string(i)},
+                                          {"component", "TweenAnimation"},
+                                          {"method", "DOPlay"}}}}}}},
                                     {"children", nlohmann::json::array()}};
             for (int k = 0; k < 3; ++k) panel["children"].push_back({{"name", "Item " + std::to_string(k)}});
             objects.push_back(panel);

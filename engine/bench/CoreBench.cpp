@@ -1,9 +1,9 @@
+#include <benchmark/benchmark.h>
+
 #include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/Tween.h"
 #include "testkit/Harness.h"
-
-#include <benchmark/benchmark.h>
 
 using namespace engine;
 
@@ -77,4 +77,3 @@ void BM_FrameWith1000ResumingRoutines(benchmark::State& state) {
 BENCHMARK(BM_FrameWith1000ResumingRoutines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

@@ -1,23 +1,23 @@
 // Rendering in a real window on a private X server (Mesa's software GL when there is no GPU).
-#include "engine/EngineTypes.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Transform.h"
-#include "engine/mesh/PrimitiveMeshes.h"
-#include "engine/platform/DesktopPlatform.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/mesh/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderSystem.h"
-#include "render/RenderDevice.h"
-#include "testkit/VirtualDisplay.h"
-
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 #include <vector>
+
+#include "engine/EngineTypes.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/mesh/MeshFilter.h"
+#include "engine/mesh/PrimitiveMeshes.h"
+#include "engine/platform/DesktopPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "render/RenderDevice.h"
+#include "testkit/VirtualDisplay.h"
 
 using namespace engine;
 

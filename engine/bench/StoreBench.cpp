@@ -28,10 +28,27 @@ private:
 
 // About as many keys as a played-through game holds.
 std::vector<std::string> GameLikeKeys() {
-    std::vector<std::string> keys = {"coins", "Gems", "level", "titleday", "allScenes", "Knife", "thisSession",
-                                     "MakingSoap", "FillingItem", "Day", "Level", "UnlockDay", "ItemUnlockCount",
-                                     "Next_Reward_Index", "Sound", "Music", "vibration", "SOUNDS", "GDPR"};
-    for (int i = 0; i < 40; ++i) keys.push_back("Knife" + std::to_string(i) + "Content (Transform)Knives (Transform)Bought");
+    std::vector<std::string> keys = {"coins",
+                                     "Gems",
+                                     "level",
+                                     "titleday",
+                                     "allScenes",
+                                     "Knife",
+                                     "thisSession",
+                                     "MakingSoap",
+                                     "FillingItem",
+                                     "Day",
+                                     "Level",
+                                     "UnlockDay",
+                                     "ItemUnlockCount",
+                                     "Next_Reward_Index",
+                                     "Sound",
+                                     "Music",
+                                     "vibration",
+                                     "SOUNDS",
+                                     "GDPR"};
+    for (int i = 0; i < 40; ++i)
+        keys.push_back("Knife" + std::to_string(i) + "Content (Transform)Knives (Transform)Bought");
     return keys;
 }
 
@@ -55,9 +72,16 @@ void BM_StoreWriteText(benchmark::State& state) {
     const std::string date = "12/23/26, 10:42:08\u202FAM";
     const auto keys = GameLikeKeys();
     size_t i = 0;
-    for (auto _ : state) store->SetString(state.range(0) ? keys[i++ % keys.size()] : std::string("Reward_Claim_Datetime"), date);
+    for (auto _ : state)
+        store->SetString(state.range(0) ? keys[i++ % keys.size()] : std::string("Reward_Claim_Datetime"),
+                         date);
 }
-BENCHMARK(BM_StoreWriteText)->Arg(0)->Arg(1)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreWriteText)
+    ->Arg(0)
+    ->Arg(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_StoreReadInt(benchmark::State& state) {
     BenchDir dir;

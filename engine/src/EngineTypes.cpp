@@ -30,7 +30,9 @@ void RegisterEngineTypes() {
     if (done) return;
     done = true;
     // The built-in ad network draws its interactive advert with the interface module.
-    SetAdOverlayMaker([](std::function<void()> onClose) -> AdOverlay* { return TestAdOverlay::Create(std::move(onClose)); });
+    SetAdOverlayMaker([](std::function<void()> onClose) -> AdOverlay* {
+        return TestAdOverlay::Create(std::move(onClose));
+    });
     auto& r = TypeRegistry::Get();
     r.Register<Camera>("Camera");
     r.Register<Light>("Light");

@@ -15,8 +15,11 @@ void AdsManager::Awake() {
     Instance = this;
     engine::DontDestroyOnLoad(&gameObject());
     if (userConsent == UserConsent::ShowConsent) {
-        if (consentDialogue) engine::Instantiate(*consentDialogue);
-        else engine::Log::Error("AdsManager on '{}': consentDialogue is not set, so consent can never be given", name());
+        if (consentDialogue)
+            engine::Instantiate(*consentDialogue);
+        else
+            engine::Log::Error(
+                "AdsManager on '{}': consentDialogue is not set, so consent can never be given", name());
     } else {
         InitializeAds();
     }
@@ -39,8 +42,10 @@ engine::Routine AdsManager::SwitchSceneLater() {
 }
 
 void AdsManager::LoadMainScene() {
-    if (engine::SceneManager::sceneCountInBuildSettings() > 1) engine::SceneManager::LoadScene(1);
-    else engine::Log::Warning("AdsManager: the build has no scene after the start-up scene");
+    if (engine::SceneManager::sceneCountInBuildSettings() > 1)
+        engine::SceneManager::LoadScene(1);
+    else
+        engine::Log::Warning("AdsManager: the build has no scene after the start-up scene");
 }
 
 bool AdsManager::HasAccount() const {
@@ -49,7 +54,9 @@ bool AdsManager::HasAccount() const {
     return false;
 }
 
-IAdsProvider* AdsManager::provider() const { return _adsProvider.Get(); }
+IAdsProvider* AdsManager::provider() const {
+    return _adsProvider.Get();
+}
 
 void AdsManager::OnConsentUser(bool consentStatus, int userAge) {
     if (!consentStatus) return;
@@ -58,7 +65,8 @@ void AdsManager::OnConsentUser(bool consentStatus, int userAge) {
     InitializeAds();
 }
 
-void AdsManager::ShowRewardAd(AdCallback onComplete, AdCallback onSkipped, AdCallback onFailed, const std::string&) {
+void AdsManager::ShowRewardAd(AdCallback onComplete, AdCallback onSkipped, AdCallback onFailed,
+                              const std::string&) {
     if (!HasAccount()) return;
     IAdsProvider* ads = provider();
     if (!ads) {
@@ -76,12 +84,16 @@ bool AdsManager::CheckRewardIsAvailable() {
 
 void AdsManager::Describe(engine::TypeInfo<AdsManager>& type) {
     auto& readers = engine::ValueReaders::Get();
-    readers.RegisterEnum<Account>(
-        {{"GooglePlay", Account::GooglePlay}, {"AppStore", Account::AppStore}, {"Amazon", Account::Amazon}, {"None", Account::None}},
-        "store account");
-    readers.RegisterEnum<UserConsent>({{"ShowConsent", UserConsent::ShowConsent}, {"None", UserConsent::None}}, "user consent");
+    readers.RegisterEnum<Account>({{"GooglePlay", Account::GooglePlay},
+                                   {"AppStore", Account::AppStore},
+                                   {"Amazon", Account::Amazon},
+                                   {"None", Account::None}},
+                                  "store account");
+    readers.RegisterEnum<UserConsent>(
+        {{"ShowConsent", UserConsent::ShowConsent}, {"None", UserConsent::None}}, "user consent");
     readers.RegisterEnum<SplashSceneSwitcher>(
-        {{"Enable", SplashSceneSwitcher::Enable}, {"Disable", SplashSceneSwitcher::Disable}}, "splash scene switch");
+        {{"Enable", SplashSceneSwitcher::Enable}, {"Disable", SplashSceneSwitcher::Disable}},
+        "splash scene switch");
     using GooglePlay = MediationGooglePlayPrivacyPolicyAccount;
     readers.RegisterEnum<GooglePlay>({{"Publisher1", GooglePlay::Publisher1},
                                       {"Publisher2", GooglePlay::Publisher2},
@@ -94,8 +106,10 @@ void AdsManager::Describe(engine::TypeInfo<AdsManager>& type) {
                                     {"Account3", AppStore::Account3},
                                     {"AddManually", AppStore::AddManually}},
                                    "Apple store privacy page");
-    type.field("mediationAdGooglePlayPrivacyPolicyAccount", &AdsManager::mediationAdGooglePlayPrivacyPolicyAccount)
-        .field("mediationAdAppStorePrivacyPolicyAccount", &AdsManager::mediationAdAppStorePrivacyPolicyAccount)
+    type.field("mediationAdGooglePlayPrivacyPolicyAccount",
+               &AdsManager::mediationAdGooglePlayPrivacyPolicyAccount)
+        .field("mediationAdAppStorePrivacyPolicyAccount",
+               &AdsManager::mediationAdAppStorePrivacyPolicyAccount)
         .field("customMediationAdPrivacyPolicy", &AdsManager::customMediationAdPrivacyPolicy)
         .field("accountName", &AdsManager::accountName)
         .field("splashSceneSwitch", &AdsManager::splashSceneSwitch)

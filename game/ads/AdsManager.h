@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -7,8 +9,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/ads/IAdsProvider.h"
 #include "game/ads/MediationAdsProvider.h"
-
-#include <string>
 
 namespace lather {
 
@@ -20,8 +20,18 @@ public:
     enum class Account { GooglePlay = 0, AppStore = 1, Amazon = 2, None = 3 };
     enum class UserConsent { ShowConsent = 0, None = 1 };
     enum class SplashSceneSwitcher { Enable = 0, Disable = 1 };
-    enum class MediationGooglePlayPrivacyPolicyAccount { Publisher1 = 0, Publisher2 = 1, Publisher3 = 2, AddManually = 3 };
-    enum class MediationAppStorePrivacyPolicyAccount { Account1 = 0, Account2 = 1, Account3 = 2, AddManually = 3 };
+    enum class MediationGooglePlayPrivacyPolicyAccount {
+        Publisher1 = 0,
+        Publisher2 = 1,
+        Publisher3 = 2,
+        AddManually = 3
+    };
+    enum class MediationAppStorePrivacyPolicyAccount {
+        Account1 = 0,
+        Account2 = 1,
+        Account3 = 2,
+        AddManually = 3
+    };
 
     static inline engine::Ref<AdsManager> Instance;
 

@@ -1,5 +1,8 @@
 #include "game/ads/ConsentAgeSlider.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -7,9 +10,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace lather {
 
@@ -48,7 +48,8 @@ void ConsentAgeSlider::SetValue(float newValue) {
 }
 
 void ConsentAgeSlider::Show() {
-    if (engine::Image* bar = fill.Get()) bar->fillAmount = maxValue > minValue ? (value - minValue) / (maxValue - minValue) : 0;
+    if (engine::Image* bar = fill.Get())
+        bar->fillAmount = maxValue > minValue ? (value - minValue) / (maxValue - minValue) : 0;
 }
 
 void ConsentAgeSlider::Describe(engine::TypeInfo<ConsentAgeSlider>& type) {

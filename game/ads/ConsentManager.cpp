@@ -1,10 +1,10 @@
 #include "game/ads/ConsentManager.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 #include "engine/platform/DeviceServices.h"
 #include "game/ads/AdsManager.h"
-
-#include <fmt/format.h>
 
 namespace lather {
 
@@ -30,11 +30,13 @@ void ConsentManager::OnConsentButtonPressed() {
 }
 
 void ConsentManager::OnPrivacyPolicyButtonClicked() {
-    if (AdsManager* manager = Manager(*this)) engine::DeviceServices::Current().OpenLink(manager->privacyPolicyLink);
+    if (AdsManager* manager = Manager(*this))
+        engine::DeviceServices::Current().OpenLink(manager->privacyPolicyLink);
 }
 
 void ConsentManager::OnTermsOfUserButtonClicked() {
-    if (AdsManager* manager = Manager(*this)) engine::DeviceServices::Current().OpenLink(manager->termOfUseLink);
+    if (AdsManager* manager = Manager(*this))
+        engine::DeviceServices::Current().OpenLink(manager->termOfUseLink);
 }
 
 void ConsentManager::Describe(engine::TypeInfo<ConsentManager>& type) {

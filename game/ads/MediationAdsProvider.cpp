@@ -9,14 +9,17 @@ namespace lather {
 
 namespace {
 
-engine::AdMediation& Service() { return engine::DeviceServices::Current().adMediation(); }
+engine::AdMediation& Service() {
+    return engine::DeviceServices::Current().adMediation();
+}
 
 }  // namespace
 
 AdsManager* MediationAdsProvider::Manager() const {
     if (AdsManager* own = GetComponent<AdsManager>()) return own;
     if (AdsManager* manager = AdsManager::Instance.Get()) return manager;
-    engine::Log::Error("MediationAdsProvider on '{}': there is no AdsManager to take the settings from", name());
+    engine::Log::Error("MediationAdsProvider on '{}': there is no AdsManager to take the settings from",
+                       name());
     return nullptr;
 }
 
@@ -31,7 +34,9 @@ void MediationAdsProvider::Initialize() {
     service.SetRewardedAdAutoRetry(true);
     SetMediationAccountData();
     engine::AdMediationListener sdk;
-    sdk.onSdkInitialized = [this](bool success, const engine::AdError& error) { OnSdkInitialized(success, error); };
+    sdk.onSdkInitialized = [this](bool success, const engine::AdError& error) {
+        OnSdkInitialized(success, error);
+    };
     sdkEvents_ = service.Subscribe(std::move(sdk));
     engine::AdMediationConfig config;
     config.appKey = kAppKey;
@@ -49,22 +54,37 @@ void MediationAdsProvider::SetMediationAccountData() {
     switch (manager->accountName) {
         case AdsManager::Account::GooglePlay:
             switch (manager->mediationAdGooglePlayPrivacyPolicyAccount) {
-                case GooglePlay::Publisher1: _privacyPolicyLink = kGooglePlayPublisher1Privacy; break;
-                case GooglePlay::Publisher2: _privacyPolicyLink = kGooglePlayPublisher2Privacy; break;
-                case GooglePlay::Publisher3: _privacyPolicyLink = kGooglePlayPublisher3Privacy; break;
-                case GooglePlay::AddManually: _privacyPolicyLink = manager->customMediationAdPrivacyPolicy; break;
+                case GooglePlay::Publisher1:
+                    _privacyPolicyLink = kGooglePlayPublisher1Privacy;
+                    break;
+                case GooglePlay::Publisher2:
+                    _privacyPolicyLink = kGooglePlayPublisher2Privacy;
+                    break;
+                case GooglePlay::Publisher3:
+                    _privacyPolicyLink = kGooglePlayPublisher3Privacy;
+                    break;
+                case GooglePlay::AddManually:
+                    _privacyPolicyLink = manager->customMediationAdPrivacyPolicy;
+                    break;
             }
             break;
         case AdsManager::Account::AppStore:
             switch (manager->mediationAdAppStorePrivacyPolicyAccount) {
-                case AppStore::Account1: _privacyPolicyLink = kAppStoreAccount1Privacy; break;
+                case AppStore::Account1:
+                    _privacyPolicyLink = kAppStoreAccount1Privacy;
+                    break;
                 case AppStore::Account2:
-                case AppStore::Account3: _privacyPolicyLink.clear(); break;
-                case AppStore::AddManually: _privacyPolicyLink = manager->customMediationAdPrivacyPolicy; break;
+                case AppStore::Account3:
+                    _privacyPolicyLink.clear();
+                    break;
+                case AppStore::AddManually:
+                    _privacyPolicyLink = manager->customMediationAdPrivacyPolicy;
+                    break;
             }
             break;
         case AdsManager::Account::Amazon:
-        case AdsManager::Account::None: break;
+        case AdsManager::Account::None:
+            break;
     }
 }
 
@@ -91,7 +111,8 @@ void MediationAdsProvider::Start() {
     rewarded.onRewardedAdLoadFailed = [tag](const engine::AdError& error) {
         engine::Log::Debug("{}Rewarded ad failed to load: {}", tag, error.ToString());
     };
-    rewarded.onRewardedAdOpenFailed = [this, tag](const engine::RewardedAdInfo&, const engine::AdError& error) {
+    rewarded.onRewardedAdOpenFailed = [this, tag](const engine::RewardedAdInfo&,
+                                                  const engine::AdError& error) {
         engine::Log::Debug("{}Rewarded ad failed to open: {}", tag, error.ToString());
         LoadRewardedAD();
     };
@@ -130,7 +151,9 @@ bool MediationAdsProvider::ShowRewardedAd(AdCallback onCompleteCallBack, AdCallb
     return false;
 }
 
-void MediationAdsProvider::LoadRewardedAD() { Service().LoadRewardedAd(); }
+void MediationAdsProvider::LoadRewardedAD() {
+    Service().LoadRewardedAd();
+}
 
 bool MediationAdsProvider::CheckRewardIsAvailable() {
     if (Service().IsRewardedAdReady()) return true;

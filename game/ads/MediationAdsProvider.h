@@ -1,11 +1,11 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/platform/AdMediation.h"
 #include "game/ads/IAdsProvider.h"
-
-#include <string>
 
 namespace lather {
 

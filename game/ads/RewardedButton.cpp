@@ -37,9 +37,11 @@ void RewardedButton::ShowRewardAd() {
         return;
     }
     engine::Ref<RewardedButton> self(this);
-    ads->ShowRewardAd([self](const std::string& status) {
-        if (RewardedButton* overlay = self.Get()) overlay->UnlockItem(status);
-    }, nullptr, nullptr);
+    ads->ShowRewardAd(
+        [self](const std::string& status) {
+            if (RewardedButton* overlay = self.Get()) overlay->UnlockItem(status);
+        },
+        nullptr, nullptr);
 }
 
 void RewardedButton::UnlockItem(const std::string&) {

@@ -20,8 +20,9 @@ void BackgroundChanger::Start() {
 }
 
 void BackgroundChanger::Describe(engine::TypeInfo<BackgroundChanger>& type) {
-    type.field("BG", &BackgroundChanger::BG).field("BgPanel", &BackgroundChanger::BgPanel).field(
-        "GetRandomBG", &BackgroundChanger::GetRandomBG);
+    type.field("BG", &BackgroundChanger::BG)
+        .field("BgPanel", &BackgroundChanger::BgPanel)
+        .field("GetRandomBG", &BackgroundChanger::GetRandomBG);
 }
 
 }  // namespace lather

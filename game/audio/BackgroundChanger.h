@@ -1,12 +1,12 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
-
-#include <vector>
 
 namespace lather {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
-
-#include <string>
 
 namespace lather {
 

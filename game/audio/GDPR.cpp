@@ -6,7 +6,9 @@
 
 namespace lather {
 
-void GDPR::Start() { engine::Destroy(&gameObject()); }
+void GDPR::Start() {
+    engine::Destroy(&gameObject());
+}
 
 void GDPR::ClosePanel() {
     Write(keys::kGdpr, 1);

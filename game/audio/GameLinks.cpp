@@ -10,8 +10,10 @@ namespace lather {
 namespace {
 
 void VibrateOnce() {
-    if (VibrationManager* vibration = VibrationManager::instance.Get()) vibration->Vibrate();
-    else engine::Log::Error("No VibrationManager in the game: the link opens without a pulse");
+    if (VibrationManager* vibration = VibrationManager::instance.Get())
+        vibration->Vibrate();
+    else
+        engine::Log::Error("No VibrationManager in the game: the link opens without a pulse");
 }
 
 template <typename AddressOf>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
-
-#include <string>
 
 namespace lather {
 

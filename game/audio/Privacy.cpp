@@ -4,6 +4,8 @@
 
 namespace lather {
 
-void Privacy::Pri() { GameLinks::OpenPrivacyPolicy(); }
+void Privacy::Pri() {
+    GameLinks::OpenPrivacyPolicy();
+}
 
 }  // namespace lather

@@ -11,14 +11,18 @@ void SafeArea::Awake() {
     Refresh();
 }
 
-void SafeArea::OnEnable() { Refresh(); }
+void SafeArea::OnEnable() {
+    Refresh();
+}
 
 void SafeArea::Refresh() {
     const engine::Rect r = GetSafeArea();
     if (r != LastSafeArea) ApplySafeArea(r);
 }
 
-engine::Rect SafeArea::GetSafeArea() const { return engine::Screen::safeArea(); }
+engine::Rect SafeArea::GetSafeArea() const {
+    return engine::Screen::safeArea();
+}
 
 void SafeArea::ApplySafeArea(const engine::Rect& r) {
     engine::RectTransform* panel = Panel.Get();
@@ -27,7 +31,8 @@ void SafeArea::ApplySafeArea(const engine::Rect& r) {
         return;
     }
     LastSafeArea = r;
-    const engine::AnchorPair anchors = engine::AnchorsOfScreenRect(r, engine::Screen::width(), engine::Screen::height());
+    const engine::AnchorPair anchors =
+        engine::AnchorsOfScreenRect(r, engine::Screen::width(), engine::Screen::height());
     panel->anchorMin = anchors.min;
     panel->anchorMax = anchors.max;
 }

@@ -23,7 +23,9 @@ void SettingController::Awake() {
     if (!Instance) Instance = this;
 }
 
-void SettingController::Start() { StartCheck(); }
+void SettingController::Start() {
+    StartCheck();
+}
 
 void SettingController::StartCheck() {
     if (savedSettingsApplied_) return;
@@ -31,17 +33,24 @@ void SettingController::StartCheck() {
     if (SoundManager* sound = SoundManager::instance.Get()) {
         audioMixer = sound->audioMixer;
     } else {
-        engine::Log::Error("SettingController on '{}': there is no SoundManager to take the mixer from", name());
+        engine::Log::Error("SettingController on '{}': there is no SoundManager to take the mixer from",
+                           name());
     }
     const int soundSetting = Read(keys::kSound);
-    if (soundSetting == kSwitchOn) SoundOn();
-    else if (soundSetting == kSwitchOff) SoundOff();
+    if (soundSetting == kSwitchOn)
+        SoundOn();
+    else if (soundSetting == kSwitchOff)
+        SoundOff();
     const int vibrationSetting = Read(keys::kVibration);
-    if (vibrationSetting == kSwitchOn) VibrationOn();
-    else if (vibrationSetting == kSwitchOff) VibrationOff();
+    if (vibrationSetting == kSwitchOn)
+        VibrationOn();
+    else if (vibrationSetting == kSwitchOff)
+        VibrationOff();
     const int musicSetting = Read(keys::kMusic);
-    if (musicSetting == kSwitchOn) MusicOn();
-    else if (musicSetting == kSwitchOff) MusicOff();
+    if (musicSetting == kSwitchOn)
+        MusicOn();
+    else if (musicSetting == kSwitchOff)
+        MusicOff();
 }
 
 void SettingController::SilenceChannelsSavedOff(engine::AudioMixer& mixer) {
@@ -61,8 +70,10 @@ void SettingController::SetParameter(const char* parameter, float decibels) {
 }
 
 void SettingController::Vibrate() {
-    if (VibrationManager* vibration = VibrationManager::instance.Get()) vibration->Vibrate();
-    else engine::Log::Error("SettingController on '{}': there is no VibrationManager", name());
+    if (VibrationManager* vibration = VibrationManager::instance.Get())
+        vibration->Vibrate();
+    else
+        engine::Log::Error("SettingController on '{}': there is no VibrationManager", name());
 }
 
 void SettingController::SetIsVibrate(bool value) {
@@ -119,9 +130,15 @@ void SettingController::MusicOff() {
     Write(keys::kMusic, kSwitchOff);
 }
 
-void SettingController::privacyPolicy() { GameLinks::OpenPrivacyPolicy(); }
-void SettingController::Rate() { GameLinks::OpenRate(); }
-void SettingController::MoreGames() { GameLinks::OpenMoreGames(); }
+void SettingController::privacyPolicy() {
+    GameLinks::OpenPrivacyPolicy();
+}
+void SettingController::Rate() {
+    GameLinks::OpenRate();
+}
+void SettingController::MoreGames() {
+    GameLinks::OpenMoreGames();
+}
 
 void SettingController::Describe(engine::TypeInfo<SettingController>& type) {
     type.field("soundon", &SettingController::soundon)

@@ -37,7 +37,8 @@ void SoundManager::Awake() {
     engine::DontDestroyOnLoad(&gameObject());
 }
 
-engine::AudioSource* SoundManager::Channel(const engine::Ref<engine::AudioSource>& source, const char* field) const {
+engine::AudioSource* SoundManager::Channel(const engine::Ref<engine::AudioSource>& source,
+                                           const char* field) const {
     engine::AudioSource* channel = source.Get();
     if (!channel) engine::Log::Error("SoundManager on '{}': {} is not set", name(), field);
     return channel;
@@ -78,9 +79,13 @@ void SoundManager::PlaySingleAtEndAndStop(const engine::AudioClipPtr& clip) {
 }
 
 // A drag's sound follows the same rule as a sound at the end: it waits for the effects channel.
-void SoundManager::PlayMusicInDrag(const engine::AudioClipPtr& clip) { PlaySingleAtEnd(clip); }
+void SoundManager::PlayMusicInDrag(const engine::AudioClipPtr& clip) {
+    PlaySingleAtEnd(clip);
+}
 
-void SoundManager::StopPlaySingle() { StopLooping(Channel(efxSource, "efxSource")); }
+void SoundManager::StopPlaySingle() {
+    StopLooping(Channel(efxSource, "efxSource"));
+}
 
 void SoundManager::PlaySingleForSec(const engine::AudioClipPtr& clip, float t) {
     engine::AudioSource* efx = Channel(efxSource, "efxSource");
@@ -114,7 +119,9 @@ void SoundManager::PlayMusicInLoop(bool Loop) {
     if (engine::AudioSource* efx = Channel(efxSource, "efxSource")) efx->loop = Loop;
 }
 
-void SoundManager::StopPlayingMusicWithVolume() { StopEfxWithVolume(); }
+void SoundManager::StopPlayingMusicWithVolume() {
+    StopEfxWithVolume();
+}
 
 void SoundManager::StopEfxWithVolume() {
     engine::AudioSource* efx = Channel(efxSource, "efxSource");
@@ -134,7 +141,9 @@ void SoundManager::PlaySeparate(const engine::AudioClipPtr& clip, bool loopable)
     separate->Play();
 }
 
-void SoundManager::StopPlaySeparate() { StopLooping(Channel(SeparateSource, "SeparateSource")); }
+void SoundManager::StopPlaySeparate() {
+    StopLooping(Channel(SeparateSource, "SeparateSource"));
+}
 
 void SoundManager::StopPlayingSeparateWithVolume() {
     engine::AudioSource* efx = Channel(efxSource, "efxSource");
@@ -159,7 +168,8 @@ void SoundManager::StopBackgroundMusic() {
 }
 
 void SoundManager::ChangeBackgroundMusic(const engine::AudioClipPtr& clip) {
-    if (engine::AudioSource* music = Channel(BackgroundmusicSource, "BackgroundmusicSource")) music->clip = clip;
+    if (engine::AudioSource* music = Channel(BackgroundmusicSource, "BackgroundmusicSource"))
+        music->clip = clip;
 }
 
 void SoundManager::PlayIndependentSound(const engine::AudioClipPtr& clip) {
@@ -168,11 +178,13 @@ void SoundManager::PlayIndependentSound(const engine::AudioClipPtr& clip) {
     PlayThrowAway(clip, false, 1, 1);
 }
 
-void SoundManager::PlayIndependentSoundRandomPitch(const engine::AudioClipPtr& clip, float minPitch, float maxPitch) {
+void SoundManager::PlayIndependentSoundRandomPitch(const engine::AudioClipPtr& clip, float minPitch,
+                                                   float maxPitch) {
     PlayThrowAway(clip, true, minPitch, maxPitch);
 }
 
-void SoundManager::PlayThrowAway(const engine::AudioClipPtr& clip, bool randomPitch, float minPitch, float maxPitch) {
+void SoundManager::PlayThrowAway(const engine::AudioClipPtr& clip, bool randomPitch, float minPitch,
+                                 float maxPitch) {
     engine::GameObject* player = engine::CreateObject("");
     auto* source = player->AddComponent<engine::AudioSource>();
     source->clip = clip;
@@ -188,12 +200,18 @@ engine::Routine SoundManager::DestroyAfter(engine::Ref<engine::GameObject> playe
 
 engine::AudioClipPtr SoundManager::ClipNamed(const std::string& clipName) const {
     const std::pair<const char*, const engine::AudioClipPtr*> clips[] = {
-        {"LiquidPour", &LiquidPour},   {"CapClose", &CapClose},
-        {"CapOpen", &CapOpen},         {"SeedMoldGoBackWoosh", &SeedMoldGoBackWoosh},
-        {"Peeling", &Peeling},         {"InsufficientCash", &InsufficientCash},
-        {"confetti", &confetti},       {"CloseButton", &CloseButton},
-        {"PlayButton", &PlayButton},   {"itemfound", &itemfound},
-        {"SelectionSound", &SelectionSound}, {"UnlockSound", &UnlockSound},
+        {"LiquidPour", &LiquidPour},
+        {"CapClose", &CapClose},
+        {"CapOpen", &CapOpen},
+        {"SeedMoldGoBackWoosh", &SeedMoldGoBackWoosh},
+        {"Peeling", &Peeling},
+        {"InsufficientCash", &InsufficientCash},
+        {"confetti", &confetti},
+        {"CloseButton", &CloseButton},
+        {"PlayButton", &PlayButton},
+        {"itemfound", &itemfound},
+        {"SelectionSound", &SelectionSound},
+        {"UnlockSound", &UnlockSound},
         {"CoinSound", &CoinSound}};
     for (const auto& [clipField, clip] : clips) {
         if (clipName == clipField) return *clip;

@@ -10,8 +10,10 @@ namespace lather {
 void SoundsButton::Awake() {
     const int saved = Read(keys::kSounds);
     state = saved == kSwitchOn;
-    if (saved == kSwitchOn) TurnSoundOn();
-    else TurnSoundOff();
+    if (saved == kSwitchOn)
+        TurnSoundOn();
+    else
+        TurnSoundOff();
 }
 
 void SoundsButton::TurnSoundOn() {
@@ -27,12 +29,16 @@ void SoundsButton::TurnSoundOff() {
 }
 
 void SoundsButton::SwitchSoundState() {
-    if (state) TurnSoundOff();
-    else TurnSoundOn();
+    if (state)
+        TurnSoundOff();
+    else
+        TurnSoundOn();
     SaveState();
 }
 
-void SoundsButton::SaveState() { Write(keys::kSounds, state ? kSwitchOn : kSwitchOff); }
+void SoundsButton::SaveState() {
+    Write(keys::kSounds, state ? kSwitchOn : kSwitchOff);
+}
 
 void SoundsButton::SetSounds(float volume) {
     engine::Transform* parent = soundsParent.Get();
@@ -52,8 +58,10 @@ void SoundsButton::SetSounds(float volume) {
 }
 
 void SoundsButton::ShowSprite(const engine::SpritePtr& sprite) {
-    if (engine::Image* picture = image.Get()) picture->sprite = sprite;
-    else engine::Log::Error("SoundsButton on '{}': image is not set", name());
+    if (engine::Image* picture = image.Get())
+        picture->sprite = sprite;
+    else
+        engine::Log::Error("SoundsButton on '{}': image is not set", name());
 }
 
 void SoundsButton::Describe(engine::TypeInfo<SoundsButton>& type) {

@@ -20,7 +20,8 @@ void SoundsManager::PlaySoapSound() {
 }
 
 void SoundsManager::Describe(engine::TypeInfo<SoundsManager>& type) {
-    type.field("soapSounds", &SoundsManager::soapSounds).method("PlaySoapSound", &SoundsManager::PlaySoapSound);
+    type.field("soapSounds", &SoundsManager::soapSounds)
+        .method("PlaySoapSound", &SoundsManager::PlaySoapSound);
 }
 
 }  // namespace lather

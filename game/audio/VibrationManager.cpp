@@ -20,7 +20,8 @@ void VibrationManager::Vibrate() {
 }
 
 void VibrationManager::Describe(engine::TypeInfo<VibrationManager>& type) {
-    type.method("Vibrate", &VibrationManager::Vibrate).method("OnOffVibration", &VibrationManager::OnOffVibration);
+    type.method("Vibrate", &VibrationManager::Vibrate)
+        .method("OnOffVibration", &VibrationManager::OnOffVibration);
 }
 
 }  // namespace lather

@@ -1,4 +1,10 @@
 // A whole autoplayed bonus level on the largest grid (5 x 6 x 5), headless: the work of every frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -10,12 +16,6 @@
 #include "game/cutting/GameManager.h"
 #include "testkit/Content.h"
 #include "testkit/Harness.h"
-
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <vector>
 
 namespace {
 
@@ -77,7 +77,9 @@ void BM_AutoplayedLargestLevel(benchmark::State& state) {
         return;
     }
     std::sort(all.begin(), all.end());
-    const auto at = [&](double q) { return all[std::min(all.size() - 1, static_cast<std::size_t>(q * all.size()))]; };
+    const auto at = [&](double q) {
+        return all[std::min(all.size() - 1, static_cast<std::size_t>(q * all.size()))];
+    };
     state.counters["frames"] = static_cast<double>(all.size());
     state.counters["levels"] = levels;
     state.counters["unfinished"] = unfinished;

@@ -1,5 +1,10 @@
 #include "game/cutting/AutoplayBot.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -7,16 +12,11 @@
 #include "engine/ui/RectTransform.h"
 #include "game/cutting/Cutter.h"
 #include "game/cutting/KnifeControl.h"
+#include "game/economy/daily/DailyRewards.h"
 #include "game/making/MoldController.h"
+#include "game/making/PeelingSoapController.h"
 #include "game/making/SoapFillingController.h"
 #include "game/making/SoapMakingController.h"
-#include "game/economy/daily/DailyRewards.h"
-#include "game/making/PeelingSoapController.h"
-
-#include <algorithm>
-#include <cmath>
-#include <string>
-#include <vector>
 
 namespace lather {
 
@@ -30,7 +30,9 @@ engine::GameObject* ShownObject(const char* objectName) {
     return o && o->activeInHierarchy() ? o : nullptr;
 }
 
-bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
+bool Shown(const engine::Ref<engine::GameObject>& object) {
+    return object && object->activeInHierarchy();
+}
 
 // Strokes of the making scenes: long enough to read as a drag, short enough to stay on screen.
 constexpr int kStrokeFrames = 10;
@@ -109,7 +111,9 @@ bool AutoplayBot::PressIfShown(const char* objectName) {
     return true;
 }
 
-bool AutoplayBot::PressFinishPanelControl() { return PressIfShown("NoThanks") || PressIfShown("NextButton"); }
+bool AutoplayBot::PressFinishPanelControl() {
+    return PressIfShown("NoThanks") || PressIfShown("NextButton");
+}
 
 void AutoplayBot::Press(engine::GameObject& button) {
     if (!button.GetComponent<engine::RectTransform>()) return;
@@ -219,7 +223,8 @@ bool AutoplayBot::CollectDailyReward() {
 bool AutoplayBot::PlanSweep() {
     KnifeControl* knife = engine::FindObjectOfType<KnifeControl>();
     Cutter* cutter = engine::FindObjectOfType<Cutter>();
-    if (!knife || !cutter || !knife->isActive() || knife->moveSpeedCoef == 0 || knife->moveSpeedCoefZ == 0) return false;
+    if (!knife || !cutter || !knife->isActive() || knife->moveSpeedCoef == 0 || knife->moveSpeedCoefZ == 0)
+        return false;
 
     const float width = static_cast<float>(engine::Screen::width());
     const float height = static_cast<float>(engine::Screen::height());

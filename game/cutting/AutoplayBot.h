@@ -1,20 +1,20 @@
 #pragma once
 
+#include <deque>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/math/Math.h"
 
-#include <deque>
-
 namespace lather {
 
-// Plays the cutting scenes (and peels the peeling scene's soap) as a player would, through the pointer only: picks a knife when asked,
-// drags the knife over the block in sweeps toward the camera and lifts between them, claims an
-// unlocked item, and presses the finish panel's control once the pay has been counted. In the making
-// and filling scenes it picks a mold (and an item) and makes each gesture that a hint asks for. Lives across
-// scene loads; used by --autoplay, soak runs and tests.
+// Plays the cutting scenes (and peels the peeling scene's soap) as a player would, through the pointer only:
+// picks a knife when asked, drags the knife over the block in sweeps toward the camera and lifts between
+// them, claims an unlocked item, and presses the finish panel's control once the pay has been counted. In the
+// making and filling scenes it picks a mold (and an item) and makes each gesture that a hint asks for. Lives
+// across scene loads; used by --autoplay, soak runs and tests.
 class AutoplayBot : public engine::Component {
 public:
     // Seconds the bot looks at the finish panel (the pay, the unlock bar, the offers) before pressing on.

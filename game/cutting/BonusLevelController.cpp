@@ -1,20 +1,20 @@
 #include "game/cutting/BonusLevelController.h"
 
+#include <chrono>
+#include <cstdint>
+#include <string>
+
 #include "engine/anim/TweenAnimation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics.h"
 #include "game/audio/SoundManager.h"
-#include "game/cutting/SoapCuttingController.h"
 #include "game/cutting/KnifeModel.h"
+#include "game/cutting/SoapCuttingController.h"
 #include "game/economy/getTopBarInfo.h"
 #include "game/state/SaturatingAdd.h"
 #include "game/state/StoreKeys.h"
-
-#include <chrono>
-#include <cstdint>
-#include <string>
 
 namespace lather {
 
@@ -29,36 +29,46 @@ void BonusLevelController::Start() {
     if (RandomSoap < static_cast<int>(BonusLevelSoaps.size()) && BonusLevelSoaps[RandomSoap]) {
         CurrentSoap = engine::Instantiate(*BonusLevelSoaps[RandomSoap]);
     } else {
-        engine::Log::Error("BonusLevelController on '{}': BonusLevelSoaps has no template at {} (it holds {})", name(),
-                           RandomSoap, BonusLevelSoaps.size());
+        engine::Log::Error(
+            "BonusLevelController on '{}': BonusLevelSoaps has no template at {} (it holds {})", name(),
+            RandomSoap, BonusLevelSoaps.size());
     }
     GenerateKnife();
 }
 
-void BonusLevelController::Update() { HideSwipeHintOnDownwardDrag(SwipeIndication); }
+void BonusLevelController::Update() {
+    HideSwipeHintOnDownwardDrag(SwipeIndication);
+}
 
-std::string BonusLevelController::Owner() const { return fmt::format("BonusLevelController on '{}'", name()); }
+std::string BonusLevelController::Owner() const {
+    return fmt::format("BonusLevelController on '{}'", name());
+}
 
 void BonusLevelController::GenerateKnife() {
-    ShowKnife(Knives, currenKnifeSelected, CurrentKnifeParent, CurrentKnife, InstantiatedCurrentKnife, Owner(),
-              "for the stored choice");
+    ShowKnife(Knives, currenKnifeSelected, CurrentKnifeParent, CurrentKnife, InstantiatedCurrentKnife,
+              Owner(), "for the stored choice");
 }
 
 void BonusLevelController::GenerateSelectionKnife(int _val) {
     if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySingle(sound->SelectionSound);
-    if (!ShowKnife(Knives, _val, CurrentKnifeParent, CurrentKnife, InstantiatedCurrentKnife, Owner(), "to choose")) {
+    if (!ShowKnife(Knives, _val, CurrentKnifeParent, CurrentKnife, InstantiatedCurrentKnife, Owner(),
+                   "to choose")) {
         return;
     }
 }
 
-void BonusLevelController::SetLevelComplete() { StartCoroutine(LevelComplete()); }
+void BonusLevelController::SetLevelComplete() {
+    StartCoroutine(LevelComplete());
+}
 
 engine::Routine BonusLevelController::LevelComplete() {
     using namespace std::chrono_literals;
     if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySingle(sound->confetti);
     if (engine::GameObject* rig = CurrentKnifeParent.Get()) rig->SetActive(false);
-    if (getTopBarInfo* topBar = getTopBarInfo::Instance.Get()) Write(keys::kCoins, topBar->coinsNum);
-    else engine::Log::Error("BonusLevelController on '{}': there is no top bar holding the balance", name());
+    if (getTopBarInfo* topBar = getTopBarInfo::Instance.Get())
+        Write(keys::kCoins, topBar->coinsNum);
+    else
+        engine::Log::Error("BonusLevelController on '{}': there is no top bar holding the balance", name());
     if (engine::GameObject* confetti = Confetti.Get()) confetti->SetActive(true);
     co_await engine::Delay{3000ms};
 
@@ -72,7 +82,9 @@ engine::Routine BonusLevelController::LevelComplete() {
     if (getTopBarInfo* topBar = getTopBarInfo::Instance.Get()) topBar->MoveToUnknownLocation();
 }
 
-void BonusLevelController::Nothanks() { engine::SceneManager::LoadScene("SoapCutting"); }
+void BonusLevelController::Nothanks() {
+    engine::SceneManager::LoadScene("SoapCutting");
+}
 
 void BonusLevelController::Describe(engine::TypeInfo<BonusLevelController>& type) {
     type.field("BonusLevelSoaps", &BonusLevelController::BonusLevelSoaps)

@@ -1,13 +1,13 @@
 #include "game/cutting/CurrentLevelCoinsGeneration.h"
 
+#include <chrono>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/economy/getTopBarInfo.h"
 #include "game/state/SaturatingAdd.h"
 #include "game/state/StoreKeys.h"
-
-#include <chrono>
-#include <string>
 
 namespace lather {
 
@@ -15,9 +15,13 @@ void CurrentLevelCoinsGeneration::Awake() {
     if (!Instance) Instance = this;
 }
 
-void CurrentLevelCoinsGeneration::Start() { addCoins(); }
+void CurrentLevelCoinsGeneration::Start() {
+    addCoins();
+}
 
-void CurrentLevelCoinsGeneration::addCoins() { StartCoroutine(CountUp()); }
+void CurrentLevelCoinsGeneration::addCoins() {
+    StartCoroutine(CountUp());
+}
 
 engine::Routine CurrentLevelCoinsGeneration::CountUp() {
     using namespace std::chrono_literals;

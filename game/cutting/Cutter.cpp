@@ -1,12 +1,13 @@
 #include "game/cutting/Cutter.h"
 
-#include "engine/render/Light.h"
+#include <glm/geometric.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Light.h"
 #include "engine/tween/Tween.h"
 #include "game/audio/SoundManager.h"
 #include "game/cutting/BonusLevelController.h"
@@ -14,8 +15,6 @@
 #include "game/cutting/SoapCuttingController.h"
 #include "game/cutting/SoapMakingCutController.h"
 #include "kerfline/scene/SlicerExtensions.h"
-
-#include <glm/geometric.hpp>
 
 namespace lather {
 
@@ -38,7 +37,8 @@ void Cutter::Start() {
     filter = GetComponent<engine::MeshFilter>();
     meshCol = GetComponent<engine::MeshCollider>();
     if (!renderer || !filter || !meshCol) {
-        engine::Log::Error("Cutter on '{}': the block needs a MeshRenderer, a MeshFilter and a MeshCollider", name());
+        engine::Log::Error("Cutter on '{}': the block needs a MeshRenderer, a MeshFilter and a MeshCollider",
+                           name());
         return;
     }
     if (!toDestroyParent || !finalPartsParent) {
@@ -47,7 +47,8 @@ void Cutter::Start() {
     }
     initialBounds = renderer->bounds();
     // The block stands on the ground its contact shadows fall on.
-    if (engine::Light* sun = engine::FindObjectOfType<engine::Light>()) sun->shadowGround = initialBounds.min().y;
+    if (engine::Light* sun = engine::FindObjectOfType<engine::Light>())
+        sun->shadowGround = initialBounds.min().y;
 
     xSlicingPlanes.clear();
     ySlicingPlanes.clear();
@@ -66,13 +67,15 @@ void Cutter::TakeItemToReveal() {
         if (SoapCuttingController* controller = SoapCuttingController::Instance.Get()) {
             toReveal = controller->CurrentGiftItem;
         } else {
-            engine::Log::Error("Cutter on '{}': there is no SoapCuttingController to give the gift item", name());
+            engine::Log::Error("Cutter on '{}': there is no SoapCuttingController to give the gift item",
+                               name());
         }
     } else if (scene == "SoapFillingCut") {
         if (SoapMakingCutController* controller = SoapMakingCutController::Instance.Get()) {
             toReveal = controller->CurrentItem;
         } else {
-            engine::Log::Error("Cutter on '{}': there is no SoapMakingCutController to give the item", name());
+            engine::Log::Error("Cutter on '{}': there is no SoapMakingCutController to give the item",
+                               name());
         }
     }
 }
@@ -110,14 +113,16 @@ void Cutter::ConfigurePlanes() {
     }
 }
 
-std::optional<Kerfline::Scene::SlicedHull> Cutter::SliceObject(engine::GameObject* obj, engine::Vector3 cutPos,
+std::optional<Kerfline::Scene::SlicedHull> Cutter::SliceObject(engine::GameObject* obj,
+                                                               engine::Vector3 cutPos,
                                                                engine::Vector3 cutNormal) {
     return Kerfline::Scene::SlicerExtensions::Slice(obj, cutPos, cutNormal, crossSectionMat);
 }
 
 engine::GameObject* Cutter::CreateHull(const Kerfline::Scene::SlicedHull& hull, HullSide side,
                                        const engine::GameObject& piece, const engine::MaterialPtr& material) {
-    return side == HullSide::Upper ? hull.CreateUpperHull(piece, material) : hull.CreateLowerHull(piece, material);
+    return side == HullSide::Upper ? hull.CreateUpperHull(piece, material)
+                                   : hull.CreateLowerHull(piece, material);
 }
 
 void Cutter::GetSlice(int stageIndex) {
@@ -125,7 +130,8 @@ void Cutter::GetSlice(int stageIndex) {
     engine::GameObject* layer = nullptr;
     if (stageIndex < static_cast<int>(ySlicingPlanes.size())) {
         const cPlane& plane = ySlicingPlanes[stageIndex];
-        std::optional<Kerfline::Scene::SlicedHull> hull = SliceObject(&gameObject(), plane.position, plane.normal);
+        std::optional<Kerfline::Scene::SlicedHull> hull =
+            SliceObject(&gameObject(), plane.position, plane.normal);
         if (!hull) return;
         // The layer plane faces down: the lower hull is the slab above it.
         layer = CreateHull(*hull, HullSide::Lower, gameObject(), crossSectionMat);
@@ -202,7 +208,8 @@ engine::Routine Cutter::SliceUpperStage(engine::Ref<engine::GameObject> upperSta
         const int rowCount = static_cast<int>(zSlicingPlanes.size());
         for (int k = 0; k < rowCount; ++k) {
             const cPlane& plane = zSlicingPlanes[k];
-            std::optional<Kerfline::Scene::SlicedHull> hull = SliceObject(piece, plane.position, plane.normal);
+            std::optional<Kerfline::Scene::SlicedHull> hull =
+                SliceObject(piece, plane.position, plane.normal);
             if (!hull) continue;
             const engine::MaterialPtr material = CutMaterial("Second TIme");
             engine::GameObject* upper = CreateHull(*hull, HullSide::Upper, *piece, material);
@@ -215,8 +222,10 @@ engine::Routine Cutter::SliceUpperStage(engine::Ref<engine::GameObject> upperSta
                 const cPlane& next = zSlicingPlanes[k + 1];
                 upperIsFinal = !SliceObject(upper, next.position, next.normal).has_value();
             }
-            if (upperIsFinal) upper->transform().SetParent(cells, true);
-            else toDestroy.emplace_back(upper);
+            if (upperIsFinal)
+                upper->transform().SetParent(cells, true);
+            else
+                toDestroy.emplace_back(upper);
             piece = upper;
         }
         toDestroy.emplace_back(strip);
@@ -231,7 +240,9 @@ engine::Routine Cutter::SliceUpperStage(engine::Ref<engine::GameObject> upperSta
     ConfigureKnife();
 }
 
-float Cutter::LayerPlaneY() const { return ySlicingPlanes.empty() ? transform().position().y : ySlicingPlanes[0].position.y; }
+float Cutter::LayerPlaneY() const {
+    return ySlicingPlanes.empty() ? transform().position().y : ySlicingPlanes[0].position.y;
+}
 
 void Cutter::ConfigureKnife() {
     justOneTime = false;
@@ -241,8 +252,10 @@ void Cutter::ConfigureKnife() {
     // The block has lost its top layer by now: this is the height of what remains.
     const float height = renderer->bounds().size().y;
     const float y = LayerPlaneY() + (height / static_cast<float>(ySlices)) * 0.5f;
-    if (KnifeControl* k = knife.Get()) k->CanCut(y);
-    else engine::Log::Error("Cutter on '{}': there is no KnifeControl in the scene to place", name());
+    if (KnifeControl* k = knife.Get())
+        k->CanCut(y);
+    else
+        engine::Log::Error("Cutter on '{}': there is no KnifeControl in the scene to place", name());
 }
 
 void Cutter::CheckForNextStage() {
@@ -265,20 +278,25 @@ void Cutter::CheckForNextStage() {
     if (currentStage <= last) {
         GetSlice(currentStage);
         const float layerHeight = initialBounds.size().y / static_cast<float>(ySlices);
-        const float middle = LayerPlaneY() - layerHeight * static_cast<float>(currentStage) + layerHeight * 0.5f;
+        const float middle =
+            LayerPlaneY() - layerHeight * static_cast<float>(currentStage) + layerHeight * 0.5f;
         if (KnifeControl* k = knife.Get()) k->targetY = middle;
         return;
     }
-    if (KnifeControl* k = knife.Get()) k->CantCut();
-    else engine::Log::Error("Cutter on '{}': there is no KnifeControl in the scene to retire", name());
+    if (KnifeControl* k = knife.Get())
+        k->CantCut();
+    else
+        engine::Log::Error("Cutter on '{}': there is no KnifeControl in the scene to retire", name());
     FinishLevel();
 }
 
 void Cutter::FinishLevel() {
     const std::string& scene = engine::SceneManager::GetActiveScene().name;
     auto playItemFound = [this] {
-        if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySingle(sound->itemfound);
-        else engine::Log::Error("Cutter on '{}': there is no SoundManager", name());
+        if (SoundManager* sound = SoundManager::instance.Get())
+            sound->PlaySingle(sound->itemfound);
+        else
+            engine::Log::Error("Cutter on '{}': there is no SoundManager", name());
     };
     auto makingCutController = [this]() -> SoapMakingCutController* {
         SoapMakingCutController* controller = SoapMakingCutController::Instance.Get();
@@ -288,8 +306,10 @@ void Cutter::FinishLevel() {
     if (scene == "SoapCutting") {
         playItemFound();
         AnimateObject();
-        if (SoapCuttingController* controller = SoapCuttingController::Instance.Get()) controller->SetLevelComplete();
-        else engine::Log::Error("Cutter on '{}': there is no SoapCuttingController", name());
+        if (SoapCuttingController* controller = SoapCuttingController::Instance.Get())
+            controller->SetLevelComplete();
+        else
+            engine::Log::Error("Cutter on '{}': there is no SoapCuttingController", name());
     } else if (scene == "SoapMakingCut") {
         if (SoapMakingCutController* controller = makingCutController()) controller->SetLevelComplete();
     } else if (scene == "SoapFillingCut") {
@@ -299,14 +319,20 @@ void Cutter::FinishLevel() {
     } else if (scene == "Bonuslevel") {
         playItemFound();
         AnimateObject();
-        if (BonusLevelController* controller = BonusLevelController::Instance.Get()) controller->SetLevelComplete();
-        else engine::Log::Error("Cutter on '{}': there is no BonusLevelController", name());
+        if (BonusLevelController* controller = BonusLevelController::Instance.Get())
+            controller->SetLevelComplete();
+        else
+            engine::Log::Error("Cutter on '{}': there is no BonusLevelController", name());
     }
 }
 
-void Cutter::AnimateObject() { StartCoroutine(ObjectAnimation()); }
+void Cutter::AnimateObject() {
+    StartCoroutine(ObjectAnimation());
+}
 
-void Cutter::AnimateObject1() { StartCoroutine(ObjectAnimation1()); }
+void Cutter::AnimateObject1() {
+    StartCoroutine(ObjectAnimation1());
+}
 
 engine::Routine Cutter::ObjectAnimation() {
     engine::GameObject* item = toReveal.Get();
@@ -330,7 +356,9 @@ void Cutter::RevealObjRotate() {
         .SetLoops(-1, engine::LoopType::Incremental);
 }
 
-engine::Routine Cutter::ObjectAnimation1() { return ApproachCamera(4.0f); }
+engine::Routine Cutter::ObjectAnimation1() {
+    return ApproachCamera(4.0f);
+}
 
 engine::Routine Cutter::ApproachCamera(float distance) {
     engine::GameObject* item = toReveal.Get();
@@ -357,17 +385,21 @@ engine::Routine Cutter::ApproachCamera(float distance) {
 }
 
 void Cutter::Slice() {
-    std::optional<Kerfline::Scene::SlicedHull> hull = SliceObject(&gameObject(), transform().position(), {0, 1, 0});
+    std::optional<Kerfline::Scene::SlicedHull> hull =
+        SliceObject(&gameObject(), transform().position(), {0, 1, 0});
     if (!hull) return;
     CreateHull(*hull, HullSide::Upper, gameObject(), crossSectionMat);
     CreateHull(*hull, HullSide::Lower, gameObject(), crossSectionMat);
-    if (renderer) renderer->SetEnabled(false);
-    else if (auto* own = GetComponent<engine::MeshRenderer>()) own->SetEnabled(false);
+    if (renderer)
+        renderer->SetEnabled(false);
+    else if (auto* own = GetComponent<engine::MeshRenderer>())
+        own->SetEnabled(false);
 }
 
 void Cutter::Describe(engine::TypeInfo<Cutter>& type) {
     // More cuts than this make cells too small to hit; fewer than one leave nothing to cut.
-    const auto slices = engine::Between(1, kMostSlices, "a whole number from 1 to " + std::to_string(kMostSlices));
+    const auto slices =
+        engine::Between(1, kMostSlices, "a whole number from 1 to " + std::to_string(kMostSlices));
     type.field("xSlices", &Cutter::xSlices, slices)
         .field("ySlices", &Cutter::ySlices, slices)
         .field("zSlices", &Cutter::zSlices, slices)

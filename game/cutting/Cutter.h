@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -7,16 +10,13 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Math.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Material.h"
-#include "engine/mesh/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/cutting/cPlane.h"
 #include "game/cutting/yStage.h"
 #include "kerfline/scene/SlicedHull.h"
-
-#include <optional>
-#include <vector>
 
 namespace lather {
 
@@ -70,7 +70,8 @@ protected:
     virtual void FinishLevel();
     // Every hull object the grid makes comes through here.
     virtual engine::GameObject* CreateHull(const Kerfline::Scene::SlicedHull& hull, HullSide side,
-                                           const engine::GameObject& piece, const engine::MaterialPtr& material);
+                                           const engine::GameObject& piece,
+                                           const engine::MaterialPtr& material);
 
     void AnimateObject();
     void AnimateObject1();

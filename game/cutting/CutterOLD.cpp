@@ -13,8 +13,10 @@ constexpr float kCameraApproachDistance = 8.0f;
 
 void CutterOLD::FinishLevel() {
     StartCoroutine(ApproachCamera(kCameraApproachDistance));
-    if (SoapCuttingController* controller = SoapCuttingController::Instance.Get()) controller->SetLevelComplete();
-    else engine::Log::Error("CutterOLD on '{}': there is no SoapCuttingController", name());
+    if (SoapCuttingController* controller = SoapCuttingController::Instance.Get())
+        controller->SetLevelComplete();
+    else
+        engine::Log::Error("CutterOLD on '{}': there is no SoapCuttingController", name());
 }
 
 void CutterOLD::Describe(engine::TypeInfo<CutterOLD>& type) {

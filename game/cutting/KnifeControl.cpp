@@ -1,5 +1,8 @@
 #include "game/cutting/KnifeControl.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -14,9 +17,6 @@
 #include "game/state/SaturatingAdd.h"
 #include "game/state/StoreKeys.h"
 
-#include <algorithm>
-#include <string>
-
 namespace lather {
 
 namespace {
@@ -27,15 +27,20 @@ constexpr int kCellsPerBonusCoin = 4;
 // A knocked cell is thrown straight up.
 constexpr engine::Vector3 kKnockVelocity{0, 10, 0};
 
-bool InBonusScene() { return engine::SceneManager::GetActiveScene().name == "Bonuslevel"; }
+bool InBonusScene() {
+    return engine::SceneManager::GetActiveScene().name == "Bonuslevel";
+}
 
 }  // namespace
 
 void KnifeControl::Start() {
     box = GetComponent<engine::BoxCollider>();
-    if (!box) engine::Log::Error("KnifeControl on '{}': the knife needs a BoxCollider for its cutting box", name());
-    if (engine::GameObject* extra = additionnalCollider.Get()) extra->SetActive(false);
-    else engine::Log::Error("KnifeControl on '{}': additionnalCollider is not set", name());
+    if (!box)
+        engine::Log::Error("KnifeControl on '{}': the knife needs a BoxCollider for its cutting box", name());
+    if (engine::GameObject* extra = additionnalCollider.Get())
+        extra->SetActive(false);
+    else
+        engine::Log::Error("KnifeControl on '{}': additionnalCollider is not set", name());
     initialPosition = transform().position();
     initialAngles = transform().localEulerAngles();
     goingUpAngles = initialAngles + engine::Vector3(90, 0, 0);
@@ -49,7 +54,9 @@ void KnifeControl::Update() {
     ManageControl();
 }
 
-bool KnifeControl::IsPointerOverUIObject() const { return engine::IsPointerOverUIObject(); }
+bool KnifeControl::IsPointerOverUIObject() const {
+    return engine::IsPointerOverUIObject();
+}
 
 void KnifeControl::CanCut(float y) {
     targetY = y;
@@ -64,7 +71,9 @@ void KnifeControl::CantCut() {
     transform().SetPosition(initialPosition);
 }
 
-void KnifeControl::Place(engine::Vector3 pos) { transform().SetPosition(pos); }
+void KnifeControl::Place(engine::Vector3 pos) {
+    transform().SetPosition(pos);
+}
 
 engine::Vector3 KnifeControl::GetCorrectedMousePosition() const {
     const engine::Vector3 pointer = engine::Input::mousePosition();
@@ -120,8 +129,10 @@ void KnifeControl::Cut() {
 }
 
 void KnifeControl::KnockLoose(engine::Rigidbody& body) {
-    if (SoundsManager* sounds = soundsManager.Get()) sounds->PlaySoapSound();
-    else engine::Log::Error("KnifeControl on '{}': soundsManager is not set", name());
+    if (SoundsManager* sounds = soundsManager.Get())
+        sounds->PlaySoapSound();
+    else
+        engine::Log::Error("KnifeControl on '{}': soundsManager is not set", name());
     if (InBonusScene()) {
         ++cubescount;
         if (cubescount == kCellsPerBonusCoin) PayBonusCoin(body.transform().position());
@@ -136,7 +147,8 @@ void KnifeControl::PayBonusCoin(const engine::Vector3& at) {
     cubescount = 0;
     BonusLevelController* bonus = BonusLevelController::Instance.Get();
     if (!bonus) {
-        engine::Log::Error("KnifeControl on '{}': there is no BonusLevelController to pay the coin to", name());
+        engine::Log::Error("KnifeControl on '{}': there is no BonusLevelController to pay the coin to",
+                           name());
         return;
     }
     bonus->TotalBonusCoins = SaturatingAdd(bonus->TotalBonusCoins, 1);
@@ -147,10 +159,12 @@ void KnifeControl::PayBonusCoin(const engine::Vector3& at) {
     }
     engine::GameObject* coinTemplate = bonus->BonusCoin.Get();
     if (!coinTemplate) {
-        engine::Log::Error("KnifeControl on '{}': the BonusLevelController has no BonusCoin template", name());
+        engine::Log::Error("KnifeControl on '{}': the BonusLevelController has no BonusCoin template",
+                           name());
         return;
     }
-    coin = engine::Instantiate(*coinTemplate, at, engine::EulerToQuaternion({60, 0, 0}), bonus->BonusCoinParent.Get());
+    coin = engine::Instantiate(*coinTemplate, at, engine::EulerToQuaternion({60, 0, 0}),
+                               bonus->BonusCoinParent.Get());
     engine::GameObject* spawned = coin.Get();
     if (!spawned) return;
     engine::Vector3 destination{0};

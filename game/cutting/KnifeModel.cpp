@@ -17,7 +17,8 @@ bool ShowKnife(const std::vector<engine::Ref<engine::GameObject>>& knives, int i
                const engine::Ref<engine::GameObject>& rig, engine::Ref<engine::GameObject>& chosen,
                engine::Ref<engine::GameObject>& shown, const std::string& owner, const char* what) {
     if (index < 0 || index >= static_cast<int>(knives.size()) || !knives[index]) {
-        engine::Log::Error("{}: there is no knife {} {} (Knives holds {})", owner, index, what, knives.size());
+        engine::Log::Error("{}: there is no knife {} {} (Knives holds {})", owner, index, what,
+                           knives.size());
         return false;
     }
     if (!rig) {
@@ -25,8 +26,10 @@ bool ShowKnife(const std::vector<engine::Ref<engine::GameObject>>& knives, int i
         return false;
     }
     chosen = knives[index];
-    if (shown) SwapKnifeModel(shown, *chosen, *rig);
-    else shown = engine::Instantiate(*chosen, &rig->transform(), false);
+    if (shown)
+        SwapKnifeModel(shown, *chosen, *rig);
+    else
+        shown = engine::Instantiate(*chosen, &rig->transform(), false);
     return true;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Object.h"
-
 #include <string>
 #include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 
 namespace lather {
 

@@ -16,7 +16,9 @@ public:
     void Hide() { Set(false); }
 
     static void Describe(engine::TypeInfo<PanelSwitch>& type) {
-        type.field("panel", &PanelSwitch::panel).method("Show", &PanelSwitch::Show).method("Hide", &PanelSwitch::Hide);
+        type.field("panel", &PanelSwitch::panel)
+            .method("Show", &PanelSwitch::Show)
+            .method("Hide", &PanelSwitch::Hide);
     }
 
 private:

@@ -5,6 +5,8 @@
 
 namespace lather {
 
-void Rotator::Update() { transform().Rotate(rotationSpeed * engine::Time::deltaTime()); }
+void Rotator::Update() {
+    transform().Rotate(rotationSpeed * engine::Time::deltaTime());
+}
 
 }  // namespace lather

@@ -14,7 +14,9 @@ public:
 
     void Update() override;
 
-    static void Describe(engine::TypeInfo<Rotator>& type) { type.field("rotationSpeed", &Rotator::rotationSpeed); }
+    static void Describe(engine::TypeInfo<Rotator>& type) {
+        type.field("rotationSpeed", &Rotator::rotationSpeed);
+    }
 };
 
 }  // namespace lather

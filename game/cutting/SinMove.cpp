@@ -1,11 +1,11 @@
 #include "game/cutting/SinMove.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-
-#include <cmath>
 
 namespace lather {
 
@@ -21,7 +21,8 @@ void SinMove::Start() {
 void SinMove::Update() {
     engine::RectTransform* rect = rt.Get();
     if (!rect) return;
-    const float s = std::sin(frequency * engine::Time::time() + offset * static_cast<float>(transform().GetSiblingIndex()));
+    const float s = std::sin(frequency * engine::Time::time() +
+                             offset * static_cast<float>(transform().GetSiblingIndex()));
     rect->anchoredPosition = initialPos + magnitude * s;
 }
 

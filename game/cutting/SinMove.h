@@ -23,7 +23,9 @@ public:
     void Update() override;
 
     static void Describe(engine::TypeInfo<SinMove>& type) {
-        type.field("magnitude", &SinMove::magnitude).field("frequency", &SinMove::frequency).field("offset", &SinMove::offset);
+        type.field("magnitude", &SinMove::magnitude)
+            .field("frequency", &SinMove::frequency)
+            .field("offset", &SinMove::offset);
     }
 
 private:

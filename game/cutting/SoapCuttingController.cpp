@@ -1,5 +1,7 @@
 #include "game/cutting/SoapCuttingController.h"
 
+#include <chrono>
+
 #include "engine/anim/TweenAnimation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -14,8 +16,6 @@
 #include "game/state/SaturatingAdd.h"
 #include "game/state/StoreKeys.h"
 
-#include <chrono>
-
 namespace lather {
 
 namespace {
@@ -28,7 +28,8 @@ constexpr int kScenesInOrder = 4;
 
 void HideSwipeHintOnDownwardDrag(const engine::Ref<engine::GameObject>& swipeIndication) {
     engine::GameObject* hint = swipeIndication.Get();
-    if (hint && hint->activeInHierarchy() && engine::Input::GetMouseButton(0) && engine::Input::GetAxis("Mouse Y") < 0) {
+    if (hint && hint->activeInHierarchy() && engine::Input::GetMouseButton(0) &&
+        engine::Input::GetAxis("Mouse Y") < 0) {
         hint->SetActive(false);
     }
 }
@@ -42,8 +43,10 @@ void SoapCuttingController::Start() {
     engine::Physics::SetGravity(kCuttingGravity);
     nextScene = Read(keys::kAllScenes);
     if (GameManager::KnifeSelection == 0) {
-        if (engine::GameObject* panel = KnifeSelectionPanel.Get()) panel->SetActive(true);
-        else engine::Log::Error("SoapCuttingController on '{}': KnifeSelectionPanel is not set", name());
+        if (engine::GameObject* panel = KnifeSelectionPanel.Get())
+            panel->SetActive(true);
+        else
+            engine::Log::Error("SoapCuttingController on '{}': KnifeSelectionPanel is not set", name());
     }
     RandomSoap = engine::Random::Range(0, static_cast<int>(Soaps.size()));
     RandomGiftItem = engine::Random::Range(0, static_cast<int>(GiftItems.size()));
@@ -52,7 +55,9 @@ void SoapCuttingController::Start() {
     GenerateKnife();
 }
 
-void SoapCuttingController::Update() { HideSwipeHintOnDownwardDrag(SwipeIndication); }
+void SoapCuttingController::Update() {
+    HideSwipeHintOnDownwardDrag(SwipeIndication);
+}
 
 bool SoapCuttingController::GenerateRandomSoap() {
     if (RandomSoap >= static_cast<int>(Soaps.size()) || !Soaps[RandomSoap]) {
@@ -66,23 +71,26 @@ bool SoapCuttingController::GenerateRandomSoap() {
 
 void SoapCuttingController::GenerateRandomGiftItem() {
     if (RandomGiftItem >= static_cast<int>(GiftItems.size()) || !GiftItems[RandomGiftItem]) {
-        engine::Log::Error("SoapCuttingController on '{}': GiftItems has no template at {} (it holds {})", name(),
-                           RandomGiftItem, GiftItems.size());
+        engine::Log::Error("SoapCuttingController on '{}': GiftItems has no template at {} (it holds {})",
+                           name(), RandomGiftItem, GiftItems.size());
         return;
     }
     CurrentGiftItem = engine::Instantiate(*GiftItems[RandomGiftItem], &CurrentSoap->transform(), false);
 }
 
-std::string SoapCuttingController::Owner() const { return fmt::format("SoapCuttingController on '{}'", name()); }
+std::string SoapCuttingController::Owner() const {
+    return fmt::format("SoapCuttingController on '{}'", name());
+}
 
 void SoapCuttingController::GenerateKnife() {
-    ShowKnife(Knives, currenKnifeSelected, CurrentKnifeParent, CurrentKnife, InstantiatedCurrentKnife, Owner(),
-              "for the stored choice");
+    ShowKnife(Knives, currenKnifeSelected, CurrentKnifeParent, CurrentKnife, InstantiatedCurrentKnife,
+              Owner(), "for the stored choice");
 }
 
 void SoapCuttingController::GenerateSelectionKnife(int _val) {
     if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySingle(sound->SelectionSound);
-    if (!ShowKnife(Knives, _val, CurrentKnifeParent, CurrentKnife, InstantiatedCurrentKnife, Owner(), "to choose")) {
+    if (!ShowKnife(Knives, _val, CurrentKnifeParent, CurrentKnife, InstantiatedCurrentKnife, Owner(),
+                   "to choose")) {
         return;
     }
     Write(keys::kKnife, _val);
@@ -93,7 +101,9 @@ void SoapCuttingController::SwipeIndicationInactive() {
     if (engine::GameObject* hint = SwipeIndication.Get()) hint->SetActive(false);
 }
 
-void SoapCuttingController::SetLevelComplete() { StartCoroutine(LevelComplete()); }
+void SoapCuttingController::SetLevelComplete() {
+    StartCoroutine(LevelComplete());
+}
 
 engine::Routine SoapCuttingController::LevelComplete() {
     using namespace std::chrono_literals;
@@ -108,12 +118,18 @@ engine::Routine SoapCuttingController::LevelComplete() {
     if (engine::GameObject* rig = CurrentKnifeParent.Get()) rig->SetActive(false);
     TittleDay = AddTo(keys::kTitleDay, 1);
 
-    if (engine::GameObject* panel = FinishPanel.Get()) panel->SetActive(true);
-    else engine::Log::Error("SoapCuttingController on '{}': FinishPanel is not set", name());
-    if (UnlockPanel* unlock = UnlockPanel::Instance.Get()) unlock->UnlockPanelManager();
-    else engine::Log::Error("SoapCuttingController on '{}': there is no UnlockPanel", name());
-    if (getTopBarInfo* topBar = getTopBarInfo::Instance.Get()) topBar->MoveToUnknownLocation();
-    else engine::Log::Error("SoapCuttingController on '{}': there is no top bar", name());
+    if (engine::GameObject* panel = FinishPanel.Get())
+        panel->SetActive(true);
+    else
+        engine::Log::Error("SoapCuttingController on '{}': FinishPanel is not set", name());
+    if (UnlockPanel* unlock = UnlockPanel::Instance.Get())
+        unlock->UnlockPanelManager();
+    else
+        engine::Log::Error("SoapCuttingController on '{}': there is no UnlockPanel", name());
+    if (getTopBarInfo* topBar = getTopBarInfo::Instance.Get())
+        topBar->MoveToUnknownLocation();
+    else
+        engine::Log::Error("SoapCuttingController on '{}': there is no top bar", name());
     engine::Log::Debug("Finish");
 }
 
@@ -126,13 +142,14 @@ void SoapCuttingController::MoveToNextScene() {
     }
     GameManager::sceneswitch = 0;
     if (ScenesName.empty()) {
-        engine::Log::Error("SoapCuttingController on '{}': ScenesName is empty, there is no scene to move to", name());
+        engine::Log::Error("SoapCuttingController on '{}': ScenesName is empty, there is no scene to move to",
+                           name());
         return;
     }
     if (Read(keys::kAllScenes) < kScenesInOrder) {
         if (nextScene < 0 || nextScene >= static_cast<int>(ScenesName.size())) {
-            engine::Log::Error("SoapCuttingController on '{}': ScenesName has no scene at {} (it holds {})", name(),
-                               nextScene, ScenesName.size());
+            engine::Log::Error("SoapCuttingController on '{}': ScenesName has no scene at {} (it holds {})",
+                               name(), nextScene, ScenesName.size());
             return;
         }
         // A scene that could not be loaded is not counted as seen: it is still introduced in its turn

@@ -1,5 +1,7 @@
 #include "game/cutting/SoapMakingCutController.h"
 
+#include <chrono>
+
 #include "engine/anim/TweenAnimation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -7,8 +9,6 @@
 #include "game/audio/SoundManager.h"
 #include "game/economy/getTopBarInfo.h"
 #include "game/state/StoreKeys.h"
-
-#include <chrono>
 
 namespace lather {
 
@@ -18,8 +18,8 @@ namespace {
 int CheckedIndex(const std::vector<engine::Ref<engine::GameObject>>& list, int index, const char* listName,
                  const std::string& owner) {
     if (index >= 0 && index < static_cast<int>(list.size()) && list[index]) return index;
-    engine::Log::Error("SoapMakingCutController on '{}': {} has no template at {} (it holds {})", owner, listName,
-                       index, list.size());
+    engine::Log::Error("SoapMakingCutController on '{}': {} has no template at {} (it holds {})", owner,
+                       listName, index, list.size());
     return -1;
 }
 
@@ -45,7 +45,9 @@ void SoapMakingCutController::Start() {
     if (engine::GameObject* hint = SwipeIndication.Get()) hint->SetActive(true);
 }
 
-void SoapMakingCutController::Update() { HideSwipeHintOnDownwardDrag(SwipeIndication); }
+void SoapMakingCutController::Update() {
+    HideSwipeHintOnDownwardDrag(SwipeIndication);
+}
 
 void SoapMakingCutController::GenerateKnife() {
     engine::GameObject* rig = CurrentKnifeParent.Get();
@@ -60,7 +62,9 @@ void SoapMakingCutController::GenerateKnife() {
     if (auto* preset = knife ? knife->GetComponent<engine::TweenAnimation>() : nullptr) preset->DORestart();
 }
 
-void SoapMakingCutController::SetLevelComplete() { StartCoroutine(LevelComplete()); }
+void SoapMakingCutController::SetLevelComplete() {
+    StartCoroutine(LevelComplete());
+}
 
 engine::Routine SoapMakingCutController::LevelComplete() {
     using namespace std::chrono_literals;
@@ -68,12 +72,16 @@ engine::Routine SoapMakingCutController::LevelComplete() {
     if (engine::GameObject* confetti = Confetti.Get()) confetti->SetActive(true);
     if (engine::GameObject* rig = CurrentKnifeParent.Get()) rig->SetActive(false);
     co_await engine::Delay{3000ms};
-    if (engine::GameObject* panel = FinishPanel.Get()) panel->SetActive(true);
-    else engine::Log::Error("SoapMakingCutController on '{}': FinishPanel is not set", name());
+    if (engine::GameObject* panel = FinishPanel.Get())
+        panel->SetActive(true);
+    else
+        engine::Log::Error("SoapMakingCutController on '{}': FinishPanel is not set", name());
     if (getTopBarInfo* topBar = getTopBarInfo::Instance.Get()) topBar->MoveToUnknownLocation();
 }
 
-void SoapMakingCutController::SceneSwitch() { engine::SceneManager::LoadScene("SoapCutting"); }
+void SoapMakingCutController::SceneSwitch() {
+    engine::SceneManager::LoadScene("SoapCutting");
+}
 
 void SoapMakingCutController::Describe(engine::TypeInfo<SoapMakingCutController>& type) {
     type.field("Soaps", &SoapMakingCutController::Soaps)

@@ -11,7 +11,7 @@ public:
     cPlane(const engine::Vector3& planePosition, const engine::Vector3& planeNormal)
         : position(planePosition), normal(planeNormal) {}
 
-    engine::Vector3 position{0};  // a point on the plane
+    engine::Vector3 position{0};      // a point on the plane
     engine::Vector3 normal{0, 1, 0};  // a unit world axis
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-
-#include <vector>
 
 namespace lather {
 

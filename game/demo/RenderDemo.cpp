@@ -3,10 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/mesh/PrimitiveMeshes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/mesh/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -35,7 +35,8 @@ TexturePtr Checker(const Color& a, const Color& b, int cells) {
             const bool odd = ((x * cells / 64) + (y * cells / 64)) % 2 != 0;
             const Color& c = odd ? b : a;
             for (int k = 0; k < 4; ++k) {
-                t->pixels[static_cast<std::size_t>((y * 64 + x) * 4 + k)] = static_cast<std::uint8_t>(c[k] * 255.0f);
+                t->pixels[static_cast<std::size_t>((y * 64 + x) * 4 + k)] =
+                    static_cast<std::uint8_t>(c[k] * 255.0f);
             }
         }
     }
@@ -77,19 +78,23 @@ void BuildScene() {
     lightObject->transform().SetLocalEulerAngles({50, -30, 0});
     lightObject->AddComponent<Light>();
 
-    GameObject* floor = MeshObject("Floor", CreateCube({4.4f, 0.2f, 5}),
-                                   MakeMaterial("Tiles", Colors::White, Checker({0.95f, 0.95f, 0.97f, 1}, {0.75f, 0.82f, 0.9f, 1}, 8)),
-                                   {0, -0.1f, 1});
+    GameObject* floor = MeshObject(
+        "Floor", CreateCube({4.4f, 0.2f, 5}),
+        MakeMaterial("Tiles", Colors::White, Checker({0.95f, 0.95f, 0.97f, 1}, {0.75f, 0.82f, 0.9f, 1}, 8)),
+        {0, -0.1f, 1});
     (void)floor;
 
-    GameObject* cube = MeshObject("Soap Cube", CreateCube(Vector3(0.8f)), MakeMaterial("Pink soap", {0.96f, 0.45f, 0.62f, 1}),
-                                  {-1.15f, 0.8f, -0.4f});
+    GameObject* cube = MeshObject("Soap Cube", CreateCube(Vector3(0.8f)),
+                                  MakeMaterial("Pink soap", {0.96f, 0.45f, 0.62f, 1}), {-1.15f, 0.8f, -0.4f});
     cube->GetComponent<MeshRenderer>()->sharedMaterial()->SetFloat("_Glossiness", 0.5f);
-    DOLocalRotate(cube->transform(), {0, 360, 0}, 6, RotateMode::FastBeyond360).SetEase(Ease::Linear).SetLoops(-1);
+    DOLocalRotate(cube->transform(), {0, 360, 0}, 6, RotateMode::FastBeyond360)
+        .SetEase(Ease::Linear)
+        .SetLoops(-1);
 
-    GameObject* poster = MeshObject("Poster", CreateQuad(1.6f, 1.6f),
-                                    MakeMaterial("Poster", Colors::White, Checker({0.2f, 0.6f, 0.9f, 1}, {1, 0.85f, 0.3f, 1}, 4)),
-                                    {0, 2.1f, 2.5f});
+    GameObject* poster = MeshObject(
+        "Poster", CreateQuad(1.6f, 1.6f),
+        MakeMaterial("Poster", Colors::White, Checker({0.2f, 0.6f, 0.9f, 1}, {1, 0.85f, 0.3f, 1}, 4)),
+        {0, 2.1f, 2.5f});
     poster->GetComponent<MeshRenderer>()->sharedMaterial()->SetFloat("_Cull", 0);
 
     auto glass = MakeMaterial("Bubble", {0.6f, 0.85f, 1.0f, 0.45f});
@@ -103,7 +108,8 @@ void BuildScene() {
     skinned->sharedMesh = FillingBlock();
     skinned->sharedMaterials = {MakeMaterial("Liquid", {0.55f, 0.85f, 0.45f, 1})};
     skinned->sharedMaterials[0]->SetFloat("_Glossiness", 0.7f);
-    DOValue(0, 100, 1.5f, [skinned](float w) { skinned->SetBlendShapeWeight(0, w); }, skinned)
+    DOValue(
+        0, 100, 1.5f, [skinned](float w) { skinned->SetBlendShapeWeight(0, w); }, skinned)
         .SetEase(Ease::InOutSine)
         .SetLoops(-1, LoopType::Yoyo);
 

@@ -6,8 +6,10 @@
 namespace lather {
 
 void ButtonsUnlocker::Start() {
-    if (engine::Prefs().GetInt(ObjectItemKey(gameObject(), ItemKeySuffix::Bought), 0) == 1) gameObject().SetActive(false);
-    if (engine::Prefs().GetInt(ObjectItemKey(gameObject(), ItemKeySuffix::Unlocked), 0) == 1) gameObject().SetActive(false);
+    if (engine::Prefs().GetInt(ObjectItemKey(gameObject(), ItemKeySuffix::Bought), 0) == 1)
+        gameObject().SetActive(false);
+    if (engine::Prefs().GetInt(ObjectItemKey(gameObject(), ItemKeySuffix::Unlocked), 0) == 1)
+        gameObject().SetActive(false);
 }
 
 }  // namespace lather

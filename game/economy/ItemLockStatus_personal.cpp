@@ -4,7 +4,9 @@
 
 namespace lather {
 
-void ItemLockStatus_personal::OnEnable() { gameObject().SetActive(false); }
+void ItemLockStatus_personal::OnEnable() {
+    gameObject().SetActive(false);
+}
 
 void ItemLockStatus_personal::UnlockItem() {
     isItemUnlocked = true;

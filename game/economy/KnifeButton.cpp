@@ -4,29 +4,45 @@
 
 namespace lather {
 
-void KnifeButton::FindButton() { thisButton = GetComponent<engine::Button>(); }
-
-void KnifeButton::Awake() { FindButton(); }
-
-void KnifeButton::Start() { FindButton(); }
-
-void KnifeButton::SetInteractable(bool interactable) {
-    if (engine::Button* button = thisButton.Get()) button->interactable = interactable;
-    else engine::Log::Error("KnifeButton on '{}': there is no Button on the object", name());
+void KnifeButton::FindButton() {
+    thisButton = GetComponent<engine::Button>();
 }
 
-void KnifeButton::Lock() { SetInteractable(false); }
+void KnifeButton::Awake() {
+    FindButton();
+}
 
-void KnifeButton::Unlock() { SetInteractable(true); }
+void KnifeButton::Start() {
+    FindButton();
+}
+
+void KnifeButton::SetInteractable(bool interactable) {
+    if (engine::Button* button = thisButton.Get())
+        button->interactable = interactable;
+    else
+        engine::Log::Error("KnifeButton on '{}': there is no Button on the object", name());
+}
+
+void KnifeButton::Lock() {
+    SetInteractable(false);
+}
+
+void KnifeButton::Unlock() {
+    SetInteractable(true);
+}
 
 void KnifeButton::Configure(const engine::SpritePtr& sprite) {
-    if (engine::Image* image = knifeImage.Get()) image->sprite = sprite;
-    else engine::Log::Error("KnifeButton on '{}': knifeImage is not set", name());
+    if (engine::Image* image = knifeImage.Get())
+        image->sprite = sprite;
+    else
+        engine::Log::Error("KnifeButton on '{}': knifeImage is not set", name());
 }
 
 void KnifeButton::SetSelected(bool state) {
-    if (engine::Image* image = contour.Get()) image->color = {1, 1, 1, state ? 1.0f : kUnselectedContourAlpha};
-    else engine::Log::Error("KnifeButton on '{}': contour is not set", name());
+    if (engine::Image* image = contour.Get())
+        image->color = {1, 1, 1, state ? 1.0f : kUnselectedContourAlpha};
+    else
+        engine::Log::Error("KnifeButton on '{}': contour is not set", name());
 }
 
 void KnifeButton::SetGradient(const engine::Color& topColor, const engine::Color& botColor) {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/state/ItemKey.h"
-
-#include <string>
 
 namespace lather {
 

@@ -1,5 +1,7 @@
 #include "game/economy/RewardPanelController.h"
 
+#include <chrono>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
@@ -16,21 +18,23 @@
 #include "game/economy/getTopBarInfo.h"
 #include "game/flow/UIManager.h"
 
-#include <chrono>
-
 namespace lather {
 
 namespace {
 
 void ShowTopBarCoins(int balance) {
     getTopBarInfo* topBar = getTopBarInfo::Instance.Get();
-    if (engine::Text* coins = topBar ? topBar->Coins.Get() : nullptr) coins->text = std::to_string(balance);
-    else engine::Log::Error("RewardPanelController: there is no top bar to show the balance {} on", balance);
+    if (engine::Text* coins = topBar ? topBar->Coins.Get() : nullptr)
+        coins->text = std::to_string(balance);
+    else
+        engine::Log::Error("RewardPanelController: there is no top bar to show the balance {} on", balance);
 }
 
 void SetText(const engine::Ref<engine::Text>& text, int value, const char* what) {
-    if (engine::Text* t = text.Get()) t->text = std::to_string(value);
-    else engine::Log::Error("RewardPanelController: {} is not set", what);
+    if (engine::Text* t = text.Get())
+        t->text = std::to_string(value);
+    else
+        engine::Log::Error("RewardPanelController: {} is not set", what);
 }
 
 void Hide(const engine::Ref<engine::GameObject>& object) {
@@ -46,8 +50,11 @@ void RewardPanelController::OnEnable() {
     AdsManager* ads = AdsManager::Instance.Get();
     if (!ads) engine::Log::Error("RewardPanelController on '{}': there is no AdsManager", name());
     if (!ads || !ads->CheckRewardIsAvailable()) {
-        if (auto* button = rewardButton->GetComponent<engine::Button>()) button->interactable = false;
-        else engine::Log::Error("RewardPanelController on '{}': rewardButton '{}' has no Button", name(), rewardButton->name());
+        if (auto* button = rewardButton->GetComponent<engine::Button>())
+            button->interactable = false;
+        else
+            engine::Log::Error("RewardPanelController on '{}': rewardButton '{}' has no Button", name(),
+                               rewardButton->name());
     }
 }
 
@@ -56,36 +63,51 @@ void RewardPanelController::OnRewardButtonPressed() {
 }
 
 void RewardPanelController::OnRewardADButtonPressed() {
-    if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySingle(sound->SelectionSound);
-    else engine::Log::Error("RewardPanelController on '{}': there is no SoundManager", name());
+    if (SoundManager* sound = SoundManager::instance.Get())
+        sound->PlaySingle(sound->SelectionSound);
+    else
+        engine::Log::Error("RewardPanelController on '{}': there is no SoundManager", name());
     engine::GameObject* pressed = buttonPressedGameObject.Get();
     const std::string tag = pressed ? pressed->tag() : std::string();
     AdsManager* ads = AdsManager::Instance.Get();
     auto showAd = [&](AdCallback action) {
-        if (ads) ads->ShowRewardAd(std::move(action), nullptr, nullptr);
-        else engine::Log::Error("RewardPanelController on '{}': there is no AdsManager to show an advert", name());
+        if (ads)
+            ads->ShowRewardAd(std::move(action), nullptr, nullptr);
+        else
+            engine::Log::Error("RewardPanelController on '{}': there is no AdsManager to show an advert",
+                               name());
     };
     const engine::Ref<RewardPanelController> self(this);
     if (tag == kClaimNewItemTag) {
-        if (UnlockPanel* unlock = UnlockPanel::Instance.Get()) unlock->ClaimNewItem();
-        else engine::Log::Error("RewardPanelController on '{}': there is no UnlockPanel to claim from", name());
+        if (UnlockPanel* unlock = UnlockPanel::Instance.Get())
+            unlock->ClaimNewItem();
+        else
+            engine::Log::Error("RewardPanelController on '{}': there is no UnlockPanel to claim from",
+                               name());
     } else if (tag == kTempRewardTag) {
         const engine::Ref<engine::GameObject> button(pressed);
         showAd([button](const std::string&) { Hide(button); });
     } else if (tag == kMultiplierTag) {
         showAd([self](const std::string& status) {
-            if (RewardPanelController* panel = self.Get()) panel->DoubleCoins(status);
-            else engine::Log::Warning("RewardPanelController: the double coins came after their panel was gone");
+            if (RewardPanelController* panel = self.Get())
+                panel->DoubleCoins(status);
+            else
+                engine::Log::Warning(
+                    "RewardPanelController: the double coins came after their panel was gone");
         });
     } else if (tag == kFreeCoinsShopTag) {
         showAd([self](const std::string& status) {
-            if (RewardPanelController* panel = self.Get()) panel->FreeCoinsShop(status);
-            else engine::Log::Warning("RewardPanelController: the free coins came after their panel was gone");
+            if (RewardPanelController* panel = self.Get())
+                panel->FreeCoinsShop(status);
+            else
+                engine::Log::Warning("RewardPanelController: the free coins came after their panel was gone");
         });
     } else if (tag == kRewardedButtonTag) {
         showAd([](const std::string& status) {
-            if (UIManager* menu = UIManager::instance.Get()) menu->Claim(status);
-            else engine::Log::Error("RewardPanelController: there is no UIManager to claim the free coins");
+            if (UIManager* menu = UIManager::instance.Get())
+                menu->Claim(status);
+            else
+                engine::Log::Error("RewardPanelController: there is no UIManager to claim the free coins");
         });
     }
     gameObject().SetActive(false);
@@ -115,19 +137,26 @@ engine::Routine RewardPanelController::DoubleCoinsRoutine() {
     ShowTopBarCoins(total);
     if (engine::SceneManager::GetActiveScene().name == "Bonuslevel") {
         BonusLevelController* bonus = BonusLevelController::Instance.Get();
-        if (bonus) SetText(bonus->FinishCoins, 2 * paid, "the bonus level's FinishCoins");
-        else engine::Log::Error("RewardPanelController on '{}': there is no BonusLevelController", name());
+        if (bonus)
+            SetText(bonus->FinishCoins, 2 * paid, "the bonus level's FinishCoins");
+        else
+            engine::Log::Error("RewardPanelController on '{}': there is no BonusLevelController", name());
     } else {
         CurrentLevelCoinsGeneration* counter = CurrentLevelCoinsGeneration::Instance.Get();
-        if (counter) SetText(counter->CurrentCoinsText, 2 * paid, "the level counter's CurrentCoinsText");
-        else engine::Log::Error("RewardPanelController on '{}': there is no CurrentLevelCoinsGeneration", name());
+        if (counter)
+            SetText(counter->CurrentCoinsText, 2 * paid, "the level counter's CurrentCoinsText");
+        else
+            engine::Log::Error("RewardPanelController on '{}': there is no CurrentLevelCoinsGeneration",
+                               name());
     }
     Hide(Claim2X);
     Hide(NoThanks);
     co_await engine::Delay{std::chrono::milliseconds(kMoveOnDelayMilliseconds)};
     if (engine::SceneManager::GetActiveScene().name == "SoapCutting") {
-        if (SoapCuttingController* cutting = SoapCuttingController::Instance.Get()) cutting->MoveToNextScene();
-        else engine::Log::Error("RewardPanelController on '{}': there is no SoapCuttingController", name());
+        if (SoapCuttingController* cutting = SoapCuttingController::Instance.Get())
+            cutting->MoveToNextScene();
+        else
+            engine::Log::Error("RewardPanelController on '{}': there is no SoapCuttingController", name());
     } else {
         engine::SceneManager::LoadScene("SoapCutting");
     }

@@ -6,7 +6,8 @@
 namespace lather {
 
 void SelectionButtonUnlock::Start() {
-    if (engine::Prefs().GetInt(ObjectItemKey(gameObject(), ItemKeySuffix::Bought), 0) == 1) gameObject().SetActive(false);
+    if (engine::Prefs().GetInt(ObjectItemKey(gameObject(), ItemKeySuffix::Bought), 0) == 1)
+        gameObject().SetActive(false);
 }
 
 }  // namespace lather

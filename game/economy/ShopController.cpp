@@ -1,5 +1,8 @@
 #include "game/economy/ShopController.h"
 
+#include <chrono>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/store/Store.h"
@@ -10,35 +13,44 @@
 #include "game/economy/CoinBalance.h"
 #include "game/economy/ObjectItemKey.h"
 
-#include <chrono>
-#include <string>
-
 namespace lather {
 
 namespace {
 
 void Play(engine::AudioClipPtr SoundManager::*clip) {
-    if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySingle(sound->*clip);
-    else engine::Log::Error("ShopController: there is no SoundManager");
+    if (SoundManager* sound = SoundManager::instance.Get())
+        sound->PlaySingle(sound->*clip);
+    else
+        engine::Log::Error("ShopController: there is no SoundManager");
 }
 
 void Vibrate() {
     if (VibrationManager* haptics = VibrationManager::instance.Get()) haptics->Vibrate();
 }
 
-engine::GameObject* Pressed() { return engine::EventSystem::current().currentSelectedGameObject(); }
+engine::GameObject* Pressed() {
+    return engine::EventSystem::current().currentSelectedGameObject();
+}
 
 }  // namespace
 
-void ShopController::Awake() { Instance = this; }
+void ShopController::Awake() {
+    Instance = this;
+}
 
 void ShopController::Start() {
-    if (engine::Text* days = Days.Get()) days->text = "DAY  " + std::to_string(Read(keys::kTitleDay));
-    else engine::Log::Error("ShopController on '{}': Days is not set", name());
-    if (engine::Text* coins = Coins.Get()) coins->text = std::to_string(Read(keys::kCoins));
-    else engine::Log::Error("ShopController on '{}': Coins is not set", name());
-    if (Selection.empty() || !Selection[0]) engine::Log::Error("ShopController on '{}': Selection has no first panel", name());
-    else Selection[0]->SetActive(true);
+    if (engine::Text* days = Days.Get())
+        days->text = "DAY  " + std::to_string(Read(keys::kTitleDay));
+    else
+        engine::Log::Error("ShopController on '{}': Days is not set", name());
+    if (engine::Text* coins = Coins.Get())
+        coins->text = std::to_string(Read(keys::kCoins));
+    else
+        engine::Log::Error("ShopController on '{}': Coins is not set", name());
+    if (Selection.empty() || !Selection[0])
+        engine::Log::Error("ShopController on '{}': Selection has no first panel", name());
+    else
+        Selection[0]->SetActive(true);
     if (engine::GameObject* tab = SHOPinitialselection.Get()) {
         Highlight(*tab, true, false);
         selectedshop = tab;
@@ -58,14 +70,16 @@ void ShopController::Highlight(engine::GameObject& tab, bool highlighted, bool n
     if (auto* icon = first ? first->gameObject().GetComponent<engine::Image>() : nullptr) {
         icon->color = highlighted ? ActiveSpriteColor : NonActiveSpriteColor;
     } else {
-        engine::Log::Error("ShopController on '{}': the tab '{}' has no first child with an Image", name(), tab.name());
+        engine::Log::Error("ShopController on '{}': the tab '{}' has no first child with an Image", name(),
+                           tab.name());
     }
 }
 
 void ShopController::Shopselection(int index) {
     Vibrate();
     if (index < 0 || index >= static_cast<int>(Selection.size()) || !Selection[index]) {
-        engine::Log::Error("ShopController on '{}': Selection has no panel {} (it holds {})", name(), index, Selection.size());
+        engine::Log::Error("ShopController on '{}': Selection has no panel {} (it holds {})", name(), index,
+                           Selection.size());
         return;
     }
     if (engine::GameObject* previous = selectedshop.Get()) {
@@ -111,8 +125,9 @@ void ShopController::Pay(int price) {
 void ShopController::KnifeBuy(int coins) {
     engine::GameObject* button = Pressed();
     if (coins < 0 || !button) {
-        engine::Log::Error("ShopController on '{}': KnifeBuy needs a pressed knife button and a price of 0 or more (got {})",
-                           name(), coins);
+        engine::Log::Error(
+            "ShopController on '{}': KnifeBuy needs a pressed knife button and a price of 0 or more (got {})",
+            name(), coins);
         return;
     }
     if (!CanPay(coins, false)) return;
@@ -135,8 +150,9 @@ void ShopController::MoldBuy(int price, const std::vector<engine::Ref<engine::Ga
                              const char* listName, const TextKey& boughtList) {
     const int position = price / kMoldPricePerPosition;
     if (price < 0 || position >= static_cast<int>(locked.size()) || !locked[position]) {
-        engine::Log::Error("ShopController on '{}': the price {} names mold {}, which {} (of {}) does not hold", name(),
-                           price, position, listName, locked.size());
+        engine::Log::Error(
+            "ShopController on '{}': the price {} names mold {}, which {} (of {}) does not hold", name(),
+            price, position, listName, locked.size());
         return;
     }
     if (!CanPay(price, true)) return;
@@ -150,7 +166,9 @@ void ShopController::MoldBuy(int price, const std::vector<engine::Ref<engine::Ga
     Write(boughtList, bought.empty() ? std::to_string(position) : bought + "," + std::to_string(position));
 }
 
-void ShopController::NotEnoughCoinsDeactivte() { StartCoroutine(CloseNotEnoughCashLater()); }
+void ShopController::NotEnoughCoinsDeactivte() {
+    StartCoroutine(CloseNotEnoughCashLater());
+}
 
 engine::Routine ShopController::CloseNotEnoughCashLater() {
     co_await engine::Delay{std::chrono::milliseconds(kNotEnoughCashMilliseconds)};

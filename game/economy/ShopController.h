@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/anim/TweenAnimation.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -10,8 +12,6 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Text.h"
 #include "game/state/StoreKeys.h"
-
-#include <vector>
 
 namespace lather {
 

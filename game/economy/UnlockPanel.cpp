@@ -1,14 +1,14 @@
 #include "game/economy/UnlockPanel.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/store/Store.h"
 #include "engine/tween/Tween.h"
 #include "game/economy/ObjectItemKey.h"
 #include "game/state/SaturatingAdd.h"
 #include "game/state/StoreKeys.h"
-
-#include <cmath>
-#include <string>
 
 namespace lather {
 
@@ -24,7 +24,8 @@ void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
 
 template <typename T>
 const T* UnlockPanel::ItemEntry(const std::vector<T>& list, const char* listName) const {
-    if (ActiveItemIndex >= 0 && ActiveItemIndex < static_cast<int>(list.size())) return &list[ActiveItemIndex];
+    if (ActiveItemIndex >= 0 && ActiveItemIndex < static_cast<int>(list.size()))
+        return &list[ActiveItemIndex];
     engine::Log::Error("UnlockPanel on '{}': {} has no entry for item {} (it holds {})", name(), listName,
                        ActiveItemIndex, list.size());
     return nullptr;
@@ -68,9 +69,12 @@ void UnlockPanel::StartItemfill() {
     }
     loadValue = bar->fillAmount;
     engine::Ref<UnlockPanel> self(this);
-    engine::DOValue(loadValue, percentage, kFillSeconds, [self](float v) {
-        if (UnlockPanel* panel = self.Get()) panel->loadValue = v;
-    }, this)
+    engine::DOValue(
+        loadValue, percentage, kFillSeconds,
+        [self](float v) {
+            if (UnlockPanel* panel = self.Get()) panel->loadValue = v;
+        },
+        this)
         .SetEase(engine::Ease::Linear)
         .OnUpdate([self] {
             if (UnlockPanel* panel = self.Get()) panel->OnUpdateValue();
@@ -117,9 +121,12 @@ void UnlockPanel::StartUnlcokItemfill() {
     }
     UnlockedItemloadValue = picture->fillAmount;
     engine::Ref<UnlockPanel> self(this);
-    engine::DOValue(UnlockedItemloadValue, 1.0f, kFillSeconds, [self](float v) {
-        if (UnlockPanel* panel = self.Get()) panel->UnlockedItemloadValue = v;
-    }, this)
+    engine::DOValue(
+        UnlockedItemloadValue, 1.0f, kFillSeconds,
+        [self](float v) {
+            if (UnlockPanel* panel = self.Get()) panel->UnlockedItemloadValue = v;
+        },
+        this)
         .SetEase(engine::Ease::Linear)
         .OnUpdate([self] {
             if (UnlockPanel* panel = self.Get()) panel->OnUnlockItemUpdateValue();
@@ -133,14 +140,17 @@ void UnlockPanel::OnUnlockItemUpdateValue() {
     if (engine::Image* picture = ItemFillBarImage.Get()) picture->fillAmount = UnlockedItemloadValue;
 }
 
-void UnlockPanel::OnUnlockItemCompletedLoading() { Show(UnlockPanelClaimButton, true); }
+void UnlockPanel::OnUnlockItemCompletedLoading() {
+    Show(UnlockPanelClaimButton, true);
+}
 
 void UnlockPanel::ClaimNewItem() {
     // ActiveItemIndex still names the item just unlocked: only unlockday moved on.
     const engine::Ref<engine::GameObject>* unlocked = ItemEntry(UnlockedObjects, "UnlockedObjects");
     const engine::Ref<engine::GameObject>* bought = ItemEntry(BoughtObjects, "BoughtObjects");
     if (!unlocked || !bought || !*unlocked || !*bought) {
-        engine::Log::Error("UnlockPanel on '{}': item {} has no overlay to claim it with", name(), ActiveItemIndex);
+        engine::Log::Error("UnlockPanel on '{}': item {} has no overlay to claim it with", name(),
+                           ActiveItemIndex);
         return;
     }
     engine::Prefs().SetInt(ObjectItemKey(**unlocked, ItemKeySuffix::Bought), 1);
@@ -150,7 +160,9 @@ void UnlockPanel::ClaimNewItem() {
     Show(UnlockPanelObj, false);
 }
 
-void UnlockPanel::SkipReward() { Show(UnlockPanelObj, false); }
+void UnlockPanel::SkipReward() {
+    Show(UnlockPanelObj, false);
+}
 
 void UnlockPanel::Describe(engine::TypeInfo<UnlockPanel>& type) {
     type.field("percentage", &UnlockPanel::percentage)

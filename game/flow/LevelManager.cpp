@@ -80,8 +80,8 @@ const Levels* LevelManager::PlannedLevel() const {
     if (CurrentLevel >= 0 && CurrentLevel < static_cast<int>(day->Level.size())) {
         return &day->Level[static_cast<std::size_t>(CurrentLevel)];
     }
-    engine::Log::Error("LevelManager on '{}': day {} has no level {} (it holds {})", name(), CurrentDay, CurrentLevel,
-                       day->Level.size());
+    engine::Log::Error("LevelManager on '{}': day {} has no level {} (it holds {})", name(), CurrentDay,
+                       CurrentLevel, day->Level.size());
     return nullptr;
 }
 
@@ -89,11 +89,12 @@ void LevelManager::SpawnCurrentActivity() {
     const Levels* level = PlannedLevel();
     if (!level) return;
     if (CurrentActivityNum < 0 || CurrentActivityNum >= static_cast<int>(level->Activities.size())) {
-        engine::Log::Error("LevelManager on '{}': level {} of day {} has no activity {} (it holds {})", name(),
-                           CurrentLevel, CurrentDay, CurrentActivityNum, level->Activities.size());
+        engine::Log::Error("LevelManager on '{}': level {} of day {} has no activity {} (it holds {})",
+                           name(), CurrentLevel, CurrentDay, CurrentActivityNum, level->Activities.size());
         return;
     }
-    const engine::GameObject* activity = level->Activities[static_cast<std::size_t>(CurrentActivityNum)].Get();
+    const engine::GameObject* activity =
+        level->Activities[static_cast<std::size_t>(CurrentActivityNum)].Get();
     if (!activity) {
         engine::Log::Error("LevelManager on '{}': activity {} of level {} of day {} is not set", name(),
                            CurrentActivityNum, CurrentLevel, CurrentDay);

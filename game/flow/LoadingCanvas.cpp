@@ -19,7 +19,8 @@ void LoadingCanvas::StartLoading() {
     }
     loadValue = image->fillAmount;
     engine::Ref<engine::Image> imageRef(image);
-    engine::DOValue(loadValue, 1.0f, kFillSeconds, [this](float v) { loadValue = v; }, this)
+    engine::DOValue(
+        loadValue, 1.0f, kFillSeconds, [this](float v) { loadValue = v; }, this)
         .SetEase(engine::Ease::Linear)
         .OnUpdate([this, imageRef] {
             if (engine::Image* i = imageRef.Get()) i->fillAmount = loadValue;

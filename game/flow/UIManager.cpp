@@ -1,5 +1,7 @@
 #include "game/flow/UIManager.h"
 
+#include <chrono>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -8,8 +10,6 @@
 #include "game/audio/SoundManager.h"
 #include "game/economy/CoinBalance.h"
 #include "game/economy/getTopBarInfo.h"
-
-#include <chrono>
 
 namespace lather {
 
@@ -25,27 +25,36 @@ namespace {
 
 // Not tied to the menu object: like a task, each press's load comes even after the menu is gone.
 engine::Routine PlayAndLoad() {
-    if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySeparate(sound->PlayButton, false);
-    else engine::Log::Error("UIManager: there is no SoundManager to play the button sound");
+    if (SoundManager* sound = SoundManager::instance.Get())
+        sound->PlaySeparate(sound->PlayButton, false);
+    else
+        engine::Log::Error("UIManager: there is no SoundManager to play the button sound");
     co_await engine::Delay{std::chrono::milliseconds(UIManager::kPlayDelayMilliseconds)};
     engine::SceneManager::LoadScene(UIManager::kPlayScene);
 }
 
 }  // namespace
 
-void UIManager::PlayButtonPressed() { engine::Runtime::Current().StartRoutine(PlayAndLoad(), nullptr); }
+void UIManager::PlayButtonPressed() {
+    engine::Runtime::Current().StartRoutine(PlayAndLoad(), nullptr);
+}
 
 void UIManager::CloseButtonClicked() {
-    if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySeparate(sound->CloseButton, false);
-    else engine::Log::Error("UIManager: there is no SoundManager to play the close sound");
+    if (SoundManager* sound = SoundManager::instance.Get())
+        sound->PlaySeparate(sound->CloseButton, false);
+    else
+        engine::Log::Error("UIManager: there is no SoundManager to play the close sound");
 }
 
 namespace {
 
 void SetClickable(const engine::Ref<engine::GameObject>& object, bool clickable) {
     engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
-    if (button) button->interactable = clickable;
-    else engine::Log::Error("UIManager: the free-coin button '{}' has no Button", object ? object->name() : "(empty)");
+    if (button)
+        button->interactable = clickable;
+    else
+        engine::Log::Error("UIManager: the free-coin button '{}' has no Button",
+                           object ? object->name() : "(empty)");
 }
 
 }  // namespace
@@ -53,8 +62,10 @@ void SetClickable(const engine::Ref<engine::GameObject>& object, bool clickable)
 void UIManager::Claim(const std::string&) {
     const int balance = AddToCoinBalance(currentRewardamount);
     getTopBarInfo* topBar = getTopBarInfo::Instance.Get();
-    if (engine::Text* coins = topBar ? topBar->Coins.Get() : nullptr) coins->text = std::to_string(balance);
-    else engine::Log::Error("UIManager on '{}': there is no top bar to show the balance on", name());
+    if (engine::Text* coins = topBar ? topBar->Coins.Get() : nullptr)
+        coins->text = std::to_string(balance);
+    else
+        engine::Log::Error("UIManager on '{}': there is no top bar to show the balance on", name());
     if (WatchAd.empty()) {
         engine::Log::Error("UIManager on '{}': WatchAd holds no free-coin button", name());
         return;
@@ -69,8 +80,10 @@ void UIManager::Claim(const std::string&) {
         currentRewardamount = kFirstRewardAmount;
     }
     SetClickable(WatchAd[ActiveAdButton], true);
-    if (engine::GameObject* panel = FreeRewardPanel.Get()) panel->SetActive(false);
-    else engine::Log::Error("UIManager on '{}': FreeRewardPanel is not set", name());
+    if (engine::GameObject* panel = FreeRewardPanel.Get())
+        panel->SetActive(false);
+    else
+        engine::Log::Error("UIManager on '{}': FreeRewardPanel is not set", name());
     if (engine::ParticleSystem* cash = CashPrefab.Get()) cash->Play();
     currentRewardamount = currentRewardamount + kRewardAmountStep;
 }

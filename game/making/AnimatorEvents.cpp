@@ -1,5 +1,7 @@
 #include "game/making/AnimatorEvents.h"
 
+#include <chrono>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/TweenAnimation.h"
 #include "engine/core/GameObject.h"
@@ -11,8 +13,6 @@
 #include "game/making/PeelingSoapController.h"
 #include "game/making/SoapFillingController.h"
 #include "game/making/SoapMakingController.h"
-
-#include <chrono>
 
 namespace lather {
 
@@ -38,8 +38,10 @@ void PlayTransitionPanel(engine::GameObject* panel, const char* owner) {
         return;
     }
     panel->SetActive(true);
-    if (auto* animation = panel->GetComponent<engine::TweenAnimation>()) animation->DORestart();
-    else engine::Log::Error("AnimatorEvents: the transition panel '{}' has no tween animation", panel->name());
+    if (auto* animation = panel->GetComponent<engine::TweenAnimation>())
+        animation->DORestart();
+    else
+        engine::Log::Error("AnimatorEvents: the transition panel '{}' has no tween animation", panel->name());
 }
 
 void AnimatorEvents::AnimSpeedZero() {
@@ -53,17 +55,21 @@ void AnimatorEvents::AnimSpeed() {
     MoldController* mold = CurrentMoldOrError("AnimatorEvents.AnimSpeed");
     if (!mold) return;
     if (engine::GameObject* cap = mold->Cap.Get()) {
-        engine::DOLocalRotate(cap->transform(), mold->SeedMoldCapRotateValue, kCapSeconds).SetEase(engine::Ease::Linear);
+        engine::DOLocalRotate(cap->transform(), mold->SeedMoldCapRotateValue, kCapSeconds)
+            .SetEase(engine::Ease::Linear);
     }
     if (engine::Animator* animator = SeedMoldAnimator(*mold)) animator->SetSpeed(1);
     mold->_SeedtomoldMove = false;
 }
 
 void AnimatorEvents::JoinMeshActivation() {
-    if (MoldController* mold = CurrentMoldOrError("AnimatorEvents.JoinMeshActivation")) mold->currentActivityEnd();
+    if (MoldController* mold = CurrentMoldOrError("AnimatorEvents.JoinMeshActivation"))
+        mold->currentActivityEnd();
 }
 
-void AnimatorEvents::SwitchSceneToMakingCutScene() { StartCoroutine(ShowMakingTransition()); }
+void AnimatorEvents::SwitchSceneToMakingCutScene() {
+    StartCoroutine(ShowMakingTransition());
+}
 
 engine::Routine AnimatorEvents::ShowMakingTransition() {
     using namespace std::chrono_literals;
@@ -97,8 +103,11 @@ void AnimatorEvents::MoveCurrentMoldAway() {
 
 void AnimatorEvents::Peelcomplete() {
     if (SoundManager* sound = SoundManager::instance.Get()) sound->StopPlaySingle();
-    if (PeelingSoapController* soap = PeelingSoapController::Instance.Get()) soap->MoveToNext();
-    else engine::Log::Error("AnimatorEvents on '{}': Peelcomplete, but there is no PeelingSoapController", name());
+    if (PeelingSoapController* soap = PeelingSoapController::Instance.Get())
+        soap->MoveToNext();
+    else
+        engine::Log::Error("AnimatorEvents on '{}': Peelcomplete, but there is no PeelingSoapController",
+                           name());
 }
 
 void AnimatorEvents::Describe(engine::TypeInfo<AnimatorEvents>& type) {

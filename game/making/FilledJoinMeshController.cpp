@@ -43,7 +43,8 @@ engine::Routine FilledJoinMeshController::PlayJoinedClip() {
         animator->SetEnabled(true);
         animator->Play("FilledJoinedMesh");
     } else {
-        engine::Log::Error("FilledJoinMeshController on '{}': the joined soap '{}' has no animator", name(), joined->name());
+        engine::Log::Error("FilledJoinMeshController on '{}': the joined soap '{}' has no animator", name(),
+                           joined->name());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "game/making/JoinMeshController.h"
 
+#include <chrono>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -7,8 +9,6 @@
 #include "game/making/MakingScene.h"
 #include "game/making/MoldController.h"
 #include "game/making/SoapMakingController.h"
-
-#include <chrono>
 
 namespace lather {
 
@@ -18,7 +18,9 @@ constexpr float kCameraFollowX = 0.51f;
 constexpr float kCameraSeconds = 1.0f;
 }  // namespace
 
-void JoinMeshController::Start() { StartCoroutine(Join()); }
+void JoinMeshController::Start() {
+    StartCoroutine(Join());
+}
 
 engine::Routine JoinMeshController::Join() {
     using namespace std::chrono_literals;
@@ -43,7 +45,8 @@ engine::Routine JoinMeshController::Join() {
     }
     SoapMakingController* scene = SoapMakingController::Instance.Get();
     if (engine::GameObject* camera = scene ? scene->MainCamera.Get() : nullptr) {
-        engine::DOLocalMoveX(camera->transform(), kCameraFollowX, kCameraSeconds).SetEase(engine::Ease::Linear);
+        engine::DOLocalMoveX(camera->transform(), kCameraFollowX, kCameraSeconds)
+            .SetEase(engine::Ease::Linear);
     }
 }
 

@@ -36,16 +36,19 @@ void MainObjectJugController::Start() {
     }
     TintOwnMaterial(LiquidMesh.Get(), mold->FirstColor, "MainObjectJugController on '" + name() + "'");
     startpos = Jug->transform().localPosition();
-    if (engine::SkinnedMeshRenderer* liquid = LiquidMesh ? LiquidMesh->GetComponent<engine::SkinnedMeshRenderer>() : nullptr) {
+    if (engine::SkinnedMeshRenderer* liquid =
+            LiquidMesh ? LiquidMesh->GetComponent<engine::SkinnedMeshRenderer>() : nullptr) {
         liquid->SetBlendShapeWeight(0, 0);
     }
     engine::Ref<MainObjectJugController> self(this);
-    engine::DOLocalMove(Jug->transform(), kPouringPosition, jug::kMoveSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
-        if (MainObjectJugController* jug = self.Get()) {
-            SetShown(jug->JugRotationIndication, true);
-            jug->Reached = true;
-        }
-    });
+    engine::DOLocalMove(Jug->transform(), kPouringPosition, jug::kMoveSeconds)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([self] {
+            if (MainObjectJugController* jug = self.Get()) {
+                SetShown(jug->JugRotationIndication, true);
+                jug->Reached = true;
+            }
+        });
 }
 
 void MainObjectJugController::Update() {
@@ -53,9 +56,11 @@ void MainObjectJugController::Update() {
     if (!Reached || !DraggedThisFrame("Mouse X", -1)) return;
     Reached = false;
     engine::Ref<MainObjectJugController> self(this);
-    engine::DOLocalRotate(Jug->transform(), jug::kTilted, jug::kTiltSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
-        if (MainObjectJugController* jug = self.Get()) jug->JugEmpties();
-    });
+    engine::DOLocalRotate(Jug->transform(), jug::kTilted, jug::kTiltSeconds)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([self] {
+            if (MainObjectJugController* jug = self.Get()) jug->JugEmpties();
+        });
     NudgeCamera(MainCamera.Get(), jug::kCameraNudgeX, jug::kTiltSeconds);
     SetShown(JugRotationIndication, false);
     if (VibrationManager* vibration = VibrationManager::instance.Get()) vibration->Vibrate();
@@ -80,7 +85,9 @@ void MainObjectJugController::JugEmpties() {
         if (SoundManager* s = SoundManager::instance.Get()) s->StopPlaySeparate();
         SetShown(jug->LiquidParticles, true);
         MoldController* m = MoldController::Instance.Get();
-        if (engine::ParticleSystem* stream = jug->LiquidParticles ? jug->LiquidParticles->GetComponent<engine::ParticleSystem>() : nullptr) {
+        if (engine::ParticleSystem* stream =
+                jug->LiquidParticles ? jug->LiquidParticles->GetComponent<engine::ParticleSystem>()
+                                     : nullptr) {
             if (m) stream->SetStartColor(m->FirstColor);
         }
         jug->FirstFillStage();
@@ -122,13 +129,17 @@ void MainObjectJugController::JugBack() {
     engine::Ref<engine::GameObject> jug(jugObject);
     const engine::Vector3 home = startpos;
     const std::string who = "MainObjectJugController on '" + name() + "'";
-    engine::DOLocalRotate(jugObject->transform(), jug::kUpright, jug::kTiltSeconds).SetEase(engine::Ease::Linear).OnComplete([jug, home, who] {
-        engine::GameObject* j = jug.Get();
-        if (!j) return;
-        engine::DOLocalMove(j->transform(), home, jug::kMoveSeconds).SetEase(engine::Ease::Linear).OnComplete([who] {
-            if (MoldController* mold = CurrentMoldOrError(who)) mold->currentActivityEnd();
+    engine::DOLocalRotate(jugObject->transform(), jug::kUpright, jug::kTiltSeconds)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([jug, home, who] {
+            engine::GameObject* j = jug.Get();
+            if (!j) return;
+            engine::DOLocalMove(j->transform(), home, jug::kMoveSeconds)
+                .SetEase(engine::Ease::Linear)
+                .OnComplete([who] {
+                    if (MoldController* mold = CurrentMoldOrError(who)) mold->currentActivityEnd();
+                });
         });
-    });
 }
 
 void MainObjectJugController::Describe(engine::TypeInfo<MainObjectJugController>& type) {

@@ -38,9 +38,11 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
 }
 
 engine::SkinnedMeshRenderer* LiquidShapes(engine::GameObject* liquid, const std::string& who) {
-    engine::SkinnedMeshRenderer* shapes = liquid ? liquid->GetComponent<engine::SkinnedMeshRenderer>() : nullptr;
+    engine::SkinnedMeshRenderer* shapes =
+        liquid ? liquid->GetComponent<engine::SkinnedMeshRenderer>() : nullptr;
     if (!shapes) {
-        engine::Log::Error("{}: the liquid '{}' has no blend shapes to fill", who, liquid ? liquid->name() : "(not set)");
+        engine::Log::Error("{}: the liquid '{}' has no blend shapes to fill", who,
+                           liquid ? liquid->name() : "(not set)");
     }
     return shapes;
 }
@@ -71,9 +73,12 @@ void TintOwnMaterial(engine::GameObject* object, const engine::Color& color, con
 void NudgeCamera(engine::GameObject* camera, float offset, float seconds) {
     if (!camera) return;
     engine::Ref<engine::GameObject> ref(camera);
-    engine::DOLocalMoveX(camera->transform(), offset, seconds).SetEase(engine::Ease::Linear).OnComplete([ref, seconds] {
-        if (engine::GameObject* c = ref.Get()) engine::DOLocalMoveX(c->transform(), 0, seconds).SetEase(engine::Ease::Linear);
-    });
+    engine::DOLocalMoveX(camera->transform(), offset, seconds)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([ref, seconds] {
+            if (engine::GameObject* c = ref.Get())
+                engine::DOLocalMoveX(c->transform(), 0, seconds).SetEase(engine::Ease::Linear);
+        });
 }
 
 bool DraggedThisFrame(const char* axis, int sign) {

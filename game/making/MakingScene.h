@@ -1,11 +1,11 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/tween/Tween.h"
-
-#include <functional>
 
 namespace lather {
 

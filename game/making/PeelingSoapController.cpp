@@ -1,5 +1,7 @@
 #include "game/making/PeelingSoapController.h"
 
+#include <chrono>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -7,8 +9,6 @@
 #include "engine/ui/EventSystem.h"
 #include "game/audio/SoundManager.h"
 #include "game/making/SoapPeelingController.h"
-
-#include <chrono>
 
 namespace lather {
 
@@ -27,18 +27,23 @@ void PeelingSoapController::Awake() {
 void PeelingSoapController::Start() {
     SoapPeelingController* scene = SoapPeelingController::Instance.Get();
     if (!scene) {
-        engine::Log::Error("PeelingSoapController on '{}': there is no SoapPeelingController in the scene", name());
+        engine::Log::Error("PeelingSoapController on '{}': there is no SoapPeelingController in the scene",
+                           name());
         return;
     }
     Peeler = scene->Peeler;
     engine::MeshRenderer* body = soapMeshRenderer.Get();
     const int texture = scene->randNumTex;
     if (!body || body->sharedMaterials.size() < 2) {
-        engine::Log::Error("PeelingSoapController on '{}': soapMeshRenderer needs two material slots, the inside is not put on",
-                           name());
-    } else if (texture < 0 || texture >= static_cast<int>(scene->InnerSoapMats.size()) || !scene->InnerSoapMats[texture]) {
-        engine::Log::Error("PeelingSoapController on '{}': InnerSoapMats has no material for texture {} (it holds {})", name(),
-                           texture, scene->InnerSoapMats.size());
+        engine::Log::Error(
+            "PeelingSoapController on '{}': soapMeshRenderer needs two material slots, the inside is not put "
+            "on",
+            name());
+    } else if (texture < 0 || texture >= static_cast<int>(scene->InnerSoapMats.size()) ||
+               !scene->InnerSoapMats[texture]) {
+        engine::Log::Error(
+            "PeelingSoapController on '{}': InnerSoapMats has no material for texture {} (it holds {})",
+            name(), texture, scene->InnerSoapMats.size());
     } else {
         std::vector<engine::MaterialPtr> materials = body->sharedMaterials;
         materials[1] = scene->InnerSoapMats[texture];
@@ -50,14 +55,18 @@ void PeelingSoapController::Start() {
 bool PeelingSoapController::PrepareLayer() {
     current_ = nullptr;
     const int layers = static_cast<int>(PeelSlice.size());
-    if (peelNum >= layers || peelNum >= static_cast<int>(Slice.size()) || !Slice[peelNum] || !PeelSlice[peelNum]) {
-        engine::Log::Error("PeelingSoapController on '{}': layer {} needs an entry in Slice and in PeelSlice (they hold {} and {})",
-                           name(), peelNum, Slice.size(), layers);
+    if (peelNum >= layers || peelNum >= static_cast<int>(Slice.size()) || !Slice[peelNum] ||
+        !PeelSlice[peelNum]) {
+        engine::Log::Error(
+            "PeelingSoapController on '{}': layer {} needs an entry in Slice and in PeelSlice (they hold {} "
+            "and {})",
+            name(), peelNum, Slice.size(), layers);
         return false;
     }
     auto* animator = Slice[peelNum]->GetComponent<engine::Animator>();
     if (!animator) {
-        engine::Log::Error("PeelingSoapController on '{}': layer '{}' has no Animator", name(), Slice[peelNum]->name());
+        engine::Log::Error("PeelingSoapController on '{}': layer '{}' has no Animator", name(),
+                           Slice[peelNum]->name());
         return false;
     }
     animator->SetEnabled(true);
@@ -66,7 +75,8 @@ bool PeelingSoapController::PrepareLayer() {
 
     engine::GameObject* peeler = Peeler.Get();
     if (!peeler) {
-        engine::Log::Error("PeelingSoapController on '{}': the scene has no Peeler to put on the layer", name());
+        engine::Log::Error("PeelingSoapController on '{}': the scene has no Peeler to put on the layer",
+                           name());
         return true;
     }
     engine::Transform& t = peeler->transform();
@@ -105,8 +115,9 @@ void PeelingSoapController::Update() {
 void PeelingSoapController::MoveToNext() {
     if (SliceComplete || MaxReached) {
         // The clip raised its end twice (a looping peel clip): the layer is already on its way.
-        engine::Log::Warning("PeelingSoapController on '{}': Peelcomplete again while layer {} is done; ignored", name(),
-                             peelNum);
+        engine::Log::Warning(
+            "PeelingSoapController on '{}': Peelcomplete again while layer {} is done; ignored", name(),
+            peelNum);
         return;
     }
     StartCoroutine(MoveToNextRoutine());
@@ -145,7 +156,8 @@ void PeelingSoapController::CheckComplete() {
     if (peelNum != static_cast<int>(PeelSlice.size())) return;
     SoapPeelingController* scene = SoapPeelingController::Instance.Get();
     if (!scene) {
-        engine::Log::Error("PeelingSoapController on '{}': there is no SoapPeelingController to complete the level", name());
+        engine::Log::Error(
+            "PeelingSoapController on '{}': there is no SoapPeelingController to complete the level", name());
         return;
     }
     scene->SetLevelComplete();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -8,8 +10,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Math.h"
 #include "engine/render/MeshRenderer.h"
-
-#include <vector>
 
 namespace lather {
 

@@ -16,7 +16,9 @@ namespace {
 constexpr float kCapSeconds = 1.0f;
 constexpr float kSendBackSeconds = 1.0f;
 
-SoapMakingController* Scene() { return SoapMakingController::Instance.Get(); }
+SoapMakingController* Scene() {
+    return SoapMakingController::Instance.Get();
+}
 
 void PlaySingle(engine::AudioClipPtr SoundManager::*clip) {
     if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySingle(sound->*clip);
@@ -43,10 +45,12 @@ void SeedJugController::Start() {
     TintOwnMaterial(LiquidMesh.Get(), mold->SecondColor, who);
     startpos = Jug->transform().localPosition();
     engine::Ref<SeedJugController> self(this);
-    engine::DOLocalMove(Jug->transform(), mold->Seed1JugPos, jug::kMoveSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
-        if (SoapMakingController* s = Scene()) SetShown(s->JugRotationIndication, true);
-        if (SeedJugController* jug = self.Get()) jug->ReachedSecond = true;
-    });
+    engine::DOLocalMove(Jug->transform(), mold->Seed1JugPos, jug::kMoveSeconds)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([self] {
+            if (SoapMakingController* s = Scene()) SetShown(s->JugRotationIndication, true);
+            if (SeedJugController* jug = self.Get()) jug->ReachedSecond = true;
+        });
 }
 
 void SeedJugController::Update() {
@@ -59,9 +63,11 @@ void SeedJugController::Update() {
     if (ReachedSecond && DraggedThisFrame("Mouse X", -1)) {
         SetShown(scene->JugRotationIndication, false);
         ReachedSecond = false;
-        engine::DOLocalRotate(Jug->transform(), jug::kTilted, jug::kTiltSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
-            if (SeedJugController* jug = self.Get()) jug->JugEmpties();
-        });
+        engine::DOLocalRotate(Jug->transform(), jug::kTilted, jug::kTiltSeconds)
+            .SetEase(engine::Ease::Linear)
+            .OnComplete([self] {
+                if (SeedJugController* jug = self.Get()) jug->JugEmpties();
+            });
         NudgeCamera(MainCamera.Get(), jug::kCameraNudgeX, jug::kTiltSeconds);
     }
     if (capdown && DraggedThisFrame("Mouse Y", -1)) {
@@ -89,7 +95,8 @@ void SeedJugController::Update() {
                     if (SeedJugController* jug = self.Get()) jug->MainMoldBack();
                 });
         } else {
-            engine::Log::Error("SeedJugController on '{}': the mold '{}' has no SeedMold", name(), mold->name());
+            engine::Log::Error("SeedJugController on '{}': the mold '{}' has no SeedMold", name(),
+                               mold->name());
         }
         seedMoveBack = false;
     }
@@ -111,7 +118,9 @@ void SeedJugController::JugEmpties() {
         SoapMakingController* scene = Scene();
         if (!mold || !scene) return;
         SetShown(scene->LiquidParticles, true);
-        if (auto* stream = scene->LiquidParticles ? scene->LiquidParticles->GetComponent<engine::ParticleSystem>() : nullptr) {
+        if (auto* stream = scene->LiquidParticles
+                               ? scene->LiquidParticles->GetComponent<engine::ParticleSystem>()
+                               : nullptr) {
             stream->SetStartColor(mold->SecondColor);
         }
         if (mold->secondMeshAvailable && mold->FirstMeshAvailable) {
@@ -119,8 +128,8 @@ void SeedJugController::JugEmpties() {
         } else if (mold->FirstMeshAvailable) {
             jug->FillCavity(mold->SeedmoldLiquid.Get());
         } else {
-            engine::Log::Error("{}: the mold '{}' has no seed cavity to fill (FirstMeshAvailable is off)", who,
-                               mold->name());
+            engine::Log::Error("{}: the mold '{}' has no seed cavity to fill (FirstMeshAvailable is off)",
+                               who, mold->name());
         }
     });
     if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySeparate(sound->LiquidPour, true);
@@ -145,17 +154,22 @@ void SeedJugController::JugBack() {
     engine::Ref<SeedJugController> self(this);
     if (mold->secondMeshAvailable && mold->FirstMeshAvailable) {
         SetShown(scene->LiquidParticles, false);
-        engine::DOLocalRotate(Jug->transform(), jug::kUpright, jug::kTiltSeconds).SetEase(engine::Ease::Linear);
-        engine::DOLocalMove(Jug->transform(), mold->Seed2JugPos, jug::kMoveSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
-            if (SoapMakingController* s = Scene()) SetShown(s->JugRotationIndication, true);
-            if (SeedJugController* jug = self.Get()) jug->ReachedSecond = true;
-        });
+        engine::DOLocalRotate(Jug->transform(), jug::kUpright, jug::kTiltSeconds)
+            .SetEase(engine::Ease::Linear);
+        engine::DOLocalMove(Jug->transform(), mold->Seed2JugPos, jug::kMoveSeconds)
+            .SetEase(engine::Ease::Linear)
+            .OnComplete([self] {
+                if (SoapMakingController* s = Scene()) SetShown(s->JugRotationIndication, true);
+                if (SeedJugController* jug = self.Get()) jug->ReachedSecond = true;
+            });
         mold->secondMeshAvailable = false;
     } else if (mold->FirstMeshAvailable) {
         SetShown(scene->LiquidParticles, false);
-        engine::DOLocalRotate(Jug->transform(), jug::kUpright, jug::kTiltSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
-            if (SeedJugController* jug = self.Get()) jug->CapHint();
-        });
+        engine::DOLocalRotate(Jug->transform(), jug::kUpright, jug::kTiltSeconds)
+            .SetEase(engine::Ease::Linear)
+            .OnComplete([self] {
+                if (SeedJugController* jug = self.Get()) jug->CapHint();
+            });
     }
 }
 
@@ -173,13 +187,16 @@ void SeedJugController::MainMoldBack() {
         engine::Log::Error("{}: there is no main mold to bring back", who);
         return;
     }
-    engine::DOLocalMoveX(mainMold->transform(), 0, jug::kMoveSeconds).SetEase(engine::Ease::Linear).OnComplete([who] {
-        if (MoldController* mold = CurrentMoldOrError(who)) mold->currentActivityEnd();
-    });
+    engine::DOLocalMoveX(mainMold->transform(), 0, jug::kMoveSeconds)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([who] {
+            if (MoldController* mold = CurrentMoldOrError(who)) mold->currentActivityEnd();
+        });
 }
 
 void SeedJugController::Describe(engine::TypeInfo<SeedJugController>& type) {
-    type.field("capdown", &SeedJugController::capdown).field("seedMoveBack", &SeedJugController::seedMoveBack);
+    type.field("capdown", &SeedJugController::capdown)
+        .field("seedMoveBack", &SeedJugController::seedMoveBack);
 }
 
 }  // namespace lather

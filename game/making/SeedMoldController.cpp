@@ -24,9 +24,11 @@ void SeedMoldController::Start() {
     seedMold->SetActive(true);
     // Off the mold, so that the mold can move without it.
     seedMold->transform().SetParent(transform().parent(), true);
-    engine::DOLocalMoveX(seedMold->transform(), 0, kSlideSeconds).SetEase(engine::Ease::Linear).OnComplete([who] {
-        if (MoldController* m = CurrentMoldOrError(who)) m->currentActivityEnd();
-    });
+    engine::DOLocalMoveX(seedMold->transform(), 0, kSlideSeconds)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([who] {
+            if (MoldController* m = CurrentMoldOrError(who)) m->currentActivityEnd();
+        });
 }
 
 }  // namespace lather

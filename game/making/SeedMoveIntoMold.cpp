@@ -33,14 +33,18 @@ void SeedMoveIntoMold::Start() {
     SoapMakingController* scene = SoapMakingController::Instance.Get();
     engine::GameObject* camera = scene ? scene->MainCamera.Get() : nullptr;
     if (!camera) {
-        engine::Log::Error("SeedMoveIntoMold on '{}': there is no SoapMakingController with a MainCamera", name());
+        engine::Log::Error("SeedMoveIntoMold on '{}': there is no SoapMakingController with a MainCamera",
+                           name());
         return;
     }
     engine::Ref<SeedMoveIntoMold> self(this);
-    engine::DOLocalMove(camera->transform(), kCloseUp, kCameraSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
-        if (SoapMakingController* s = SoapMakingController::Instance.Get()) SetShown(s->CapOpenIndication, true);
-        if (SeedMoveIntoMold* activity = self.Get()) activity->cameraReached = true;
-    });
+    engine::DOLocalMove(camera->transform(), kCloseUp, kCameraSeconds)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([self] {
+            if (SoapMakingController* s = SoapMakingController::Instance.Get())
+                SetShown(s->CapOpenIndication, true);
+            if (SeedMoveIntoMold* activity = self.Get()) activity->cameraReached = true;
+        });
 }
 
 void SeedMoveIntoMold::Update() {
@@ -54,9 +58,11 @@ void SeedMoveIntoMold::Update() {
         if (engine::GameObject* cap = mold->Cap.Get()) {
             engine::Ref<SeedMoveIntoMold> self(this);
             const engine::Vector3 open{0, mold->SeedMoldCapRotateValue.y, 0};
-            engine::DOLocalRotate(cap->transform(), open, kCapSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
-                if (SeedMoveIntoMold* activity = self.Get()) activity->CameraBack();
-            });
+            engine::DOLocalRotate(cap->transform(), open, kCapSeconds)
+                .SetEase(engine::Ease::Linear)
+                .OnComplete([self] {
+                    if (SeedMoveIntoMold* activity = self.Get()) activity->CameraBack();
+                });
         } else {
             engine::Log::Error("SeedMoveIntoMold on '{}': the mold '{}' has no Cap", name(), mold->name());
         }
@@ -64,7 +70,8 @@ void SeedMoveIntoMold::Update() {
     }
 
     if (mold->_SeedtomoldMove) {
-        engine::Animator* animator = mold->SeedMold ? mold->SeedMold->GetComponent<engine::Animator>() : nullptr;
+        engine::Animator* animator =
+            mold->SeedMold ? mold->SeedMold->GetComponent<engine::Animator>() : nullptr;
         if (!animator) return;
         if (engine::Input::GetMouseButton(0)) {
             if (engine::Input::GetAxis("Mouse Y") < 0) {
@@ -82,16 +89,18 @@ void SeedMoveIntoMold::CameraBack() {
     SoapMakingController* scene = SoapMakingController::Instance.Get();
     engine::GameObject* camera = scene ? scene->MainCamera.Get() : nullptr;
     if (!camera) return;
-    engine::DOLocalMove(camera->transform(), kOverview, kCameraSeconds).SetEase(engine::Ease::Linear).OnComplete([] {
-        SoapMakingController* s = SoapMakingController::Instance.Get();
-        MoldController* mold = MoldController::Instance.Get();
-        if (!s || !mold) return;
-        SetShown(s->SeedDragIndication, true);
-        if (engine::Animator* animator = SeedMoldAnimatorOf(*mold)) {
-            animator->SetEnabled(true);
-            animator->Play("SeedToMold");
-        }
-    });
+    engine::DOLocalMove(camera->transform(), kOverview, kCameraSeconds)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([] {
+            SoapMakingController* s = SoapMakingController::Instance.Get();
+            MoldController* mold = MoldController::Instance.Get();
+            if (!s || !mold) return;
+            SetShown(s->SeedDragIndication, true);
+            if (engine::Animator* animator = SeedMoldAnimatorOf(*mold)) {
+                animator->SetEnabled(true);
+                animator->Play("SeedToMold");
+            }
+        });
 }
 
 }  // namespace lather

@@ -9,7 +9,6 @@
 #include "game/making/MoldController.h"
 #include "game/state/StoreKeys.h"
 
-
 namespace lather {
 
 namespace {
@@ -32,23 +31,28 @@ void SoapFillingController::MoldGeneration(int moldNum) {
     Write(keys::kMakingSoap, moldNum);
     if (engine::GameObject* panel = MoldSelection.Get()) panel->SetActive(false);
     if (moldNum < 0 || moldNum >= static_cast<int>(FilingMolds.size()) || !FilingMolds[moldNum]) {
-        engine::Log::Error("SoapFillingController on '{}': FilingMolds has no mold at {} (it holds {})", name(),
-                           moldNum, FilingMolds.size());
+        engine::Log::Error("SoapFillingController on '{}': FilingMolds has no mold at {} (it holds {})",
+                           name(), moldNum, FilingMolds.size());
         return;
     }
     engine::GameObject* mold = engine::Instantiate(*FilingMolds[moldNum]);
     currentMold = mold;
     engine::Ref<engine::GameObject> itemPanel = ItemSelection;
-    engine::DOLocalMoveX(mold->transform(), 0, kMoldSlideSeconds).SetEase(engine::Ease::Linear).OnComplete([itemPanel] {
-        if (engine::GameObject* panel = itemPanel.Get()) panel->SetActive(true);
-    });
+    engine::DOLocalMoveX(mold->transform(), 0, kMoldSlideSeconds)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([itemPanel] {
+            if (engine::GameObject* panel = itemPanel.Get()) panel->SetActive(true);
+        });
     auto* moldController = mold->GetComponent<MoldController>();
     if (!moldController) {
-        engine::Log::Error("SoapFillingController on '{}': the mold '{}' has no MoldController", name(), mold->name());
+        engine::Log::Error("SoapFillingController on '{}': the mold '{}' has no MoldController", name(),
+                           mold->name());
         return;
     }
-    if (LiquidMat) LiquidMat->SetColor("_Color", moldController->FirstColor);
-    else engine::Log::Error("SoapFillingController on '{}': LiquidMat is not set", name());
+    if (LiquidMat)
+        LiquidMat->SetColor("_Color", moldController->FirstColor);
+    else
+        engine::Log::Error("SoapFillingController on '{}': LiquidMat is not set", name());
 }
 
 void SoapFillingController::ItemGeneration(int Itemnum) {
@@ -57,8 +61,8 @@ void SoapFillingController::ItemGeneration(int Itemnum) {
     if (engine::GameObject* panel = ItemSelection.Get()) panel->SetActive(false);
     MoldController* mold = MoldController::Instance.Get();
     if (Itemnum < 0 || Itemnum >= static_cast<int>(Items.size()) || !Items[Itemnum]) {
-        engine::Log::Error("SoapFillingController on '{}': Items has no item at {} (it holds {})", name(), Itemnum,
-                           Items.size());
+        engine::Log::Error("SoapFillingController on '{}': Items has no item at {} (it holds {})", name(),
+                           Itemnum, Items.size());
         return;
     }
     if (!mold || !currentMold) {
@@ -66,7 +70,8 @@ void SoapFillingController::ItemGeneration(int Itemnum) {
         return;
     }
     const engine::Quaternion rotation = engine::EulerToQuaternion(mold->ItemRotValue);
-    currentItem = engine::Instantiate(*Items[Itemnum], mold->ItemPosValue, rotation, &currentMold->transform());
+    currentItem =
+        engine::Instantiate(*Items[Itemnum], mold->ItemPosValue, rotation, &currentMold->transform());
     ItemMoveDown = true;
     if (engine::GameObject* hint = ItemPlacingIndication.Get()) hint->SetActive(true);
 }
@@ -84,13 +89,20 @@ void SoapFillingController::Update() {
         return;
     }
     const std::string owner = name();
-    engine::DOLocalMoveY(item->transform(), 0, kItemDropSeconds).SetEase(engine::Ease::Linear).OnComplete([owner] {
-        if (MoldController* mold = MoldController::Instance.Get()) mold->currentActivityEnd();
-        else engine::Log::Error("SoapFillingController on '{}': the dropped item has no mold to start", owner);
-    });
+    engine::DOLocalMoveY(item->transform(), 0, kItemDropSeconds)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([owner] {
+            if (MoldController* mold = MoldController::Instance.Get())
+                mold->currentActivityEnd();
+            else
+                engine::Log::Error("SoapFillingController on '{}': the dropped item has no mold to start",
+                                   owner);
+        });
 }
 
-void SoapFillingController::SwitchSceneToSoapFillingCutScene() { engine::SceneManager::LoadScene("SoapFillingCut"); }
+void SoapFillingController::SwitchSceneToSoapFillingCutScene() {
+    engine::SceneManager::LoadScene("SoapFillingCut");
+}
 
 void SoapFillingController::Describe(engine::TypeInfo<SoapFillingController>& type) {
     type.field("FilingMolds", &SoapFillingController::FilingMolds)

@@ -14,8 +14,8 @@ void SoapMakingController::Awake() {
 void SoapMakingController::GenerateMolds(int moldItem) {
     if (engine::GameObject* panel = MoldsSelection.Get()) panel->SetActive(false);
     if (moldItem < 0 || moldItem >= static_cast<int>(Molds.size()) || !Molds[moldItem]) {
-        engine::Log::Error("SoapMakingController on '{}': Molds has no mold at {} (it holds {})", name(), moldItem,
-                           Molds.size());
+        engine::Log::Error("SoapMakingController on '{}': Molds has no mold at {} (it holds {})", name(),
+                           moldItem, Molds.size());
         return;
     }
     CurrentMold = engine::Instantiate(*Molds[moldItem]);
@@ -23,7 +23,9 @@ void SoapMakingController::GenerateMolds(int moldItem) {
     if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySingle(sound->SelectionSound);
 }
 
-void SoapMakingController::SwitchScene() { engine::SceneManager::LoadScene("SoapMakingCut"); }
+void SoapMakingController::SwitchScene() {
+    engine::SceneManager::LoadScene("SoapMakingCut");
+}
 
 void SoapMakingController::Describe(engine::TypeInfo<SoapMakingController>& type) {
     type.field("MainJug", &SoapMakingController::MainJug)

@@ -1,5 +1,7 @@
 #include "game/making/SoapPeelingController.h"
 
+#include <chrono>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -7,8 +9,6 @@
 #include "game/audio/SoundManager.h"
 #include "game/cutting/SoapCuttingController.h"
 #include "game/economy/getTopBarInfo.h"
-
-#include <chrono>
 
 namespace lather {
 
@@ -38,13 +38,16 @@ void SoapPeelingController::Awake() {
 
 void SoapPeelingController::Start() {
     if (SoapMatTexture.empty()) {
-        engine::Log::Error("SoapPeelingController on '{}': SoapMatTexture is empty, there is no texture to put on the soap",
-                           name());
+        engine::Log::Error(
+            "SoapPeelingController on '{}': SoapMatTexture is empty, there is no texture to put on the soap",
+            name());
         return;
     }
     randNumTex = engine::Random::Range(0, static_cast<int>(SoapMatTexture.size()));
-    if (SoapMat) SoapMat->SetTexture("_MainTex", SoapMatTexture[randNumTex]);
-    else engine::Log::Error("SoapPeelingController on '{}': SoapMat is not set", name());
+    if (SoapMat)
+        SoapMat->SetTexture("_MainTex", SoapMatTexture[randNumTex]);
+    else
+        engine::Log::Error("SoapPeelingController on '{}': SoapMat is not set", name());
 
     if (Soaps.empty()) {
         engine::Log::Error("SoapPeelingController on '{}': Soaps is empty, there is no soap to peel", name());
@@ -61,9 +64,13 @@ void SoapPeelingController::Start() {
     if (engine::GameObject* hint = SwipeIndication.Get()) hint->SetActive(true);
 }
 
-void SoapPeelingController::Update() { HideSwipeHintOnDownwardDrag(SwipeIndication); }
+void SoapPeelingController::Update() {
+    HideSwipeHintOnDownwardDrag(SwipeIndication);
+}
 
-void SoapPeelingController::SetLevelComplete() { StartCoroutine(LevelComplete()); }
+void SoapPeelingController::SetLevelComplete() {
+    StartCoroutine(LevelComplete());
+}
 
 engine::Routine SoapPeelingController::LevelComplete() {
     using namespace std::chrono_literals;
@@ -71,14 +78,20 @@ engine::Routine SoapPeelingController::LevelComplete() {
     if (engine::GameObject* confetti = Confetti.Get()) confetti->SetActive(true);
     co_await engine::Delay{3000ms};
 
-    if (engine::GameObject* panel = FinishPanel.Get()) panel->SetActive(true);
-    else engine::Log::Error("SoapPeelingController on '{}': FinishPanel is not set", name());
+    if (engine::GameObject* panel = FinishPanel.Get())
+        panel->SetActive(true);
+    else
+        engine::Log::Error("SoapPeelingController on '{}': FinishPanel is not set", name());
     if (engine::GameObject* soap = CurrentSoap.Get()) ShowPeeledSoap(*soap);
-    if (getTopBarInfo* topBar = getTopBarInfo::Instance.Get()) topBar->MoveToUnknownLocation();
-    else engine::Log::Error("SoapPeelingController on '{}': there is no top bar", name());
+    if (getTopBarInfo* topBar = getTopBarInfo::Instance.Get())
+        topBar->MoveToUnknownLocation();
+    else
+        engine::Log::Error("SoapPeelingController on '{}': there is no top bar", name());
 }
 
-void SoapPeelingController::NoThanks() { engine::SceneManager::LoadScene("SoapCutting"); }
+void SoapPeelingController::NoThanks() {
+    engine::SceneManager::LoadScene("SoapCutting");
+}
 
 void SoapPeelingController::Describe(engine::TypeInfo<SoapPeelingController>& type) {
     type.field("Soaps", &SoapPeelingController::Soaps)

@@ -17,7 +17,8 @@ void MobileNotifications::SendNotification(const std::string& title, const std::
 }
 
 void MobileNotifications::SendNotification(const std::string& title, const std::string& text, int hours,
-                                           int minutes, int seconds, const std::optional<std::string>& smallIcon,
+                                           int minutes, int seconds,
+                                           const std::optional<std::string>& smallIcon,
                                            const std::optional<std::string>& largeIcon,
                                            const std::optional<std::string>& customData) {
     const std::chrono::milliseconds delay =

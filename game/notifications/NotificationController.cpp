@@ -21,15 +21,18 @@ void NotificationController::SendRepeatNotification() {
     // One field above its threshold can still be outweighed by a negative other (1 h, -90 min): a
     // reminder in the past repeating backwards is no reminder.
     if (interval.count() <= 0) {
-        engine::Log::Error("NotificationController: the reminder interval {} h {} min is not after now; no reminder scheduled",
-                           hours, minutes);
+        engine::Log::Error(
+            "NotificationController: the reminder interval {} h {} min is not after now; no reminder "
+            "scheduled",
+            hours, minutes);
         return;
     }
     if (gameInfo.empty()) {
         engine::Log::Error("NotificationController: gameInfo has no reminder texts; no reminder scheduled");
         return;
     }
-    const std::size_t drawn = static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(gameInfo.size())));
+    const std::size_t drawn =
+        static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(gameInfo.size())));
     const GameInfo& entry = gameInfo[drawn];
     MobileNotifications::SendRepeatNotification(entry.gameTitle, entry.gameInformation, interval, interval,
                                                 std::nullopt, "icon_0", "Opened from Notification");

@@ -7,9 +7,12 @@ namespace {
 
 const char* Format(ItemKeySuffix suffix) {
     switch (suffix) {
-        case ItemKeySuffix::Shop: return "{0}{1}{2}";
-        case ItemKeySuffix::Bought: return "{0}{1}{2}Bought";
-        case ItemKeySuffix::Unlocked: return "{0}{1}{2}Unlocked";
+        case ItemKeySuffix::Shop:
+            return "{0}{1}{2}";
+        case ItemKeySuffix::Bought:
+            return "{0}{1}{2}Bought";
+        case ItemKeySuffix::Unlocked:
+            return "{0}{1}{2}Unlocked";
     }
     return "{0}{1}{2}";
 }
@@ -18,7 +21,8 @@ const char* Format(ItemKeySuffix suffix) {
 
 std::string ItemKey(std::string_view objectName, std::string_view parentTransformText,
                     std::string_view grandparentTransformText, ItemKeySuffix suffix) {
-    return fmt::format(fmt::runtime(Format(suffix)), objectName, parentTransformText, grandparentTransformText);
+    return fmt::format(fmt::runtime(Format(suffix)), objectName, parentTransformText,
+                       grandparentTransformText);
 }
 
 }  // namespace lather

@@ -60,10 +60,10 @@ inline constexpr IntKey kVibration{"vibration", kSwitchOn};
 inline constexpr IntKey kSounds{"SOUNDS", kSwitchOn};
 inline constexpr IntKey kGdpr{"GDPR", 0};
 
-inline constexpr std::array kIntKeys{kCoins,      kGems,      kLevel,           kTitleDay,        kAllScenes,
-                                     kKnife,      kThisSession, kMakingSoap,    kFillingItem,     kDay,
-                                     kLevelOfDay, kUnlockDay, kItemUnlockCount, kNextRewardIndex, kSound,
-                                     kMusic,      kVibration, kSounds,          kGdpr};
+inline constexpr std::array kIntKeys{
+    kCoins,      kGems,        kLevel,     kTitleDay,   kAllScenes, kKnife,           kThisSession,
+    kMakingSoap, kFillingItem, kDay,       kLevelOfDay, kUnlockDay, kItemUnlockCount, kNextRewardIndex,
+    kSound,      kMusic,       kVibration, kSounds,     kGdpr};
 inline constexpr std::array kFloatKeys{kFillAmount};
 inline constexpr std::array kTextKeys{kMoldsForMakingBought, kMoldsForFillingBought, kRewardClaimDatetime};
 inline constexpr std::array kPresenceKeys{kFirstTimeOpen};
@@ -71,14 +71,30 @@ inline constexpr std::array kPresenceKeys{kFirstTimeOpen};
 }  // namespace keys
 
 // Reads and writes of the current store by the table above.
-inline int Read(const IntKey& key) { return engine::Prefs().GetInt(key.name, key.absent); }
-inline float Read(const FloatKey& key) { return engine::Prefs().GetFloat(key.name, key.absent); }
-inline std::string Read(const TextKey& key) { return engine::Prefs().GetString(key.name, key.absent); }
-inline bool Exists(const PresenceKey& key) { return engine::Prefs().HasKey(key.name); }
+inline int Read(const IntKey& key) {
+    return engine::Prefs().GetInt(key.name, key.absent);
+}
+inline float Read(const FloatKey& key) {
+    return engine::Prefs().GetFloat(key.name, key.absent);
+}
+inline std::string Read(const TextKey& key) {
+    return engine::Prefs().GetString(key.name, key.absent);
+}
+inline bool Exists(const PresenceKey& key) {
+    return engine::Prefs().HasKey(key.name);
+}
 
-inline void Write(const IntKey& key, int value) { engine::Prefs().SetInt(key.name, value); }
-inline void Write(const FloatKey& key, float value) { engine::Prefs().SetFloat(key.name, value); }
-inline void Write(const TextKey& key, std::string_view value) { engine::Prefs().SetString(key.name, value); }
-inline void Mark(const PresenceKey& key) { engine::Prefs().SetInt(key.name, 1); }
+inline void Write(const IntKey& key, int value) {
+    engine::Prefs().SetInt(key.name, value);
+}
+inline void Write(const FloatKey& key, float value) {
+    engine::Prefs().SetFloat(key.name, value);
+}
+inline void Write(const TextKey& key, std::string_view value) {
+    engine::Prefs().SetString(key.name, value);
+}
+inline void Mark(const PresenceKey& key) {
+    engine::Prefs().SetInt(key.name, 1);
+}
 
 }  // namespace lather

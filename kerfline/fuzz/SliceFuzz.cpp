@@ -16,16 +16,17 @@ namespace {
 using namespace Kerfline;
 
 // Names the broken property before stopping, so that a crash report says what went wrong.
-#define Require(condition)                                                   \
-    do {                                                                     \
-        if (!(condition)) {                                                  \
+#define Require(condition)                                                         \
+    do {                                                                           \
+        if (!(condition)) {                                                        \
             std::fprintf(stderr, "kerfline_fuzz: %s does not hold\n", #condition); \
-            std::abort();                                                    \
-        }                                                                    \
+            std::abort();                                                          \
+        }                                                                          \
     } while (false)
 
 glm::vec3 Vec3(FuzzedDataProvider& in) {
-    return {in.ConsumeFloatingPoint<float>(), in.ConsumeFloatingPoint<float>(), in.ConsumeFloatingPoint<float>()};
+    return {in.ConsumeFloatingPoint<float>(), in.ConsumeFloatingPoint<float>(),
+            in.ConsumeFloatingPoint<float>()};
 }
 
 // Small coordinates most of the time, so that real cuts happen; any float otherwise.
@@ -64,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool normal = in.ConsumeBool();
     const bool tangent = in.ConsumeBool();
     const std::uint32_t crossIndex = in.ConsumeIntegralInRange<std::uint32_t>(0, 4);
-    const glm::vec3 planeNormal = wild ? Vec3(in) : glm::vec3(Coordinate(in, false), Coordinate(in, false), Coordinate(in, false));
+    const glm::vec3 planeNormal =
+        wild ? Vec3(in) : glm::vec3(Coordinate(in, false), Coordinate(in, false), Coordinate(in, false));
     const float planeDist = Coordinate(in, wild);
 
     const std::size_t vertexCount = in.ConsumeIntegralInRange<std::size_t>(0, 64);
@@ -76,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         positions.emplace_back(Coordinate(in, wild), Coordinate(in, wild), Coordinate(in, wild));
         if (uv) uvs.emplace_back(Coordinate(in, wild), Coordinate(in, wild));
         if (normal) normals.emplace_back(Coordinate(in, wild), Coordinate(in, wild), Coordinate(in, wild));
-        if (tangent) tangents.emplace_back(Coordinate(in, wild), Coordinate(in, wild), Coordinate(in, wild), 1.0f);
+        if (tangent)
+            tangents.emplace_back(Coordinate(in, wild), Coordinate(in, wild), Coordinate(in, wild), 1.0f);
     }
     const std::size_t submeshCount = in.ConsumeIntegralInRange<std::size_t>(0, 3);
     std::vector<std::vector<std::uint32_t>> submeshes(submeshCount);
@@ -84,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t indexCount = in.ConsumeIntegralInRange<std::size_t>(0, 96);
         for (std::size_t k = 0; k < indexCount && in.remaining_bytes() > 0; ++k) {
             // Mostly valid indices; now and then one beyond the vertices.
-            idx.push_back(in.ConsumeIntegralInRange<std::uint32_t>(0, static_cast<std::uint32_t>(vertexCount)));
+            idx.push_back(
+                in.ConsumeIntegralInRange<std::uint32_t>(0, static_cast<std::uint32_t>(vertexCount)));
         }
     }
     std::vector<std::span<const std::uint32_t>> spans(submeshes.begin(), submeshes.end());

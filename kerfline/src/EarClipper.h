@@ -2,10 +2,9 @@
 
 // Triangulates a polygon with holes by ear clipping.
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <span>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "kerfline/CapPolygons.h"
 

@@ -42,7 +42,8 @@ void Intersector::Intersect(const Plane& pl, const Triangle& tri, IntersectionRe
     const detail::AttributeFlags flags{tri.hasUV(), tri.hasNormal(), tri.hasTangent()};
     ResultSink sink{result, flags};
     detail::SplitTriangle(pl, detail::CornerA(tri), detail::CornerB(tri), detail::CornerC(tri), flags,
-                          pl.SideOf(tri.positionA()), pl.SideOf(tri.positionB()), pl.SideOf(tri.positionC()), sink);
+                          pl.SideOf(tri.positionA()), pl.SideOf(tri.positionB()), pl.SideOf(tri.positionC()),
+                          sink);
 }
 
 }  // namespace Kerfline

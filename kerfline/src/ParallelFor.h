@@ -48,6 +48,8 @@ void ParallelChunks(std::size_t threads, std::size_t chunks, const Job& job) {
 }
 
 // [begin, end) of worker w's share of n items split into count nearly equal parts.
-inline std::size_t ShareBegin(std::size_t n, std::size_t count, std::size_t w) { return n * w / count; }
+inline std::size_t ShareBegin(std::size_t n, std::size_t count, std::size_t w) {
+    return n * w / count;
+}
 
 }  // namespace Kerfline::detail

@@ -10,8 +10,9 @@ std::string SliceResult::Message() const {
         case Status::NotCut:
             return "the plane leaves every submesh on one side";
         case Status::IndexOutOfRange:
-            return "submesh " + std::to_string(submesh) + " has index " + std::to_string(value) + " at position " +
-                   std::to_string(position) + ", beyond the mesh's " + std::to_string(vertexCount) + " vertices";
+            return "submesh " + std::to_string(submesh) + " has index " + std::to_string(value) +
+                   " at position " + std::to_string(position) + ", beyond the mesh's " +
+                   std::to_string(vertexCount) + " vertices";
         case Status::IncompleteTriangle:
             return "submesh " + std::to_string(submesh) + " has " + std::to_string(value) +
                    " indices, which is not a whole number of triangles";

@@ -4,11 +4,10 @@
 #include "kerfline/Slicer.h"
 
 #include <algorithm>
-#include <limits>
-
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
+#include <limits>
 
 #include "StreamingStore.h"
 #include "TriangleSort.h"
@@ -35,9 +34,9 @@ void AddSplit(const IntersectionResult& result, SlicedSubmesh& submesh, std::vec
 }
 
 using detail::Flags;
-using detail::Run;
 using detail::IncompleteError;
 using detail::IndexError;
+using detail::Run;
 using detail::StreamingWriter;
 using detail::WholeGoesUp;
 
@@ -112,7 +111,8 @@ void WriteCap(std::span<const Triangle> crossSection, std::size_t target, bool i
     out.capVertexCount = 3 * out.capTriangleCount;
 }
 
-Triangle SourceTriangle(const MeshView& mesh, Flags flags, std::uint32_t i0, std::uint32_t i1, std::uint32_t i2) {
+Triangle SourceTriangle(const MeshView& mesh, Flags flags, std::uint32_t i0, std::uint32_t i1,
+                        std::uint32_t i2) {
     Triangle tri(mesh.positions[i0], mesh.positions[i1], mesh.positions[i2]);
     if (flags.uv) {
         tri.SetUV(mesh.uvs[i0], mesh.uvs[i1], mesh.uvs[i2]);
@@ -166,8 +166,8 @@ struct GameSplitter {
     }
 
     template <class Lists>
-    void Whole(detail::SortTarget<Lists>&, std::uint32_t, std::uint32_t, std::uint32_t, SideOfPlane, SideOfPlane,
-               SideOfPlane, bool) const {}
+    void Whole(detail::SortTarget<Lists>&, std::uint32_t, std::uint32_t, std::uint32_t, SideOfPlane,
+               SideOfPlane, SideOfPlane, bool) const {}
 };
 
 // The side test of Plane::SideOf as arithmetic: UP 0, DOWN 1, ON 2 (also for a NaN distance).
@@ -252,7 +252,8 @@ void AppendAt(std::vector<T>& dst, std::size_t at, const std::vector<T>& src, st
     if (dst.size() < at + count) {
         dst.resize(std::max(at + count, 2 * dst.size()));
     }
-    std::copy(src.begin(), src.begin() + static_cast<std::ptrdiff_t>(count), dst.begin() + static_cast<std::ptrdiff_t>(at));
+    std::copy(src.begin(), src.begin() + static_cast<std::ptrdiff_t>(count),
+              dst.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 // Joins the workers' parts in order into the workspace's own lists, as one worker would have written
@@ -273,7 +274,8 @@ void JoinParts(std::size_t partCount, std::size_t submeshCount, Flags flags, boo
         const SliceWorkspace::Part& part = ws.parts[p];
         const std::size_t partUpperRuns = part.ends.empty() ? 0 : part.ends.back().upperRuns;
         const std::size_t partLowerRuns = part.ends.empty() ? 0 : part.ends.back().lowerRuns;
-        auto appendRuns = [pieces](std::vector<Run>& dst, std::size_t at, const std::vector<Run>& src, std::size_t n) {
+        auto appendRuns = [pieces](std::vector<Run>& dst, std::size_t at, const std::vector<Run>& src,
+                                   std::size_t n) {
             AppendAt(dst, at, src, n);
             for (std::size_t r = at; r < at + n; ++r) {
                 if ((dst[r].first & SliceWorkspace::kPiece) != 0) {
@@ -320,9 +322,9 @@ void JoinParts(std::size_t partCount, std::size_t submeshCount, Flags flags, boo
 
 // Sorts every triangle of the mesh to its side: whole ones by reference, split ones as pieces.
 template <class Splitter>
-SliceResult SortTriangles(const MeshView& mesh, const Splitter& splitter, std::size_t threads, std::size_t workers,
-                          bool keys,
-                          SliceWorkspace& ws, bool& anyValid, bool& firstHasTriangles) {
+SliceResult SortTriangles(const MeshView& mesh, const Splitter& splitter, std::size_t threads,
+                          std::size_t workers, bool keys, SliceWorkspace& ws, bool& anyValid,
+                          bool& firstHasTriangles) {
     std::size_t usable = 0;
     const SliceResult listError = detail::CheckIndexLists(mesh, usable);
     const Flags flags = splitter.flags;
@@ -342,7 +344,8 @@ SliceResult SortTriangles(const MeshView& mesh, const Splitter& splitter, std::s
         SliceWorkspace::Part& part = ws.parts[0];
         part.ends.clear();
         detail::SortTarget<SliceWorkspace> target(ws, flags);
-        const SliceResult sorted = detail::SortRanges(mesh, ws.vertexSides.data(), part.ranges, splitter, target, part.ends);
+        const SliceResult sorted =
+            detail::SortRanges(mesh, ws.vertexSides.data(), part.ranges, splitter, target, part.ends);
         if (sorted.isError()) {
             return sorted;
         }
@@ -362,7 +365,8 @@ SliceResult SortTriangles(const MeshView& mesh, const Splitter& splitter, std::s
             SliceWorkspace::Part& part = ws.parts[w];
             part.ends.clear();
             detail::SortTarget<SliceWorkspace::Part> target(part, flags);
-            results[w] = detail::SortRanges(mesh, ws.vertexSides.data(), part.ranges, splitter, target, part.ends);
+            results[w] =
+                detail::SortRanges(mesh, ws.vertexSides.data(), part.ranges, splitter, target, part.ends);
         });
         for (const SliceResult& result : results) {
             if (result.isError()) {
@@ -403,9 +407,9 @@ struct PlainWriter {
 // order: a run of whole triangles through the source's index list, a run of pieces straight from
 // their arrays. out is where the first of them goes.
 template <class Writer, class T>
-void CopyAttributeWith(const MeshView& mesh, const std::vector<Run>& runs, const std::vector<std::size_t>& ends,
-                       const T* const source, const T* const pieces, T* const destination, ShareStart start,
-                       std::size_t count) {
+void CopyAttributeWith(const MeshView& mesh, const std::vector<Run>& runs,
+                       const std::vector<std::size_t>& ends, const T* const source, const T* const pieces,
+                       T* const destination, ShareStart start, std::size_t count) {
     Writer out{destination};
     const Run* const run = runs.data();
     std::size_t s = 0;
@@ -510,18 +514,19 @@ void FillHull(const MeshView& mesh, const SliceWorkspace& ws, Flags flags, bool 
     const std::size_t n = starts[w + 1].triangle - start.triangle;
     const std::size_t at = 3 * start.triangle;
     // One attribute at a time: each pass keeps a single output stream and few live registers.
-    CopyAttribute(mesh, runs, ends, mesh.positions.data(), ws.piecePositions.data(), out.positions.data() + at,
-                  start, n, total);
+    CopyAttribute(mesh, runs, ends, mesh.positions.data(), ws.piecePositions.data(),
+                  out.positions.data() + at, start, n, total);
     if (flags.uv) {
-        CopyAttribute(mesh, runs, ends, mesh.uvs.data(), ws.pieceUvs.data(), out.uvs.data() + at, start, n, total);
+        CopyAttribute(mesh, runs, ends, mesh.uvs.data(), ws.pieceUvs.data(), out.uvs.data() + at, start, n,
+                      total);
     }
     if (flags.normal) {
-        CopyAttribute(mesh, runs, ends, mesh.normals.data(), ws.pieceNormals.data(), out.normals.data() + at, start,
-                      n, total);
+        CopyAttribute(mesh, runs, ends, mesh.normals.data(), ws.pieceNormals.data(), out.normals.data() + at,
+                      start, n, total);
     }
     if (flags.tangent) {
-        CopyAttribute(mesh, runs, ends, mesh.tangents.data(), ws.pieceTangents.data(), out.tangents.data() + at,
-                      start, n, total);
+        CopyAttribute(mesh, runs, ends, mesh.tangents.data(), ws.pieceTangents.data(),
+                      out.tangents.data() + at, start, n, total);
     }
     // Unindexed: each submesh's indices count up from where the previous one ended.
     const std::size_t first = 3 * start.triangle;
@@ -566,8 +571,8 @@ void WriteHulls(const MeshView& mesh, SliceWorkspace& ws, Flags flags, std::span
     });
     const std::size_t capTarget = crossIndex >= mesh.submeshes.size() ? mesh.submeshes.size() : crossIndex;
     if (hasUpper && !crossSection.empty()) {
-        WriteCap(crossSection, capTarget, true, flags, static_cast<std::uint32_t>(3 * ws.upperShares.back().triangle),
-                 upper);
+        WriteCap(crossSection, capTarget, true, flags,
+                 static_cast<std::uint32_t>(3 * ws.upperShares.back().triangle), upper);
     }
     if (hasLower && !crossSection.empty()) {
         WriteCap(crossSection, capTarget, false, flags,
@@ -578,8 +583,9 @@ void WriteHulls(const MeshView& mesh, SliceWorkspace& ws, Flags flags, std::span
 
 }  // namespace
 
-SliceResult Slicer::SliceSubmeshes(const MeshView& mesh, const Plane& pl, std::vector<SlicedSubmesh>& submeshes,
-                                   std::vector<glm::vec3>& points, IntersectionResult& result) {
+SliceResult Slicer::SliceSubmeshes(const MeshView& mesh, const Plane& pl,
+                                   std::vector<SlicedSubmesh>& submeshes, std::vector<glm::vec3>& points,
+                                   IntersectionResult& result) {
     points.clear();
     submeshes.resize(mesh.submeshes.size());
     const Flags flags{mesh.HasUV(), mesh.HasNormal(), mesh.HasTangent()};
@@ -675,7 +681,8 @@ void Slicer::CreateFrom(std::span<const SlicedSubmesh> meshes, std::span<const T
 }
 
 SliceResult Slicer::Slice(const MeshView& mesh, const Plane& pl, const TextureRegion& region,
-                          std::uint32_t crossIndex, SlicedHull& out, SliceWorkspace& ws, const SliceOptions& options) {
+                          std::uint32_t crossIndex, SlicedHull& out, SliceWorkspace& ws,
+                          const SliceOptions& options) {
     out.SetPresent(false, false);
     // The work is shared out in more parts than there are threads, taken as threads come free.
     const std::size_t threads = WorkerCount(options.threads, TriangleTotal(mesh));
@@ -686,9 +693,10 @@ SliceResult Slicer::Slice(const MeshView& mesh, const Plane& pl, const TextureRe
     bool firstHasTriangles = false;
     const SliceResult outcome =
         options.IsDefaultCut()
-            ? SortTriangles(mesh, GameSplitter{mesh, meshFlags, pl}, threads, workers, false, ws, anyValid, firstHasTriangles)
-            : SortTriangles(mesh, detail::WatertightSplitter{mesh, meshFlags, ws.vertexDistances.data()}, threads, workers,
-                            true, ws, anyValid, firstHasTriangles);
+            ? SortTriangles(mesh, GameSplitter{mesh, meshFlags, pl}, threads, workers, false, ws, anyValid,
+                            firstHasTriangles)
+            : SortTriangles(mesh, detail::WatertightSplitter{mesh, meshFlags, ws.vertexDistances.data()},
+                            threads, workers, true, ws, anyValid, firstHasTriangles);
     if (!outcome.isCut()) {
         out.Clear();
         return outcome;
@@ -696,15 +704,18 @@ SliceResult Slicer::Slice(const MeshView& mesh, const Plane& pl, const TextureRe
     const std::span<const glm::vec3> points(ws.points.data(), ws.pointCount);
     const bool capped = options.cap == CapMode::Exact
                             ? CapPolygons::Triangulate(points, pl.normal(), ws.cap, region, ws.capPolygons)
-                            : Triangulator::MonotoneChain(points, pl.normal(), ws.cap, region, ws.triangulator,
-                                                          options.tolerance);
-    const std::span<const Triangle> cap = capped ? std::span<const Triangle>(ws.cap) : std::span<const Triangle>();
+                            : Triangulator::MonotoneChain(points, pl.normal(), ws.cap, region,
+                                                          ws.triangulator, options.tolerance);
+    const std::span<const Triangle> cap =
+        capped ? std::span<const Triangle>(ws.cap) : std::span<const Triangle>();
     // Only the first submesh decides which attributes the hulls carry: none when it is empty.
     const Flags flags{firstHasTriangles && mesh.HasUV(), firstHasTriangles && mesh.HasNormal(),
                       firstHasTriangles && mesh.HasTangent()};
     if (options.weld) {
-        const bool upper = detail::WriteWeldedHull(mesh, ws, flags, cap, crossIndex, true, out.upperStorage());
-        const bool lower = detail::WriteWeldedHull(mesh, ws, flags, cap, crossIndex, false, out.lowerStorage());
+        const bool upper =
+            detail::WriteWeldedHull(mesh, ws, flags, cap, crossIndex, true, out.upperStorage());
+        const bool lower =
+            detail::WriteWeldedHull(mesh, ws, flags, cap, crossIndex, false, out.lowerStorage());
         out.SetPresent(upper, lower);
     } else {
         WriteHulls(mesh, ws, flags, cap, crossIndex, threads, workers, out);

@@ -3,9 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-
 #include <glm/geometric.hpp>
+#include <limits>
 
 #include "BarycentricFrame.h"
 #include "TangentFrame.h"
@@ -52,8 +51,10 @@ void Triangle::ComputeTangents() {
     detail::TextureDirections(m_pos_a, m_pos_b, m_pos_c, m_uv_a, m_uv_b, m_uv_c, sdir, tdir);
     // A cap's corners all share one normal: the same inputs give the same tangent.
     m_tan_a = detail::TangentAtUnitNormal(detail::NormalizedFinite(m_nor_a), sdir, tdir);
-    m_tan_b = m_nor_b == m_nor_a ? m_tan_a : detail::TangentAtUnitNormal(detail::NormalizedFinite(m_nor_b), sdir, tdir);
-    m_tan_c = m_nor_c == m_nor_b ? m_tan_b : detail::TangentAtUnitNormal(detail::NormalizedFinite(m_nor_c), sdir, tdir);
+    m_tan_b = m_nor_b == m_nor_a ? m_tan_a
+                                 : detail::TangentAtUnitNormal(detail::NormalizedFinite(m_nor_b), sdir, tdir);
+    m_tan_c = m_nor_c == m_nor_b ? m_tan_b
+                                 : detail::TangentAtUnitNormal(detail::NormalizedFinite(m_nor_c), sdir, tdir);
     m_tan_set = true;
 }
 
@@ -62,7 +63,9 @@ bool Triangle::Split(const Plane& pl, IntersectionResult& result) const {
     return result.isValid();
 }
 
-float Triangle::SignedSquare(glm::vec3 a, glm::vec3 b, glm::vec3 c) { return glm::dot(a, glm::cross(b, c)); }
+float Triangle::SignedSquare(glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    return glm::dot(a, glm::cross(b, c));
+}
 
 bool Triangle::IsCW() const {
     return SignedSquare(m_pos_a, m_pos_b, m_pos_c) >= std::numeric_limits<float>::denorm_min();

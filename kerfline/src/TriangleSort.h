@@ -6,12 +6,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <span>
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <span>
+#include <vector>
 
 #include "ParallelFor.h"
 #include "TriangleSplit.h"
@@ -156,7 +155,8 @@ struct SortTarget {
     SideList lower;
     Appender<glm::vec3> points;
 
-    SortTarget(Lists& l, Flags f) : lists(l), flags(f), upper(l.upperRuns), lower(l.lowerRuns), points(l.points) {
+    SortTarget(Lists& l, Flags f)
+        : lists(l), flags(f), upper(l.upperRuns), lower(l.lowerRuns), points(l.points) {
         lists.pieceCount = 0;
         MatchPieceArrays(lists, flags);
     }

@@ -4,9 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <limits>
-
 #include <glm/geometric.hpp>
+#include <limits>
 
 #include "TangentFrame.h"
 #include "VectorMath.h"
@@ -14,7 +13,9 @@
 namespace Kerfline {
 namespace {
 
-float Cross(glm::vec2 o, glm::vec2 a, glm::vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross(glm::vec2 o, glm::vec2 a, glm::vec2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 // A key that orders as (x, then y) does for finite coordinates: the float bits made to sort as
 // unsigned integers, with -0 first turned into +0 so that the two still compare equal.
@@ -33,8 +34,8 @@ std::uint64_t OrderKey(glm::vec2 m) {
 // coordinate is stretched by the normal's length, so it is scaled back first. ring holds positions
 // in points; corners holds their scaled coordinates and is kept in step with it.
 void DropDegenerateCorners(std::vector<std::uint32_t>& ring, std::vector<glm::vec2>& corners,
-                           std::vector<std::uint8_t>& dirty, const std::vector<glm::vec2>& points, float yScale,
-                           float tolerance) {
+                           std::vector<std::uint8_t>& dirty, const std::vector<glm::vec2>& points,
+                           float yScale, float tolerance) {
     corners.resize(ring.size());
     for (std::size_t i = 0; i < ring.size(); ++i) {
         const glm::vec2 m = points[ring[i]];
@@ -102,8 +103,9 @@ float Normalised01(float value, float min, float max) {
 
 }  // namespace
 
-bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 normal, std::vector<Triangle>& tri,
-                                 TextureRegion texRegion, Scratch& scratch, ToleranceMode tolerancePolicy) {
+bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 normal,
+                                 std::vector<Triangle>& tri, TextureRegion texRegion, Scratch& scratch,
+                                 ToleranceMode tolerancePolicy) {
     tri.clear();
     if (vertices.size() < 3) {
         return false;
@@ -213,9 +215,9 @@ bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 
     for (std::size_t i = 0; i < m; ++i) {
         cornerPositions[i] = mapped[keys[hull[i]].index].originalValue();
         const glm::vec2 p = sorted[hull[i]];
-        cornerUvs[i] =
-            glm::vec2(texRegion.startX() + (texRegion.endX() - texRegion.startX()) * Normalised01(p.x, minX, maxX),
-                      texRegion.startY() + (texRegion.endY() - texRegion.startY()) * Normalised01(p.y, minY, maxY));
+        cornerUvs[i] = glm::vec2(
+            texRegion.startX() + (texRegion.endX() - texRegion.startX()) * Normalised01(p.x, minX, maxX),
+            texRegion.startY() + (texRegion.endY() - texRegion.startY()) * Normalised01(p.y, minY, maxY));
     }
     // Every corner carries the plane normal, so the tangent frame normalises it once for the cap.
     const glm::vec3 unitNormal = detail::NormalizedFinite(normal);
@@ -236,13 +238,14 @@ bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 
     return true;
 }
 
-bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 normal, std::vector<Triangle>& tri,
-                                 TextureRegion texRegion) {
+bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 normal,
+                                 std::vector<Triangle>& tri, TextureRegion texRegion) {
     Scratch scratch;
     return MonotoneChain(vertices, normal, tri, texRegion, scratch);
 }
 
-bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 normal, std::vector<Triangle>& tri) {
+bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 normal,
+                                 std::vector<Triangle>& tri) {
     return MonotoneChain(vertices, normal, tri, TextureRegion(0.0f, 0.0f, 1.0f, 1.0f));
 }
 

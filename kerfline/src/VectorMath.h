@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -27,9 +26,17 @@ inline std::uint32_t FloatBits(float x) {
 }
 
 // Not infinite and not a number: the exponent bits are not all set.
-inline bool IsFinite(float x) { return (FloatBits(x) & 0x7f800000u) != 0x7f800000u; }
-inline bool IsFinite(glm::vec2 v) { return IsFinite(v.x) && IsFinite(v.y); }
-inline bool IsFinite(glm::vec3 v) { return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z); }
-inline bool IsFinite(glm::vec4 v) { return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z) && IsFinite(v.w); }
+inline bool IsFinite(float x) {
+    return (FloatBits(x) & 0x7f800000u) != 0x7f800000u;
+}
+inline bool IsFinite(glm::vec2 v) {
+    return IsFinite(v.x) && IsFinite(v.y);
+}
+inline bool IsFinite(glm::vec3 v) {
+    return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z);
+}
+inline bool IsFinite(glm::vec4 v) {
+    return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z) && IsFinite(v.w);
+}
 
 }  // namespace Kerfline::detail

@@ -13,13 +13,17 @@
 
 namespace Kerfline::detail {
 
-inline std::uint64_t VertexKey(std::uint32_t i) { return (static_cast<std::uint64_t>(i) << 32) | i; }
+inline std::uint64_t VertexKey(std::uint32_t i) {
+    return (static_cast<std::uint64_t>(i) << 32) | i;
+}
 inline std::uint64_t EdgeKey(std::uint32_t i, std::uint32_t j) {
     const std::uint32_t lo = i < j ? i : j;
     const std::uint32_t hi = i < j ? j : i;
     return (static_cast<std::uint64_t>(lo) << 32) | hi;
 }
-inline bool IsVertexKey(std::uint64_t key) { return (key >> 32) == (key & 0xffffffffu); }
+inline bool IsVertexKey(std::uint64_t key) {
+    return (key >> 32) == (key & 0xffffffffu);
+}
 
 inline bool PositionLess(glm::vec3 a, glm::vec3 b) {
     if (a.x != b.x) {
@@ -86,8 +90,8 @@ struct WatertightSplitter {
     }
 
     template <class Lists>
-    bool Split(SortTarget<Lists>& target, std::uint32_t i0, std::uint32_t i1, std::uint32_t i2, SideOfPlane sa,
-               SideOfPlane sb, SideOfPlane sc) const {
+    bool Split(SortTarget<Lists>& target, std::uint32_t i0, std::uint32_t i1, std::uint32_t i2,
+               SideOfPlane sa, SideOfPlane sb, SideOfPlane sc) const {
         const std::uint32_t id[3] = {i0, i1, i2};
         const SideOfPlane side[3] = {sa, sb, sc};
         const int onCount = (sa == SideOfPlane::ON) + (sb == SideOfPlane::ON) + (sc == SideOfPlane::ON);
@@ -133,8 +137,8 @@ struct WatertightSplitter {
 
     // A lower triangle with an edge in the plane borders the cap along that edge, run the other way.
     template <class Lists>
-    void Whole(SortTarget<Lists>& target, std::uint32_t i0, std::uint32_t i1, std::uint32_t i2, SideOfPlane sa,
-               SideOfPlane sb, SideOfPlane sc, bool up) const {
+    void Whole(SortTarget<Lists>& target, std::uint32_t i0, std::uint32_t i1, std::uint32_t i2,
+               SideOfPlane sa, SideOfPlane sb, SideOfPlane sc, bool up) const {
         if (up) {
             return;
         }

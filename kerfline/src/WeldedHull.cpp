@@ -131,8 +131,8 @@ void WriteWeldedCap(std::span<const Triangle> cap, std::size_t target, bool isUp
 
 }  // namespace
 
-bool WriteWeldedHull(const MeshView& mesh, SliceWorkspace& ws, AttributeFlags flags, std::span<const Triangle> cap,
-                     std::uint32_t crossIndex, bool isUpper, HullMesh& out) {
+bool WriteWeldedHull(const MeshView& mesh, SliceWorkspace& ws, AttributeFlags flags,
+                     std::span<const Triangle> cap, std::uint32_t crossIndex, bool isUpper, HullMesh& out) {
     const std::vector<SliceWorkspace::Run>& runs = isUpper ? ws.upperRuns : ws.lowerRuns;
     const std::vector<std::size_t>& ends = isUpper ? ws.upperEnds : ws.lowerEnds;
     const std::vector<std::size_t>& triangleEnds = isUpper ? ws.upperTriangleEnds : ws.lowerTriangleEnds;
@@ -159,11 +159,13 @@ bool WriteWeldedHull(const MeshView& mesh, SliceWorkspace& ws, AttributeFlags fl
         for (std::size_t r = begin; r < ends[s]; ++r) {
             const SliceWorkspace::Run run = runs[r];
             if ((run.first & SliceWorkspace::kPiece) == 0) {
-                for (std::size_t k = run.first; k < run.first + 3 * static_cast<std::size_t>(run.count); ++k) {
+                for (std::size_t k = run.first; k < run.first + 3 * static_cast<std::size_t>(run.count);
+                     ++k) {
                     const std::uint32_t v = source[k];
                     std::uint32_t& id = ws.vertexRemap[v];
                     if (id == kUnset) {
-                        id = writer.Add(mesh.positions[v], At(mesh.uvs, v, flags.uv), At(mesh.normals, v, flags.normal),
+                        id = writer.Add(mesh.positions[v], At(mesh.uvs, v, flags.uv),
+                                        At(mesh.normals, v, flags.normal),
                                         At(mesh.tangents, v, flags.tangent));
                     }
                     indices.push_back(id);
@@ -171,12 +173,15 @@ bool WriteWeldedHull(const MeshView& mesh, SliceWorkspace& ws, AttributeFlags fl
                 continue;
             }
             const std::size_t firstCorner = 3 * static_cast<std::size_t>(run.first & ~SliceWorkspace::kPiece);
-            for (std::size_t k = firstCorner; k < firstCorner + 3 * static_cast<std::size_t>(run.count); ++k) {
+            for (std::size_t k = firstCorner; k < firstCorner + 3 * static_cast<std::size_t>(run.count);
+                 ++k) {
                 const std::uint64_t key = ws.pieceKeys[k];
-                std::uint32_t& id = IsVertexKey(key) ? ws.vertexRemap[key & 0xffffffffu] : crossings.Find(key);
+                std::uint32_t& id =
+                    IsVertexKey(key) ? ws.vertexRemap[key & 0xffffffffu] : crossings.Find(key);
                 if (id == kUnset) {
                     id = writer.Add(ws.piecePositions[k], At(ws.pieceUvs, k, flags.uv),
-                                    At(ws.pieceNormals, k, flags.normal), At(ws.pieceTangents, k, flags.tangent));
+                                    At(ws.pieceNormals, k, flags.normal),
+                                    At(ws.pieceTangents, k, flags.tangent));
                 }
                 indices.push_back(id);
             }

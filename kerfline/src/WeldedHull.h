@@ -14,7 +14,7 @@
 namespace Kerfline::detail {
 
 // false (and out empty) when the side has no triangle.
-bool WriteWeldedHull(const MeshView& mesh, SliceWorkspace& ws, AttributeFlags flags, std::span<const Triangle> cap,
-                     std::uint32_t crossIndex, bool isUpper, HullMesh& out);
+bool WriteWeldedHull(const MeshView& mesh, SliceWorkspace& ws, AttributeFlags flags,
+                     std::span<const Triangle> cap, std::uint32_t crossIndex, bool isUpper, HullMesh& out);
 
 }  // namespace Kerfline::detail

@@ -5,11 +5,10 @@
 
 #include <cstdint>
 #include <cstring>
-#include <random>
-#include <vector>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <random>
+#include <vector>
 
 #include "TestMeshes.h"
 #include "kerfline/Slicer.h"
@@ -142,14 +141,15 @@ TEST(DefaultModeHash, EveryByteOfTheDefaultCutIsAsRecorded) {
     std::mt19937 rng(20261225);
 
     // Soap-like blocks through the whole grid sequence.
-    CutLikeTheGrid(rec, KerflineTest::Box(glm::vec3(0.0f), glm::vec3(3.0f, 2.0f, 2.5f)), {3.0f, 2.0f, 2.5f}, 4, 6, 4);
+    CutLikeTheGrid(rec, KerflineTest::Box(glm::vec3(0.0f), glm::vec3(3.0f, 2.0f, 2.5f)), {3.0f, 2.0f, 2.5f},
+                   4, 6, 4);
     OwnedMesh rounded = KerflineTest::RoundedBox(6, 0.3f);
     for (glm::vec3& p : rounded.positions) {
         p *= glm::vec3(1.5f, 1.0f, 1.2f);
     }
     CutLikeTheGrid(rec, rounded, {3.0f, 2.0f, 2.4f}, 5, 4, 4);
-    CutLikeTheGrid(rec, KerflineTest::UvSphere(12, 24, 1.0f, glm::vec3(0.0f), {1.6f, 1.0f, 1.2f}), {3.2f, 2.0f, 2.4f},
-                   5, 4, 3);
+    CutLikeTheGrid(rec, KerflineTest::UvSphere(12, 24, 1.0f, glm::vec3(0.0f), {1.6f, 1.0f, 1.2f}),
+                   {3.2f, 2.0f, 2.4f}, 5, 4, 3);
 
     // Random shapes and planes, as the property tests make them.
     std::uniform_int_distribution<int> detail(2, 8);

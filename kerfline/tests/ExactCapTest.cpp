@@ -4,16 +4,15 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <random>
 #include <vector>
-
-#include <glm/geometric.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "SectionArea.h"
 #include "TestMeshes.h"
@@ -29,22 +28,26 @@ using KerflineTest::Welded;
 void Append(OwnedMesh& mesh, const OwnedMesh& other, bool inward) {
     const auto base = static_cast<std::uint32_t>(mesh.positions.size());
     for (std::size_t v = 0; v < other.positions.size(); ++v) {
-        mesh.AddVertex(other.positions[v], other.uvs[v], inward ? -other.normals[v] : other.normals[v], other.tangents[v]);
+        mesh.AddVertex(other.positions[v], other.uvs[v], inward ? -other.normals[v] : other.normals[v],
+                       other.tangents[v]);
     }
     mesh.submeshes.resize(1);
     const auto& idx = other.submeshes[0];
     for (std::size_t j = 0; j + 2 < idx.size(); j += 3) {
         if (inward) {
-            mesh.submeshes[0].insert(mesh.submeshes[0].end(), {base + idx[j], base + idx[j + 2], base + idx[j + 1]});
+            mesh.submeshes[0].insert(mesh.submeshes[0].end(),
+                                     {base + idx[j], base + idx[j + 2], base + idx[j + 1]});
         } else {
-            mesh.submeshes[0].insert(mesh.submeshes[0].end(), {base + idx[j], base + idx[j + 1], base + idx[j + 2]});
+            mesh.submeshes[0].insert(mesh.submeshes[0].end(),
+                                     {base + idx[j], base + idx[j + 1], base + idx[j + 2]});
         }
     }
 }
 
 // A sphere pinched at its waist: cuts across the waist's axis give two lobes.
 OwnedMesh Peanut(int rings, int segments) {
-    OwnedMesh mesh = KerflineTest::UvSphere(rings, segments, 1.0f, glm::vec3(0.0f), glm::vec3(2.0f, 1.0f, 1.0f));
+    OwnedMesh mesh =
+        KerflineTest::UvSphere(rings, segments, 1.0f, glm::vec3(0.0f), glm::vec3(2.0f, 1.0f, 1.0f));
     for (glm::vec3& p : mesh.positions) {
         const float waist = 0.25f + 0.75f * std::min(1.0f, std::abs(p.x) / 0.9f);
         p.y *= waist;
@@ -67,8 +70,10 @@ OwnedMesh Shape(int kind, std::mt19937& rng) {
         case 2:
             return Welded(Peanut(detail(rng), 2 * detail(rng)));
         case 3: {
-            OwnedMesh two = KerflineTest::UvSphere(detail(rng), 2 * detail(rng), 1.0f, glm::vec3(-1.5f, 0, 0));
-            Append(two, KerflineTest::UvSphere(detail(rng), 2 * detail(rng), 0.8f, glm::vec3(1.4f, 0.2f, 0)), false);
+            OwnedMesh two =
+                KerflineTest::UvSphere(detail(rng), 2 * detail(rng), 1.0f, glm::vec3(-1.5f, 0, 0));
+            Append(two, KerflineTest::UvSphere(detail(rng), 2 * detail(rng), 0.8f, glm::vec3(1.4f, 0.2f, 0)),
+                   false);
             return Welded(two);
         }
         case 4: {
@@ -105,11 +110,12 @@ glm::dvec3 Centre(const OwnedMesh& mesh) {
     return sum / static_cast<double>(mesh.positions.size());
 }
 
-using KerflineTest::Section;
 using KerflineTest::ExactSection;
+using KerflineTest::Section;
 using Tri = std::array<glm::vec3, 3>;
 
-std::vector<Tri> TrianglesOf(const std::vector<glm::vec3>& positions, const std::vector<std::vector<std::uint32_t>>& lists) {
+std::vector<Tri> TrianglesOf(const std::vector<glm::vec3>& positions,
+                             const std::vector<std::vector<std::uint32_t>>& lists) {
     std::vector<Tri> out;
     for (const auto& idx : lists) {
         for (std::size_t j = 0; j + 2 < idx.size(); j += 3) {
@@ -122,7 +128,8 @@ std::vector<Tri> TrianglesOf(const std::vector<glm::vec3>& positions, const std:
 double Volume(const std::vector<Tri>& tris, glm::dvec3 origin) {
     double v = 0.0;
     for (const Tri& t : tris) {
-        v += glm::dot(glm::dvec3(t[0]) - origin, glm::cross(glm::dvec3(t[1]) - origin, glm::dvec3(t[2]) - origin));
+        v += glm::dot(glm::dvec3(t[0]) - origin,
+                      glm::cross(glm::dvec3(t[1]) - origin, glm::dvec3(t[2]) - origin));
     }
     return v / 6.0;
 }
@@ -147,9 +154,9 @@ double Volume(const std::vector<Tri>& tris, glm::dvec3 origin) {
     for (const auto& [edge, count] : directed) {
         const auto reverse = directed.find({edge.second, edge.first});
         if (count != 1 || reverse == directed.end() || reverse->second != 1) {
-            return ::testing::AssertionFailure() << "edge " << edge.first << "-" << edge.second << " runs " << count
-                                                 << " times, its reverse "
-                                                 << (reverse == directed.end() ? 0 : reverse->second);
+            return ::testing::AssertionFailure()
+                   << "edge " << edge.first << "-" << edge.second << " runs " << count
+                   << " times, its reverse " << (reverse == directed.end() ? 0 : reverse->second);
         }
     }
     return ::testing::AssertionSuccess();
@@ -158,7 +165,8 @@ double Volume(const std::vector<Tri>& tris, glm::dvec3 origin) {
 // How far the cap may be off the exact section: its corners are floats, each rounded by about an
 // epsilon of the largest coordinate, and a vertex within the band of the plane stands in for the
 // crossing next to it.
-double AreaSlack(const OwnedMesh& mesh, const Plane& pl, const Section& section, const SliceOptions& options) {
+double AreaSlack(const OwnedMesh& mesh, const Plane& pl, const Section& section,
+                 const SliceOptions& options) {
     float largest = 0.0f;
     float nearest = 1e30f;
     for (const glm::vec3& p : mesh.positions) {
@@ -201,7 +209,9 @@ struct OptionsCase {
     SliceOptions options;
 };
 
-void PrintTo(const OptionsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OptionsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ExactCapProperties : public ::testing::TestWithParam<OptionsCase> {};
 
@@ -247,12 +257,13 @@ TEST_P(ExactCapProperties, ClosedHalvesKeepTheVolumeAndCoverTheSection) {
     std::printf("%s: %d capped cuts, largest relative cap area error %.2e\n", GetParam().name, capped, worst);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kerfline, ExactCapProperties,
-                         ::testing::Values(OptionsCase{"Exact", {.cap = CapMode::Exact}},
-                                           OptionsCase{"ExactWelded", {.cap = CapMode::Exact, .weld = true}},
-                                           OptionsCase{"ExactRelative",
-                                                       {.cap = CapMode::Exact, .tolerance = ToleranceMode::Relative}}),
-                         [](const ::testing::TestParamInfo<OptionsCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kerfline, ExactCapProperties,
+    ::testing::Values(OptionsCase{"Exact", {.cap = CapMode::Exact}},
+                      OptionsCase{"ExactWelded", {.cap = CapMode::Exact, .weld = true}},
+                      OptionsCase{"ExactRelative",
+                                  {.cap = CapMode::Exact, .tolerance = ToleranceMode::Relative}}),
+    [](const ::testing::TestParamInfo<OptionsCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 
@@ -279,8 +290,8 @@ TEST(SliceThreads, AnyThreadCountGivesTheOneThreadCut) {
                 SlicedHull one;
                 ASSERT_TRUE(Slicer::Slice(mesh->View(), pl, TextureRegion(), 1, one, base).isCut());
                 for (const std::uint32_t threads : {2u, 3u, 4u}) {
-                    SCOPED_TRACE(testing::Message() << mesh->submeshes.size() << " submeshes, " << threads
-                                                    << " threads");
+                    SCOPED_TRACE(testing::Message()
+                                 << mesh->submeshes.size() << " submeshes, " << threads << " threads");
                     SlicedHull many;
                     SliceOptions threaded = base;
                     threaded.threads = threads;
@@ -310,13 +321,15 @@ TEST(FarOffBoxes, KeepTheirCapsInBothModes) {
         const Plane pl(glm::vec3(offset) + glm::vec3(0.3f, 0.2f, 0.1f), glm::vec3(0.3f, 1.0f, 0.2f));
         const Section section = ExactSection(box, pl);
         for (const CapMode cap : {CapMode::Convex, CapMode::Exact}) {
-            SCOPED_TRACE(testing::Message() << "2^" << power << (cap == CapMode::Exact ? " exact" : " convex"));
+            SCOPED_TRACE(testing::Message()
+                         << "2^" << power << (cap == CapMode::Exact ? " exact" : " convex"));
             SlicedHull out;
             ASSERT_TRUE(Slicer::Slice(box.View(), pl, TextureRegion(), 1, out, {.cap = cap}).isCut());
             EXPECT_GE(out.lowerHull()->capTriangleCount, 2u);
             // Each corner is off by up to a rounding of 2^power: an eighth at 2^20, on a cap about 2 wide.
             const double rounding = std::ldexp(1.0, power - 23);
-            EXPECT_NEAR(CapArea(*out.lowerHull(), pl.normal()), section.area, 4.0 * rounding * section.perimeter + 1e-6);
+            EXPECT_NEAR(CapArea(*out.lowerHull(), pl.normal()), section.area,
+                        4.0 * rounding * section.perimeter + 1e-6);
         }
     }
 }
@@ -329,7 +342,9 @@ struct CrackCase {
     bool capped;  // whether the crack is narrow enough to be bridged
 };
 
-void PrintTo(const CrackCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CrackCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ExactCapAcrossCracks : public ::testing::TestWithParam<CrackCase> {};
 
@@ -358,8 +373,10 @@ INSTANTIATE_TEST_SUITE_P(
                                     std::vector<std::uint32_t>& idx = sphere.submeshes[0];
                                     std::vector<std::uint32_t> kept;
                                     for (std::size_t j = 0; j < idx.size(); j += 3) {
-                                        const glm::vec3 c = (sphere.positions[idx[j]] + sphere.positions[idx[j + 1]] +
-                                                             sphere.positions[idx[j + 2]]) / 3.0f;
+                                        const glm::vec3 c =
+                                            (sphere.positions[idx[j]] + sphere.positions[idx[j + 1]] +
+                                             sphere.positions[idx[j + 2]]) /
+                                            3.0f;
                                         if (!(c.x > 0.0f && std::abs(c.z) < 0.06f)) {
                                             kept.insert(kept.end(), {idx[j], idx[j + 1], idx[j + 2]});
                                         }

@@ -2,9 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
-
 #include <glm/geometric.hpp>
+#include <limits>
 
 #include "kerfline/Intersector.h"
 #include "kerfline/Line.h"
@@ -25,9 +24,14 @@ struct SideCase {
 TEST(Plane, SideTestHasABandOfTheTolerance) {
     const Plane ground(glm::vec3(0.0f), glm::vec3(0, 1, 0));
     const SideCase cases[] = {
-        {0.0f, SideOfPlane::ON},      {0.00005f, SideOfPlane::ON},  {-0.0001f, SideOfPlane::ON},
-        {0.0001f, SideOfPlane::ON},   {0.00011f, SideOfPlane::UP},  {-0.00011f, SideOfPlane::DOWN},
-        {5.0f, SideOfPlane::UP},      {-5.0f, SideOfPlane::DOWN},
+        {0.0f, SideOfPlane::ON},
+        {0.00005f, SideOfPlane::ON},
+        {-0.0001f, SideOfPlane::ON},
+        {0.0001f, SideOfPlane::ON},
+        {0.00011f, SideOfPlane::UP},
+        {-0.00011f, SideOfPlane::DOWN},
+        {5.0f, SideOfPlane::UP},
+        {-5.0f, SideOfPlane::DOWN},
         {std::numeric_limits<float>::quiet_NaN(), SideOfPlane::ON},
     };
     for (const SideCase& c : cases) {
@@ -209,11 +213,16 @@ TEST(TextureRegionExtension, PixelRectanglesClampToTheTexture) {
         {"inside", 64, 32, 64, 32, {0.25f, 0.25f, 0.5f, 0.5f}},
         {"negative offsets count by size", -16, -32, 16, 32, {0.0625f, 0.25f, 0.125f, 0.5f}},
         {"wider than the texture", 0, 0, 1000, 1000, {0.0f, 0.0f, 1.0f, 1.0f}},
-        {"offset beyond the texture", 400, 300, 10, 10, {1.0f, 1.0f, 256.0f / 256.0f + 10.0f / 256.0f,
-                                                         138.0f / 128.0f}},
+        {"offset beyond the texture",
+         400,
+         300,
+         10,
+         10,
+         {1.0f, 1.0f, 256.0f / 256.0f + 10.0f / 256.0f, 138.0f / 128.0f}},
     };
     for (const PixelRegionCase& c : cases) {
-        const TextureRegion r = TextureRegionExtension::GetTextureRegion(256, 128, c.x, c.y, c.width, c.height);
+        const TextureRegion r =
+            TextureRegionExtension::GetTextureRegion(256, 128, c.x, c.y, c.width, c.height);
         EXPECT_FLOAT_EQ(r.startX(), c.expected.startX()) << c.what;
         EXPECT_FLOAT_EQ(r.startY(), c.expected.startY()) << c.what;
         EXPECT_FLOAT_EQ(r.endX(), c.expected.endX()) << c.what;

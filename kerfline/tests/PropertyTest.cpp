@@ -6,13 +6,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <random>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/geometric.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "TestMeshes.h"
 #include "kerfline/Slicer.h"
@@ -33,13 +32,16 @@ bool Finite(const V& v) {
     return true;
 }
 
-float TriangleArea(glm::vec3 a, glm::vec3 b, glm::vec3 c) { return 0.5f * glm::length(glm::cross(b - a, c - a)); }
+float TriangleArea(glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    return 0.5f * glm::length(glm::cross(b - a, c - a));
+}
 
 double InputArea(const OwnedMesh& mesh) {
     double area = 0.0;
     for (const auto& idx : mesh.submeshes) {
         for (std::size_t j = 0; j + 2 < idx.size(); j += 3) {
-            area += TriangleArea(mesh.positions[idx[j]], mesh.positions[idx[j + 1]], mesh.positions[idx[j + 2]]);
+            area +=
+                TriangleArea(mesh.positions[idx[j]], mesh.positions[idx[j + 1]], mesh.positions[idx[j + 2]]);
         }
     }
     return area;
@@ -88,7 +90,8 @@ glm::dvec3 AreaVector(const std::vector<HullTriangle>& tris) {
 // the plane are first split at every welded vertex on them. A crossing point on an edge that runs
 // almost parallel to the plane is less precise than the vertices, so a point counts as on a cap edge
 // within `edgeTolerance`.
-bool ClosedOnceWelded(const std::vector<HullTriangle>& tris, const Plane& pl, float tolerance, float edgeTolerance) {
+bool ClosedOnceWelded(const std::vector<HullTriangle>& tris, const Plane& pl, float tolerance,
+                      float edgeTolerance) {
     std::unordered_map<std::int64_t, std::vector<std::pair<glm::vec3, int>>> grid;
     std::vector<glm::vec3> welded;
     auto key = [](glm::ivec3 c) {
@@ -273,7 +276,8 @@ Plane RandomPlane(const OwnedMesh& mesh, std::mt19937& rng, bool unitNormal) {
     if (!unitNormal) {
         n *= length(rng);
     }
-    const glm::vec3 point = Centre(mesh) + glm::vec3(gauss(rng), gauss(rng), gauss(rng)) * (0.4f * Radius(mesh));
+    const glm::vec3 point =
+        Centre(mesh) + glm::vec3(gauss(rng), gauss(rng), gauss(rng)) * (0.4f * Radius(mesh));
     return Plane(point, n);
 }
 
@@ -350,9 +354,10 @@ void CheckCut(const OwnedMesh& mesh, const Plane& pl, const SlicedHull& hull, bo
                 EXPECT_LT(glm::length(open), 1e-4 * surface) << "hull " << h << " is not closed";
                 // Crossing points next to a vertex, or on edges that graze the plane, round apart by
                 // more than any weld can tell from a real gap; the edge check needs a clear cut.
-                const bool clearCut = std::all_of(mesh.positions.begin(), mesh.positions.end(), [&](glm::vec3 p) {
-                    return std::abs(glm::dot(pl.normal(), p) - pl.dist()) > 2e-3f * scale * nLength;
-                });
+                const bool clearCut =
+                    std::all_of(mesh.positions.begin(), mesh.positions.end(), [&](glm::vec3 p) {
+                        return std::abs(glm::dot(pl.normal(), p) - pl.dist()) > 2e-3f * scale * nLength;
+                    });
                 if (clearCut) {
                     ++checked.edgeChecked;
                     EXPECT_TRUE(ClosedOnceWelded(tris, pl, 1e-5f * scale, 2e-4f * scale))
@@ -378,11 +383,12 @@ void CheckCut(const OwnedMesh& mesh, const Plane& pl, const SlicedHull& hull, bo
         if (lower.capTriangleCount > 0) {
             ++checked.capped;
             const double inputVolume = SignedVolume(Triangles([&] {
-                HullMesh whole;
-                whole.positions = mesh.positions;
-                whole.submeshes = mesh.submeshes;
-                return whole;
-            }()), glm::dvec3(Centre(mesh)));
+                                                        HullMesh whole;
+                                                        whole.positions = mesh.positions;
+                                                        whole.submeshes = mesh.submeshes;
+                                                        return whole;
+                                                    }()),
+                                                    glm::dvec3(Centre(mesh)));
             EXPECT_NEAR(volume, inputVolume, 1e-3 * inputVolume) << "volumes of the hulls";
         }
     }
@@ -520,7 +526,8 @@ TEST(SliceProperties, TriangleSoupWithMixedAttributesAndSubmeshes) {
                 idx.push_back(index(rng));
             }
         }
-        const Plane pl = round % 4 == 0 ? Plane(glm::vec3(0, 0.5f, 0), glm::vec3(0, 1, 0)) : RandomPlane(mesh, rng, false);
+        const Plane pl =
+            round % 4 == 0 ? Plane(glm::vec3(0, 0.5f, 0), glm::vec3(0, 1, 0)) : RandomPlane(mesh, rng, false);
         SCOPED_TRACE(testing::Message() << "round " << round);
         SliceAndCheck(mesh, pl, false, out, ws, checked);
     }

@@ -3,9 +3,8 @@
 // The exact polygonal section of a test mesh (its first submesh) by a plane, found without the
 // slicer: every crossing segment, in doubles, oriented by its own triangle's facing.
 #include <cmath>
-#include <utility>
-
 #include <glm/geometric.hpp>
+#include <utility>
 
 #include "TestMeshes.h"
 #include "kerfline/Plane.h"
@@ -29,7 +28,8 @@ inline Section ExactSection(const OwnedMesh& mesh, const Kerfline::Plane& pl) {
     double twice = 0.0;
     double perimeter = 0.0;
     for (std::size_t j = 0; j + 2 < mesh.submeshes[0].size(); j += 3) {
-        const glm::vec3 t[3] = {mesh.positions[mesh.submeshes[0][j]], mesh.positions[mesh.submeshes[0][j + 1]],
+        const glm::vec3 t[3] = {mesh.positions[mesh.submeshes[0][j]],
+                                mesh.positions[mesh.submeshes[0][j + 1]],
                                 mesh.positions[mesh.submeshes[0][j + 2]]};
         glm::dvec3 crossing[2];
         int found = 0;

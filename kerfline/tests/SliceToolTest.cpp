@@ -1,5 +1,6 @@
 // kerfline-slice, run as a user runs it: files in, files and a summary out, and its exit codes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -8,8 +9,6 @@
 #include <fstream>
 #include <map>
 #include <string>
-
-#include <unistd.h>
 
 #include "SectionArea.h"
 #include "TestMeshes.h"
@@ -28,7 +27,9 @@ struct ToolRun {
 
 // The tool is named relative to this test program, so no build folder is compiled in.
 std::string ToolPath() {
-    return (fs::read_symlink("/proc/self/exe").parent_path() / KERFLINE_SLICE_TOOL).lexically_normal().string();
+    return (fs::read_symlink("/proc/self/exe").parent_path() / KERFLINE_SLICE_TOOL)
+        .lexically_normal()
+        .string();
 }
 
 ToolRun Tool(const std::string& arguments) {
@@ -77,7 +78,8 @@ protected:
         for (int r = 0; r <= 48; ++r) {
             for (int s = 0; s <= 24; ++s) {
                 const auto v = static_cast<std::size_t>(r * 25 + s);
-                auto [it, added] = shared.emplace(std::make_pair(r % 48, s % 24), static_cast<std::uint32_t>(mesh.positions.size()));
+                auto [it, added] = shared.emplace(std::make_pair(r % 48, s % 24),
+                                                  static_cast<std::uint32_t>(mesh.positions.size()));
                 if (added) {
                     mesh.positions.push_back(torus.positions[v]);
                 }
@@ -115,7 +117,7 @@ TEST_F(SliceTool, ExactCutOfATorusGivesClosedHalvesAndTheExactSection) {
     // The vertex rings of the tube lie at heights 0.35 sin(15° k); 0.05 runs between two of them.
     const Kerfline::Plane plane(glm::vec3(0.0f, 0.05f, 0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
     const ToolRun run = Tool(Path("torus.obj") + " --point 0 0.05 0 --normal 0 1 0 --cap exact --upper " +
-                         Path("upper.ply") + " --lower " + Path("lower.obj"));
+                             Path("upper.ply") + " --lower " + Path("lower.obj"));
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(Field(run.out, "cut"), "true") << run.out;
     EXPECT_EQ(Field(run.out, "closed", "upper"), "true") << run.out;
@@ -130,14 +132,14 @@ TEST_F(SliceTool, ExactCutOfATorusGivesClosedHalvesAndTheExactSection) {
 
     // The halves read back: cutting the lower one again just below its cap leaves a closed slab.
     const ToolRun again = Tool(Path("lower.obj") + " --point 0 0.04 0 --normal 0 1 0 --cap exact --upper " +
-                           Path("slab.obj") + " --lower " + Path("rest.ply"));
+                               Path("slab.obj") + " --lower " + Path("rest.ply"));
     ASSERT_EQ(again.exitCode, 0);
     EXPECT_EQ(Field(again.out, "closed", "upper"), "true") << again.out;
     EXPECT_EQ(Field(again.out, "closed", "lower"), "true") << again.out;
 
     // The convex cap closes the ring's hole over (about 1.3 of area): not closed, and too large.
-    const ToolRun convex = Tool(Path("torus.obj") + " --point 0 0.05 0 --normal 0 1 0 --upper " + Path("cu.obj") +
-                            " --lower " + Path("cl.obj"));
+    const ToolRun convex = Tool(Path("torus.obj") + " --point 0 0.05 0 --normal 0 1 0 --upper " +
+                                Path("cu.obj") + " --lower " + Path("cl.obj"));
     ASSERT_EQ(convex.exitCode, 0);
     EXPECT_EQ(Field(convex.out, "closed", "lower"), "false");
     EXPECT_GT(std::stod(Field(convex.out, "capArea")), section + 1.0);
@@ -149,7 +151,9 @@ struct ExitCase {
     int exitCode;
 };
 
-void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ExitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SliceToolExit : public SliceTool, public ::testing::WithParamInterface<ExitCase> {};
 
@@ -163,7 +167,8 @@ TEST_P(SliceToolExit, NamesWhatIsWrong) {
     }
     std::string arguments = GetParam().arguments;
     for (const char* name : {"torus.obj", "broken.obj", "garbage.ply", "missing.obj", "up.obj", "low.ply"}) {
-        for (std::size_t at = arguments.find(name); at != std::string::npos; at = arguments.find(name, at + 1)) {
+        for (std::size_t at = arguments.find(name); at != std::string::npos;
+             at = arguments.find(name, at + 1)) {
             if (at == 0 || arguments[at - 1] == ' ') {
                 arguments.replace(at, std::string(name).size(), Path(name));
                 at += Path(name).size() - 1;
@@ -177,18 +182,20 @@ const std::string kPlane = " --point 0 0.05 0 --normal 0 1 0 --upper up.obj --lo
 
 INSTANTIATE_TEST_SUITE_P(
     Kerfline, SliceToolExit,
-    ::testing::Values(ExitCase{"Fine", "torus.obj" + kPlane, 0},
-                      ExitCase{"PlaneThatMisses", "torus.obj --point 0 9 0 --normal 0 1 0 --upper up.obj --lower low.ply", 0},
-                      ExitCase{"UnknownOption", "torus.obj --fast" + kPlane, 2},
-                      ExitCase{"BadCapMode", "torus.obj --cap round" + kPlane, 2},
-                      ExitCase{"BadThreads", "torus.obj --threads 0" + kPlane, 2},
-                      ExitCase{"ShortPoint", "torus.obj --point 0 0.05 --normal 0 1 0 --upper up.obj --lower low.ply", 2},
-                      ExitCase{"ZeroNormal", "torus.obj --point 0 0 0 --normal 0 0 0 --upper up.obj --lower low.ply", 2},
-                      ExitCase{"NoLower", "torus.obj --point 0 0 0 --normal 0 1 0 --upper up.obj", 2},
-                      ExitCase{"UnknownExtension", "torus.obj --point 0 0 0 --normal 0 1 0 --upper up.stl --lower low.ply", 2},
-                      ExitCase{"MissingFile", "missing.obj" + kPlane, 1},
-                      ExitCase{"NotAMesh", "garbage.ply" + kPlane, 1},
-                      ExitCase{"IndexBeyondTheVertices", "broken.obj" + kPlane, 1}),
+    ::testing::Values(
+        ExitCase{"Fine", "torus.obj" + kPlane, 0},
+        ExitCase{"PlaneThatMisses", "torus.obj --point 0 9 0 --normal 0 1 0 --upper up.obj --lower low.ply",
+                 0},
+        ExitCase{"UnknownOption", "torus.obj --fast" + kPlane, 2},
+        ExitCase{"BadCapMode", "torus.obj --cap round" + kPlane, 2},
+        ExitCase{"BadThreads", "torus.obj --threads 0" + kPlane, 2},
+        ExitCase{"ShortPoint", "torus.obj --point 0 0.05 --normal 0 1 0 --upper up.obj --lower low.ply", 2},
+        ExitCase{"ZeroNormal", "torus.obj --point 0 0 0 --normal 0 0 0 --upper up.obj --lower low.ply", 2},
+        ExitCase{"NoLower", "torus.obj --point 0 0 0 --normal 0 1 0 --upper up.obj", 2},
+        ExitCase{"UnknownExtension", "torus.obj --point 0 0 0 --normal 0 1 0 --upper up.stl --lower low.ply",
+                 2},
+        ExitCase{"MissingFile", "missing.obj" + kPlane, 1}, ExitCase{"NotAMesh", "garbage.ply" + kPlane, 1},
+        ExitCase{"IndexBeyondTheVertices", "broken.obj" + kPlane, 1}),
     [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,13 +1,11 @@
 // The mesh slicer on small hand-made meshes: a unit box above all.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <ostream>
 
 #include "TestMeshes.h"
 #include "kerfline/Slicer.h"
@@ -37,7 +35,9 @@ struct BoxCutCase {
     std::size_t capOffset;
 };
 
-void PrintTo(const BoxCutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BoxCutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BoxCutThroughTheMiddle : public ::testing::TestWithParam<BoxCutCase> {};
 
@@ -70,7 +70,8 @@ TEST_P(BoxCutThroughTheMiddle, GivesTwoCappedHulls) {
         for (std::size_t t = c.capOffset / 3; t < capIndices.size() / 3; ++t) {
             EXPECT_GT(outward * Facing(*mesh, capIndices, t).y, 0.0f) << "cap triangle " << t;
             for (int k = 0; k < 3; ++k) {
-                EXPECT_EQ(mesh->normals[capIndices[3 * t + static_cast<std::size_t>(k)]], glm::vec3(0, outward, 0));
+                EXPECT_EQ(mesh->normals[capIndices[3 * t + static_cast<std::size_t>(k)]],
+                          glm::vec3(0, outward, 0));
                 EXPECT_FLOAT_EQ(mesh->positions[capIndices[3 * t + static_cast<std::size_t>(k)]].y, 0.0f);
             }
         }
@@ -93,7 +94,9 @@ INSTANTIATE_TEST_SUITE_P(Kerfline, BoxCutThroughTheMiddle,
                              BoxCutCase{"CapBeyondTheSubmeshes", 7, 2, 1, 0},
                              // It is the box's own material: the cap joins that submesh at its end.
                              BoxCutCase{"CapMergedIntoSubmesh", 0, 1, 0, 42}),
-                         [](const ::testing::TestParamInfo<BoxCutCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BoxCutCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(Slicer, CapTextureFillsTheRegionAndTangentsLieInThePlane) {
     OwnedMesh box = Box();
@@ -117,7 +120,9 @@ struct NoCutCase {
     Plane plane;
 };
 
-void PrintTo(const NoCutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NoCutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PlanesThatDoNotCut : public ::testing::TestWithParam<NoCutCase> {};
 
@@ -132,24 +137,27 @@ TEST_P(PlanesThatDoNotCut, GiveNone) {
     EXPECT_EQ(out.lowerHull(), nullptr);
     // The plain form reports the same, and leaves its hulls empty too.
     SlicedHull plain;
-    EXPECT_EQ(Slicer::Slice(box.View(), GetParam().plane, kWhole, 1, plain).status, SliceResult::Status::NotCut);
+    EXPECT_EQ(Slicer::Slice(box.View(), GetParam().plane, kWhole, 1, plain).status,
+              SliceResult::Status::NotCut);
     EXPECT_EQ(plain.upperHull(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kerfline, PlanesThatDoNotCut,
-    ::testing::Values(NoCutCase{"Above", Plane(glm::vec3(0, 2, 0), glm::vec3(0, 1, 0))},
-                      NoCutCase{"Below", Plane(glm::vec3(0, -2, 0), glm::vec3(0, 1, 0))},
-                      // The bottom face lies in the plane and counts as upper, like the rest.
-                      NoCutCase{"ContainsBottomFacingIn", Plane(glm::vec3(0, -0.5f, 0), glm::vec3(0, 1, 0))},
-                      NoCutCase{"TouchesAnEdge", Plane(glm::vec3(0.5f, 0.5f, 0), glm::normalize(glm::vec3(1, 1, 0)))},
-                      NoCutCase{"ZeroNormal", Slicer::LocalPlane(glm::mat4(1.0f), glm::vec3(0.0f), glm::vec3(0.0f))}),
+    ::testing::Values(
+        NoCutCase{"Above", Plane(glm::vec3(0, 2, 0), glm::vec3(0, 1, 0))},
+        NoCutCase{"Below", Plane(glm::vec3(0, -2, 0), glm::vec3(0, 1, 0))},
+        // The bottom face lies in the plane and counts as upper, like the rest.
+        NoCutCase{"ContainsBottomFacingIn", Plane(glm::vec3(0, -0.5f, 0), glm::vec3(0, 1, 0))},
+        NoCutCase{"TouchesAnEdge", Plane(glm::vec3(0.5f, 0.5f, 0), glm::normalize(glm::vec3(1, 1, 0)))},
+        NoCutCase{"ZeroNormal", Slicer::LocalPlane(glm::mat4(1.0f), glm::vec3(0.0f), glm::vec3(0.0f))}),
     [](const ::testing::TestParamInfo<NoCutCase>& info) { return std::string(info.param.name); });
 
 TEST(Slicer, PlaneContainingTheTopFaceSplitsItOffWithoutACap) {
     OwnedMesh box = Box();
     SlicedHull hull;
-    ASSERT_TRUE(Slicer::Slice(box.View(), Plane(glm::vec3(0, 0.5f, 0), glm::vec3(0, 1, 0)), kWhole, 1, hull).isCut());
+    ASSERT_TRUE(
+        Slicer::Slice(box.View(), Plane(glm::vec3(0, 0.5f, 0), glm::vec3(0, 1, 0)), kWhole, 1, hull).isCut());
     EXPECT_EQ(hull.upperHull()->TriangleCount(), 2u);
     EXPECT_EQ(hull.lowerHull()->TriangleCount(), 10u);
     EXPECT_EQ(hull.upperHull()->capTriangleCount, 0u);
@@ -245,7 +253,8 @@ TEST(Slicer, ReusedBuffersAreNotReallocated) {
     const std::vector<glm::vec3> before = out.lowerHull()->positions;
 
     // A miss in between empties the hulls but keeps their storage.
-    ASSERT_FALSE(Slicer::Slice(box.View(), Plane(glm::vec3(0, 5, 0), glm::vec3(0, 1, 0)), kWhole, 1, out, ws).isCut());
+    ASSERT_FALSE(
+        Slicer::Slice(box.View(), Plane(glm::vec3(0, 5, 0), glm::vec3(0, 1, 0)), kWhole, 1, out, ws).isCut());
     ASSERT_TRUE(Slicer::Slice(box.View(), kMiddle, kWhole, 1, out, ws).isCut());
     EXPECT_EQ(out.upperHull()->positions.data(), positions);
     EXPECT_EQ(out.lowerHull()->submeshes[0].data(), indices);
@@ -258,8 +267,8 @@ TEST(Slicer, WorldPlaneOfARotatedAndStretchedObject) {
     const glm::vec3 position(3, -1, 2);
     const glm::quat rotation = glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, 0.5f)));
     const glm::vec3 scale(2.0f, 0.5f, 3.0f);
-    const glm::mat4 localToWorld =
-        glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(glm::mat4(1.0f), scale);
+    const glm::mat4 localToWorld = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation) *
+                                   glm::scale(glm::mat4(1.0f), scale);
     const glm::mat4 worldToLocal = glm::inverse(localToWorld);
 
     const glm::vec3 worldPoint(3.5f, -0.5f, 2.2f);

@@ -1,13 +1,11 @@
 // The split of one triangle by the plane y = 0, case by case, with exact corner and point orders.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
+#include <glm/geometric.hpp>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
-
-#include <glm/geometric.hpp>
 
 #include "kerfline/IntersectionResult.h"
 #include "kerfline/Intersector.h"
@@ -39,7 +37,9 @@ struct SplitCase {
     std::vector<std::string> lower;
 };
 
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SplitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 Triangle SourceTriangle(const SplitCase& c) {
     // Distinct x and z everywhere so that every corner has its own texture coordinate.
@@ -53,7 +53,8 @@ Triangle SourceTriangle(const SplitCase& c) {
 }
 
 std::map<std::string, glm::vec3> Names(const Triangle& tri, const SplitCase& c) {
-    std::map<std::string, glm::vec3> names{{"a", tri.positionA()}, {"b", tri.positionB()}, {"c", tri.positionC()}};
+    std::map<std::string, glm::vec3> names{
+        {"a", tri.positionA()}, {"b", tri.positionB()}, {"c", tri.positionC()}};
     for (const auto& [name, segment] : c.crossings) {
         glm::vec3 q;
         EXPECT_TRUE(Intersector::Intersect(kGround, names[std::string(1, segment.first)],
@@ -78,8 +79,9 @@ std::vector<glm::vec3> Corners(const std::map<std::string, glm::vec3>& names, co
     return corners;
 }
 
-void ExpectTriangles(const std::array<Triangle, 2>& slots, int count, const std::vector<std::string>& expected,
-                     const std::map<std::string, glm::vec3>& names, const char* side) {
+void ExpectTriangles(const std::array<Triangle, 2>& slots, int count,
+                     const std::vector<std::string>& expected, const std::map<std::string, glm::vec3>& names,
+                     const char* side) {
     ASSERT_EQ(count, static_cast<int>(expected.size())) << side;
     for (int i = 0; i < count; ++i) {
         const std::vector<glm::vec3> corners = Corners(names, expected[static_cast<std::size_t>(i)]);
@@ -116,8 +118,10 @@ TEST_P(SplitCases, KeepsWindingAndCarriesAttributes) {
     IntersectionResult result;
     ASSERT_TRUE(tri.Split(kGround, result));
 
-    std::vector<Triangle> pieces(result.upperHull().begin(), result.upperHull().begin() + result.upperHullCount());
-    pieces.insert(pieces.end(), result.lowerHull().begin(), result.lowerHull().begin() + result.lowerHullCount());
+    std::vector<Triangle> pieces(result.upperHull().begin(),
+                                 result.upperHull().begin() + result.upperHullCount());
+    pieces.insert(pieces.end(), result.lowerHull().begin(),
+                  result.lowerHull().begin() + result.lowerHullCount());
     for (const Triangle& piece : pieces) {
         ASSERT_TRUE(piece.hasUV() && piece.hasNormal() && piece.hasTangent());
         const glm::vec3 facing =
@@ -141,25 +145,60 @@ TEST_P(SplitCases, KeepsWindingAndCarriesAttributes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kerfline, SplitCases,
-    ::testing::Values(
-        SplitCase{"A_bUp", O, U, D, {{"q", {'b', 'c'}}}, {"q", "a"}, {"a b q"}, {"a q c"}},
-        SplitCase{"A_bDown", O, D, U, {{"q", {'b', 'c'}}}, {"q", "a"}, {"a q c"}, {"a b q"}},
-        SplitCase{"B_aUp", U, O, D, {{"q", {'a', 'c'}}}, {"q", "b"}, {"a b q"}, {"q b c"}},
-        SplitCase{"B_aDown", D, O, U, {{"q", {'a', 'c'}}}, {"q", "b"}, {"q b c"}, {"a b q"}},
-        SplitCase{"C_aUp", U, D, O, {{"q", {'a', 'b'}}}, {"q", "c"}, {"a q c"}, {"q b c"}},
-        SplitCase{"C_aDown", D, U, O, {{"q", {'a', 'b'}}}, {"q", "c"}, {"q b c"}, {"a q c"}},
-        SplitCase{"D1_aUp", U, D, U, {{"q1", {'a', 'b'}}, {"q2", {'b', 'c'}}}, {"q1", "q2"},
-                  {"a q1 q2", "a q2 c"}, {"q1 b q2"}},
-        SplitCase{"D1_aDown", D, U, D, {{"q1", {'a', 'b'}}, {"q2", {'b', 'c'}}}, {"q1", "q2"}, {"q1 b q2"},
-                  {"a q1 q2", "a q2 c"}},
-        SplitCase{"D2_aUp", U, D, D, {{"q1", {'a', 'b'}}, {"q2", {'a', 'c'}}}, {"q1", "q2"}, {"a q1 q2"},
-                  {"q1 b c", "q2 q1 c"}},
-        SplitCase{"D2_aDown", D, U, U, {{"q1", {'a', 'b'}}, {"q2", {'a', 'c'}}}, {"q1", "q2"},
-                  {"q1 b c", "q2 q1 c"}, {"a q1 q2"}},
-        SplitCase{"D3_aUp", U, U, D, {{"q1", {'c', 'a'}}, {"q2", {'c', 'b'}}}, {"q1", "q2"},
-                  {"a q2 q1", "a b q2"}, {"q1 q2 c"}},
-        SplitCase{"D3_aDown", D, D, U, {{"q1", {'c', 'a'}}, {"q2", {'c', 'b'}}}, {"q1", "q2"}, {"q1 q2 c"},
-                  {"a q2 q1", "a b q2"}}),
+    ::testing::Values(SplitCase{"A_bUp", O, U, D, {{"q", {'b', 'c'}}}, {"q", "a"}, {"a b q"}, {"a q c"}},
+                      SplitCase{"A_bDown", O, D, U, {{"q", {'b', 'c'}}}, {"q", "a"}, {"a q c"}, {"a b q"}},
+                      SplitCase{"B_aUp", U, O, D, {{"q", {'a', 'c'}}}, {"q", "b"}, {"a b q"}, {"q b c"}},
+                      SplitCase{"B_aDown", D, O, U, {{"q", {'a', 'c'}}}, {"q", "b"}, {"q b c"}, {"a b q"}},
+                      SplitCase{"C_aUp", U, D, O, {{"q", {'a', 'b'}}}, {"q", "c"}, {"a q c"}, {"q b c"}},
+                      SplitCase{"C_aDown", D, U, O, {{"q", {'a', 'b'}}}, {"q", "c"}, {"q b c"}, {"a q c"}},
+                      SplitCase{"D1_aUp",
+                                U,
+                                D,
+                                U,
+                                {{"q1", {'a', 'b'}}, {"q2", {'b', 'c'}}},
+                                {"q1", "q2"},
+                                {"a q1 q2", "a q2 c"},
+                                {"q1 b q2"}},
+                      SplitCase{"D1_aDown",
+                                D,
+                                U,
+                                D,
+                                {{"q1", {'a', 'b'}}, {"q2", {'b', 'c'}}},
+                                {"q1", "q2"},
+                                {"q1 b q2"},
+                                {"a q1 q2", "a q2 c"}},
+                      SplitCase{"D2_aUp",
+                                U,
+                                D,
+                                D,
+                                {{"q1", {'a', 'b'}}, {"q2", {'a', 'c'}}},
+                                {"q1", "q2"},
+                                {"a q1 q2"},
+                                {"q1 b c", "q2 q1 c"}},
+                      SplitCase{"D2_aDown",
+                                D,
+                                U,
+                                U,
+                                {{"q1", {'a', 'b'}}, {"q2", {'a', 'c'}}},
+                                {"q1", "q2"},
+                                {"q1 b c", "q2 q1 c"},
+                                {"a q1 q2"}},
+                      SplitCase{"D3_aUp",
+                                U,
+                                U,
+                                D,
+                                {{"q1", {'c', 'a'}}, {"q2", {'c', 'b'}}},
+                                {"q1", "q2"},
+                                {"a q2 q1", "a b q2"},
+                                {"q1 q2 c"}},
+                      SplitCase{"D3_aDown",
+                                D,
+                                D,
+                                U,
+                                {{"q1", {'c', 'a'}}, {"q2", {'c', 'b'}}},
+                                {"q1", "q2"},
+                                {"q1 q2 c"},
+                                {"a q2 q1", "a b q2"}}),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
 // Configurations without a proper cut: nothing is added, not even a point.
@@ -168,7 +207,9 @@ struct NoSplitCase {
     float ya, yb, yc;
 };
 
-void PrintTo(const NoSplitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NoSplitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NoSplitCases : public ::testing::TestWithParam<NoSplitCase> {};
 
@@ -195,7 +236,9 @@ INSTANTIATE_TEST_SUITE_P(Kerfline, NoSplitCases,
                                            NoSplitCase{"LyingInPlane", O, O, O},
                                            // Within the tolerance band counts as on the plane.
                                            NoSplitCase{"InsideTheBand", 0.00005f, -0.0001f, 0.0f}),
-                         [](const ::testing::TestParamInfo<NoSplitCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<NoSplitCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(Split, WithoutAttributesGivesPiecesWithoutAttributes) {
     const Triangle tri({0, 1, 0}, {2, -3, 0.5f}, {0.5f, -3, 2.5f});

@@ -5,14 +5,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <map>
-#include <span>
-#include <vector>
-
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <map>
+#include <span>
+#include <vector>
 
 #include "kerfline/MeshView.h"
 
@@ -60,9 +59,9 @@ inline OwnedMesh Box(glm::vec3 center = glm::vec3(0.0f), glm::vec3 size = glm::v
         glm::vec3 normal, right, up;
     };
     const Face faces[] = {
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
     };
     for (const Face& f : faces) {
         // right × up is the outward normal for every face, so (b − a) × (c − a) points out.
@@ -89,7 +88,8 @@ inline OwnedMesh UvSphere(int rings, int segments, float radius = 1.0f, glm::vec
         const float theta = kPi * static_cast<float>(r) / static_cast<float>(rings);
         for (int s = 0; s <= segments; ++s) {
             const float phi = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
-            const glm::vec3 dir(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+            const glm::vec3 dir(std::sin(theta) * std::cos(phi), std::cos(theta),
+                                std::sin(theta) * std::sin(phi));
             const glm::vec4 tangent(-std::sin(phi), 0.0f, std::cos(phi), 1.0f);
             mesh.AddVertex(center + radius * dir * scale,
                            {static_cast<float>(s) / static_cast<float>(segments),
@@ -149,9 +149,9 @@ inline OwnedMesh RoundedBox(int n, float radius = 0.25f) {
         glm::vec3 normal, right, up;
     };
     const Face faces[] = {
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
     };
     for (const Face& f : faces) {
         const std::uint32_t base = static_cast<std::uint32_t>(mesh.positions.size());
@@ -163,7 +163,8 @@ inline OwnedMesh RoundedBox(int n, float radius = 0.25f) {
                 const glm::vec3 core = glm::clamp(cube, glm::vec3(-inner), glm::vec3(inner));
                 const glm::vec3 out = glm::normalize(cube - core);
                 mesh.AddVertex(core + radius * out,
-                               {static_cast<float>(i) / static_cast<float>(n), static_cast<float>(j) / static_cast<float>(n)},
+                               {static_cast<float>(i) / static_cast<float>(n),
+                                static_cast<float>(j) / static_cast<float>(n)},
                                out, glm::vec4(f.right, 1.0f));
             }
         }
@@ -187,7 +188,8 @@ inline OwnedMesh Welded(const OwnedMesh& in) {
     std::vector<std::uint32_t> remap(in.positions.size());
     for (std::size_t v = 0; v < in.positions.size(); ++v) {
         const glm::vec3 p = in.positions[v];
-        const std::array<long long, 3> key = {std::llround(p.x * 1e5), std::llround(p.y * 1e5), std::llround(p.z * 1e5)};
+        const std::array<long long, 3> key = {std::llround(p.x * 1e5), std::llround(p.y * 1e5),
+                                              std::llround(p.z * 1e5)};
         auto [it, added] = seen.emplace(key, static_cast<std::uint32_t>(out.positions.size()));
         if (added) {
             out.AddVertex(p, in.uvs[v], in.normals[v], in.tangents[v]);

@@ -2,11 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <limits>
 #include <random>
 #include <vector>
-
-#include <glm/geometric.hpp>
 
 #include "kerfline/Triangulator.h"
 
@@ -69,8 +68,8 @@ TEST(Triangulator, SquareGivenTwiceFansFromTheSmallestCorner) {
 }
 
 TEST(Triangulator, PointsBetweenCornersAddNoTriangles) {
-    const std::vector<glm::vec3> points{{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2},
-                                        {1, 0, 0}, {2, 0, 1}, {1, 0, 2}, {0, 0, 1}, {1, 0, 1}};
+    const std::vector<glm::vec3> points{{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}, {1, 0, 0},
+                                        {2, 0, 1}, {1, 0, 2}, {0, 0, 1}, {1, 0, 1}};
     std::vector<Triangle> cap;
     ASSERT_TRUE(Triangulator::MonotoneChain(points, kUp, cap));
     EXPECT_EQ(cap.size(), 2u);
@@ -140,13 +139,15 @@ TEST(Triangulator, FacesAgainstTheNormalForAnyDirection) {
         std::vector<Triangle> cap;
         ASSERT_TRUE(Triangulator::MonotoneChain(points, n, cap));
         for (const Triangle& t : cap) {
-            EXPECT_LT(glm::dot(glm::cross(t.positionB() - t.positionA(), t.positionC() - t.positionA()), n), 0.0f);
+            EXPECT_LT(glm::dot(glm::cross(t.positionB() - t.positionA(), t.positionC() - t.positionA()), n),
+                      0.0f);
             EXPECT_EQ(t.normalB(), n);
             EXPECT_NEAR(glm::dot(glm::vec3(t.tangentA()), n), 0.0f, 1e-5f);
         }
     }
     // The basis falls back to z when the normal is along y; both signs work.
-    for (const glm::vec3 n : {glm::vec3(0, 1, 0), glm::vec3(0, -1, 0), glm::vec3(1, 0, 0), glm::vec3(0, 0, -1)}) {
+    for (const glm::vec3 n :
+         {glm::vec3(0, 1, 0), glm::vec3(0, -1, 0), glm::vec3(1, 0, 0), glm::vec3(0, 0, -1)}) {
         const glm::vec3 a = glm::vec3(1) - n, b = a + glm::cross(n, glm::vec3(0.3f, 0.5f, 0.7f)),
                         c = a + glm::cross(n, glm::vec3(0.9f, -0.2f, 0.1f));
         std::vector<Triangle> cap;
@@ -167,7 +168,8 @@ TEST(Triangulator, NearDuplicatePointsGiveNoTriangleWithoutArea) {
         for (int i = 0; i < 6; ++i) {
             const glm::vec3 p(coordinate(rng), 0.0f, coordinate(rng));
             points.push_back(p);
-            points.emplace_back(std::nextafter(p.x, 2.0f), 0.0f, std::nextafter(std::nextafter(p.z, -2.0f), -2.0f));
+            points.emplace_back(std::nextafter(p.x, 2.0f), 0.0f,
+                                std::nextafter(std::nextafter(p.z, -2.0f), -2.0f));
         }
         std::vector<Triangle> cap;
         if (!Triangulator::MonotoneChain(points, kUp, cap)) {
@@ -185,7 +187,8 @@ TEST(Triangulator, NearDuplicatePointsGiveNoTriangleWithoutArea) {
 TEST(Triangulator, NonFinitePointsAreLeftOut) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const std::vector<glm::vec3> points{{0, 0, 0}, {nan, 0, 1}, {1, 0, 0}, {inf, 0, -inf}, {0, 0, 1}, {1, nan, 1}};
+    const std::vector<glm::vec3> points{{0, 0, 0},      {nan, 0, 1}, {1, 0, 0},
+                                        {inf, 0, -inf}, {0, 0, 1},   {1, nan, 1}};
     std::vector<Triangle> cap;
     ASSERT_TRUE(Triangulator::MonotoneChain(points, kUp, cap));
     ASSERT_EQ(cap.size(), 1u);

@@ -8,13 +8,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <glm/geometric.hpp>
 #include <map>
 #include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/geometric.hpp>
 
 #include "MeshFile.h"
 #include "kerfline/Slicer.h"
@@ -24,7 +23,8 @@ namespace {
 using Kerfline::Tool::MeshFile;
 
 constexpr const char* kUsage =
-    "usage: kerfline-slice IN --point X Y Z --normal X Y Z [--cap convex|exact] [--threads N] --upper OUT --lower OUT";
+    "usage: kerfline-slice IN --point X Y Z --normal X Y Z [--cap convex|exact] [--threads N] --upper OUT "
+    "--lower OUT";
 
 struct Arguments {
     std::string in;
@@ -115,11 +115,14 @@ int Parse(int argc, char** argv, Arguments& args) {
 bool IsClosed(const Kerfline::HullMesh& mesh) {
     struct Key {
         std::size_t operator()(const glm::vec3& p) const {
-            return std::hash<float>()(p.x) * 73856093u ^ std::hash<float>()(p.y) * 19349663u ^ std::hash<float>()(p.z) * 83492791u;
+            return std::hash<float>()(p.x) * 73856093u ^ std::hash<float>()(p.y) * 19349663u ^
+                   std::hash<float>()(p.z) * 83492791u;
         }
     };
     std::unordered_map<glm::vec3, std::uint32_t, Key> ids;
-    auto id = [&](glm::vec3 p) { return ids.emplace(p, static_cast<std::uint32_t>(ids.size())).first->second; };
+    auto id = [&](glm::vec3 p) {
+        return ids.emplace(p, static_cast<std::uint32_t>(ids.size())).first->second;
+    };
     std::unordered_map<std::uint64_t, int> edges;
     for (const auto& list : mesh.submeshes) {
         for (std::size_t j = 0; j + 2 < list.size(); j += 3) {
@@ -181,14 +184,17 @@ int main(int argc, char** argv) {
     const Kerfline::MeshView view{mesh.positions, mesh.uvs, mesh.normals, {}, submeshes};
     Kerfline::SlicedHull out;
     const Kerfline::Plane plane(args.point, args.normal);
-    const Kerfline::SliceResult result = Kerfline::Slicer::Slice(view, plane, Kerfline::TextureRegion(), 1, out, args.options);
+    const Kerfline::SliceResult result =
+        Kerfline::Slicer::Slice(view, plane, Kerfline::TextureRegion(), 1, out, args.options);
     if (result.isError()) {
         std::fprintf(stderr, "kerfline-slice: %s: %s\n", args.in.c_str(), result.Message().c_str());
         return 1;
     }
     if (!result.isCut()) {
-        std::printf("{\"cut\":false,\"upper\":{\"triangles\":0,\"closed\":false},\"lower\":{\"triangles\":0,\"closed\":false},"
-                    "\"capArea\":0}\n");
+        std::printf(
+            "{\"cut\":false,\"upper\":{\"triangles\":0,\"closed\":false},\"lower\":{\"triangles\":0,"
+            "\"closed\":false},"
+            "\"capArea\":0}\n");
         return 0;
     }
     const Kerfline::HullMesh empty;
@@ -200,9 +206,11 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("{\"cut\":true,\"upper\":{\"triangles\":%zu,\"closed\":%s},\"lower\":{\"triangles\":%zu,\"closed\":%s},"
-                "\"capArea\":%.17g}\n",
-                upper.TriangleCount(), IsClosed(upper) ? "true" : "false", lower.TriangleCount(),
-                IsClosed(lower) ? "true" : "false", CapArea(lower, args.normal));
+    std::printf(
+        "{\"cut\":true,\"upper\":{\"triangles\":%zu,\"closed\":%s},\"lower\":{\"triangles\":%zu,\"closed\":%"
+        "s},"
+        "\"capArea\":%.17g}\n",
+        upper.TriangleCount(), IsClosed(upper) ? "true" : "false", lower.TriangleCount(),
+        IsClosed(lower) ? "true" : "false", CapArea(lower, args.normal));
     return 0;
 }

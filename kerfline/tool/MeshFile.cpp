@@ -14,7 +14,8 @@ namespace Kerfline::Tool {
 namespace {
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -39,7 +40,8 @@ struct Element {
 std::size_t TypeSize(const std::string& t) {
     if (t == "char" || t == "uchar" || t == "int8" || t == "uint8") return 1;
     if (t == "short" || t == "ushort" || t == "int16" || t == "uint16") return 2;
-    if (t == "int" || t == "uint" || t == "float" || t == "int32" || t == "uint32" || t == "float32") return 4;
+    if (t == "int" || t == "uint" || t == "float" || t == "int32" || t == "uint32" || t == "float32")
+        return 4;
     if (t == "double" || t == "float64") return 8;
     return 0;
 }
@@ -77,8 +79,10 @@ bool ReadPly(const std::string& path, MeshFile& mesh, std::string& error) {
         if (word == "format") {
             std::string format;
             words >> format;
-            if (format == "binary_little_endian") binary = true;
-            else if (format != "ascii") return Fail(error, path, "PLY format " + format + " is not read");
+            if (format == "binary_little_endian")
+                binary = true;
+            else if (format != "ascii")
+                return Fail(error, path, "PLY format " + format + " is not read");
         } else if (word == "element") {
             Element e;
             words >> e.name >> e.count;
@@ -113,12 +117,25 @@ bool ReadPly(const std::string& path, MeshFile& mesh, std::string& error) {
         for (std::size_t k = 0; k < e.properties.size(); ++k) {
             const std::string& n = e.properties[k].name;
             const int i = static_cast<int>(k);
-            if (n == "x") xyz[0] = i; else if (n == "y") xyz[1] = i; else if (n == "z") xyz[2] = i;
-            else if (n == "nx") nxyz[0] = i; else if (n == "ny") nxyz[1] = i; else if (n == "nz") nxyz[2] = i;
-            else if (n == "u" || n == "s" || n == "texture_u") uv[0] = i;
-            else if (n == "v" || n == "t" || n == "texture_v") uv[1] = i;
+            if (n == "x")
+                xyz[0] = i;
+            else if (n == "y")
+                xyz[1] = i;
+            else if (n == "z")
+                xyz[2] = i;
+            else if (n == "nx")
+                nxyz[0] = i;
+            else if (n == "ny")
+                nxyz[1] = i;
+            else if (n == "nz")
+                nxyz[2] = i;
+            else if (n == "u" || n == "s" || n == "texture_u")
+                uv[0] = i;
+            else if (n == "v" || n == "t" || n == "texture_v")
+                uv[1] = i;
         }
-        if (isVertex && (xyz[0] < 0 || xyz[1] < 0 || xyz[2] < 0)) return Fail(error, path, "PLY vertices lack x, y or z");
+        if (isVertex && (xyz[0] < 0 || xyz[1] < 0 || xyz[2] < 0))
+            return Fail(error, path, "PLY vertices lack x, y or z");
         const bool hasNormal = nxyz[0] >= 0 && nxyz[1] >= 0 && nxyz[2] >= 0;
         const bool hasUv = uv[0] >= 0 && uv[1] >= 0;
         std::vector<double> values;
@@ -126,22 +143,33 @@ bool ReadPly(const std::string& path, MeshFile& mesh, std::string& error) {
             values.clear();
             std::vector<double> list;
             if (!binary) {
-                if (!std::getline(in, line)) return Fail(error, path, "PLY " + e.name + " " + std::to_string(item) + " is missing");
+                if (!std::getline(in, line))
+                    return Fail(error, path, "PLY " + e.name + " " + std::to_string(item) + " is missing");
             }
             std::istringstream words(line);
             for (const Property& p : e.properties) {
                 if (p.list) {
                     double count = 0;
-                    if (binary) count = ReadBinary(in, p.countType); else words >> count;
+                    if (binary)
+                        count = ReadBinary(in, p.countType);
+                    else
+                        words >> count;
                     for (int c = 0; c < static_cast<int>(count); ++c) {
                         double v = 0;
-                        if (binary) v = ReadBinary(in, p.type); else words >> v;
-                        if (isFace && (p.name == "vertex_indices" || p.name == "vertex_index")) list.push_back(v);
+                        if (binary)
+                            v = ReadBinary(in, p.type);
+                        else
+                            words >> v;
+                        if (isFace && (p.name == "vertex_indices" || p.name == "vertex_index"))
+                            list.push_back(v);
                     }
                     values.push_back(0.0);
                 } else {
                     double v = 0;
-                    if (binary) v = ReadBinary(in, p.type); else words >> v;
+                    if (binary)
+                        v = ReadBinary(in, p.type);
+                    else
+                        words >> v;
                     values.push_back(v);
                 }
             }
@@ -149,20 +177,25 @@ bool ReadPly(const std::string& path, MeshFile& mesh, std::string& error) {
                 return Fail(error, path, "PLY " + e.name + " " + std::to_string(item) + " cannot be read");
             }
             if (isVertex) {
-                mesh.positions.emplace_back(values[static_cast<std::size_t>(xyz[0])], values[static_cast<std::size_t>(xyz[1])],
+                mesh.positions.emplace_back(values[static_cast<std::size_t>(xyz[0])],
+                                            values[static_cast<std::size_t>(xyz[1])],
                                             values[static_cast<std::size_t>(xyz[2])]);
                 if (hasNormal) {
-                    mesh.normals.emplace_back(values[static_cast<std::size_t>(nxyz[0])], values[static_cast<std::size_t>(nxyz[1])],
+                    mesh.normals.emplace_back(values[static_cast<std::size_t>(nxyz[0])],
+                                              values[static_cast<std::size_t>(nxyz[1])],
                                               values[static_cast<std::size_t>(nxyz[2])]);
                 }
-                if (hasUv) mesh.uvs.emplace_back(values[static_cast<std::size_t>(uv[0])], values[static_cast<std::size_t>(uv[1])]);
+                if (hasUv)
+                    mesh.uvs.emplace_back(values[static_cast<std::size_t>(uv[0])],
+                                          values[static_cast<std::size_t>(uv[1])]);
             } else if (isFace) {
                 for (std::size_t c = 2; c < list.size(); ++c) {
                     for (const double v : {list[0], list[c - 1], list[c]}) {
                         if (v < 0 || v >= static_cast<double>(vertexCount)) {
-                            return Fail(error, path, "PLY face " + std::to_string(item) + " names vertex " +
-                                                         std::to_string(static_cast<long long>(v)) + " of " +
-                                                         std::to_string(vertexCount));
+                            return Fail(error, path,
+                                        "PLY face " + std::to_string(item) + " names vertex " +
+                                            std::to_string(static_cast<long long>(v)) + " of " +
+                                            std::to_string(vertexCount));
                         }
                         mesh.indices.push_back(static_cast<std::uint32_t>(v));
                     }
@@ -211,23 +244,28 @@ bool ReadObj(const std::string& path, MeshFile& mesh, std::string& error) {
                 std::size_t from = 0;
                 for (int k = 0; k < 3 && from <= corner.size(); ++k) {
                     const std::size_t slash = corner.find('/', from);
-                    const std::string part = corner.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+                    const std::string part =
+                        corner.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
                     if (!part.empty()) {
                         char* end = nullptr;
                         ref[k] = std::strtol(part.c_str(), &end, 10);
-                        if (*end != '\0') return Fail(error, at, "face corner \"" + corner + "\" is not a number");
+                        if (*end != '\0')
+                            return Fail(error, at, "face corner \"" + corner + "\" is not a number");
                     }
                     if (slash == std::string::npos) break;
                     from = slash + 1;
                 }
-                const long counts[3] = {static_cast<long>(v.size()), static_cast<long>(vt.size()), static_cast<long>(vn.size())};
+                const long counts[3] = {static_cast<long>(v.size()), static_cast<long>(vt.size()),
+                                        static_cast<long>(vn.size())};
                 for (int k = 0; k < 3; ++k) {
                     if (ref[k] < 0) ref[k] += counts[k] + 1;  // counted back from the last one
                     if ((k == 0 && ref[k] == 0) || ref[k] < 0 || ref[k] > counts[k]) {
-                        return Fail(error, at, "face corner \"" + corner + "\" names an element that does not exist");
+                        return Fail(error, at,
+                                    "face corner \"" + corner + "\" names an element that does not exist");
                     }
                 }
-                auto [it, added] = corners.emplace(std::make_tuple(ref[0], ref[1], ref[2]), static_cast<std::uint32_t>(used.size()));
+                auto [it, added] = corners.emplace(std::make_tuple(ref[0], ref[1], ref[2]),
+                                                   static_cast<std::uint32_t>(used.size()));
                 if (added) used.push_back({ref[0], ref[1], ref[2]});
                 face.push_back(it->second);
             }
@@ -237,8 +275,10 @@ bool ReadObj(const std::string& path, MeshFile& mesh, std::string& error) {
             }
         }
     }
-    const bool allUv = !used.empty() && std::all_of(used.begin(), used.end(), [](const Corner& c) { return c.vt > 0; });
-    const bool allNormal = !used.empty() && std::all_of(used.begin(), used.end(), [](const Corner& c) { return c.vn > 0; });
+    const bool allUv =
+        !used.empty() && std::all_of(used.begin(), used.end(), [](const Corner& c) { return c.vt > 0; });
+    const bool allNormal =
+        !used.empty() && std::all_of(used.begin(), used.end(), [](const Corner& c) { return c.vn > 0; });
     for (const Corner& c : used) {
         mesh.positions.push_back(v[static_cast<std::size_t>(c.v - 1)]);
         if (allUv) mesh.uvs.push_back(vt[static_cast<std::size_t>(c.vt - 1)]);
@@ -266,11 +306,12 @@ bool MeshFile::Write(const std::string& path, std::string& error) const {
     const bool uv = uvs.size() == positions.size() && !uvs.empty();
     const bool normal = normals.size() == positions.size() && !normals.empty();
     if (Format(path) == "ply") {
-        out << "ply\nformat binary_little_endian 1.0\ncomment kerfline-slice\nelement vertex " << positions.size()
-            << "\nproperty float x\nproperty float y\nproperty float z\n";
+        out << "ply\nformat binary_little_endian 1.0\ncomment kerfline-slice\nelement vertex "
+            << positions.size() << "\nproperty float x\nproperty float y\nproperty float z\n";
         if (normal) out << "property float nx\nproperty float ny\nproperty float nz\n";
         if (uv) out << "property float u\nproperty float v\n";
-        out << "element face " << indices.size() / 3 << "\nproperty list uchar uint vertex_indices\nend_header\n";
+        out << "element face " << indices.size() / 3
+            << "\nproperty list uchar uint vertex_indices\nend_header\n";
         for (std::size_t i = 0; i < positions.size(); ++i) {
             out.write(reinterpret_cast<const char*>(&positions[i]), sizeof(glm::vec3));
             if (normal) out.write(reinterpret_cast<const char*>(&normals[i]), sizeof(glm::vec3));
@@ -284,14 +325,17 @@ bool MeshFile::Write(const std::string& path, std::string& error) const {
     } else {
         out.precision(9);
         for (const glm::vec3& p : positions) out << "v " << p.x << ' ' << p.y << ' ' << p.z << '\n';
-        for (const glm::vec2& t : uv ? uvs : std::vector<glm::vec2>{}) out << "vt " << t.x << ' ' << t.y << '\n';
-        for (const glm::vec3& n : normal ? normals : std::vector<glm::vec3>{}) out << "vn " << n.x << ' ' << n.y << ' ' << n.z << '\n';
+        for (const glm::vec2& t : uv ? uvs : std::vector<glm::vec2>{})
+            out << "vt " << t.x << ' ' << t.y << '\n';
+        for (const glm::vec3& n : normal ? normals : std::vector<glm::vec3>{})
+            out << "vn " << n.x << ' ' << n.y << ' ' << n.z << '\n';
         for (std::size_t j = 0; j + 2 < indices.size(); j += 3) {
             out << 'f';
             for (std::size_t k = 0; k < 3; ++k) {
                 const std::uint32_t i = indices[j + k] + 1;
                 out << ' ' << i;
-                if (uv || normal) out << '/' << (uv ? std::to_string(i) : "") << (normal ? "/" + std::to_string(i) : "");
+                if (uv || normal)
+                    out << '/' << (uv ? std::to_string(i) : "") << (normal ? "/" + std::to_string(i) : "");
             }
             out << '\n';
         }

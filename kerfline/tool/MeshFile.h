@@ -2,18 +2,17 @@
 
 // Meshes in files, by extension: PLY (ASCII or binary little-endian) and Wavefront OBJ.
 #include <cstdint>
-#include <string>
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <string>
+#include <vector>
 
 namespace Kerfline::Tool {
 
 struct MeshFile {
     std::vector<glm::vec3> positions;
-    std::vector<glm::vec2> uvs;      // empty or one per position
-    std::vector<glm::vec3> normals;  // empty or one per position
+    std::vector<glm::vec2> uvs;          // empty or one per position
+    std::vector<glm::vec3> normals;      // empty or one per position
     std::vector<std::uint32_t> indices;  // three per triangle
 
     // "ply", "obj", or "" for any other extension.

@@ -1,10 +1,10 @@
 #include "engine/anim/AnimationClip.h"
 
+#include <cstdlib>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-
-#include <cstdlib>
 
 namespace engine {
 
@@ -45,10 +45,18 @@ void AnimationClip::Sample(GameObject& root, float time) const {
         if (!target) continue;  // an object the clip animates may be gone; the rest still plays
         const Vector3 v = curve.Evaluate(time);
         switch (curve.property) {
-            case AnimatedProperty::LocalPosition: target->SetLocalPosition(v); break;
-            case AnimatedProperty::LocalRotation: target->SetLocalEulerAngles(v); break;
-            case AnimatedProperty::LocalScale: target->SetLocalScale(v); break;
-            case AnimatedProperty::Active: target->gameObject().SetActive(v.x >= 0.5f); break;
+            case AnimatedProperty::LocalPosition:
+                target->SetLocalPosition(v);
+                break;
+            case AnimatedProperty::LocalRotation:
+                target->SetLocalEulerAngles(v);
+                break;
+            case AnimatedProperty::LocalScale:
+                target->SetLocalScale(v);
+                break;
+            case AnimatedProperty::Active:
+                target->gameObject().SetActive(v.x >= 0.5f);
+                break;
             case AnimatedProperty::BlendShape: {
                 auto* renderer = target->gameObject().GetComponent<SkinnedMeshRenderer>();
                 if (!renderer) break;

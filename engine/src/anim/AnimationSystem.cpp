@@ -1,9 +1,9 @@
 #include "engine/anim/AnimationSystem.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Runtime.h"
-
-#include <algorithm>
 
 namespace engine {
 
@@ -37,8 +37,9 @@ void AnimationSystem::OnFrame(FramePhase phase, float deltaTime) {
         Animator* animator = ref.Get();
         if (animator && animator->isActiveAndEnabled()) animator->Advance(deltaTime);
     }
-    animators_.erase(std::remove_if(animators_.begin(), animators_.end(), [](const Ref<Animator>& a) { return !a; }),
-                     animators_.end());
+    animators_.erase(
+        std::remove_if(animators_.begin(), animators_.end(), [](const Ref<Animator>& a) { return !a; }),
+        animators_.end());
 }
 
 }  // namespace engine

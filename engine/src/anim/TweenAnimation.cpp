@@ -8,11 +8,16 @@ namespace engine {
 Vector3 TweenAnimation::Current() const {
     const Transform& t = transform();
     switch (animationType) {
-        case TweenAnimationType::Move: return t.position();
-        case TweenAnimationType::LocalMove: return t.localPosition();
-        case TweenAnimationType::Rotate: return t.eulerAngles();
-        case TweenAnimationType::LocalRotate: return t.localEulerAngles();
-        case TweenAnimationType::Scale: return t.localScale();
+        case TweenAnimationType::Move:
+            return t.position();
+        case TweenAnimationType::LocalMove:
+            return t.localPosition();
+        case TweenAnimationType::Rotate:
+            return t.eulerAngles();
+        case TweenAnimationType::LocalRotate:
+            return t.localEulerAngles();
+        case TweenAnimationType::Scale:
+            return t.localScale();
     }
     return Vector3(0);
 }
@@ -20,15 +25,27 @@ Vector3 TweenAnimation::Current() const {
 void TweenAnimation::Apply(const Vector3& value) {
     Transform& t = transform();
     switch (animationType) {
-        case TweenAnimationType::Move: t.SetPosition(value); break;
-        case TweenAnimationType::LocalMove: t.SetLocalPosition(value); break;
-        case TweenAnimationType::Rotate: t.SetEulerAngles(value); break;
-        case TweenAnimationType::LocalRotate: t.SetLocalEulerAngles(value); break;
-        case TweenAnimationType::Scale: t.SetLocalScale(value); break;
+        case TweenAnimationType::Move:
+            t.SetPosition(value);
+            break;
+        case TweenAnimationType::LocalMove:
+            t.SetLocalPosition(value);
+            break;
+        case TweenAnimationType::Rotate:
+            t.SetEulerAngles(value);
+            break;
+        case TweenAnimationType::LocalRotate:
+            t.SetLocalEulerAngles(value);
+            break;
+        case TweenAnimationType::Scale:
+            t.SetLocalScale(value);
+            break;
     }
 }
 
-Vector3 TweenAnimation::Target(const Vector3& origin) const { return isRelative ? origin + endValue : endValue; }
+Vector3 TweenAnimation::Target(const Vector3& origin) const {
+    return isRelative ? origin + endValue : endValue;
+}
 
 void TweenAnimation::CaptureOrigin() {
     if (hasOrigin_) return;
@@ -44,11 +61,21 @@ void TweenAnimation::DOPlay() {
     Apply(from);
     Transform& t = transform();
     switch (animationType) {
-        case TweenAnimationType::Move: tween_.tween = DOMove(t, to, duration); break;
-        case TweenAnimationType::LocalMove: tween_.tween = DOLocalMove(t, to, duration); break;
-        case TweenAnimationType::Rotate: tween_.tween = DORotate(t, to, duration, rotateMode); break;
-        case TweenAnimationType::LocalRotate: tween_.tween = DOLocalRotate(t, to, duration, rotateMode); break;
-        case TweenAnimationType::Scale: tween_.tween = DOScale(t, to, duration); break;
+        case TweenAnimationType::Move:
+            tween_.tween = DOMove(t, to, duration);
+            break;
+        case TweenAnimationType::LocalMove:
+            tween_.tween = DOLocalMove(t, to, duration);
+            break;
+        case TweenAnimationType::Rotate:
+            tween_.tween = DORotate(t, to, duration, rotateMode);
+            break;
+        case TweenAnimationType::LocalRotate:
+            tween_.tween = DOLocalRotate(t, to, duration, rotateMode);
+            break;
+        case TweenAnimationType::Scale:
+            tween_.tween = DOScale(t, to, duration);
+            break;
     }
     Ref<TweenAnimation> self(this);
     tween_->SetEase(ease).SetLoops(loops, loopType).SetDelay(delay).SetUpdate(ignoreTimeScale).SetLink(this);
@@ -67,7 +94,9 @@ void TweenAnimation::DORestart() {
     DOPlay();
 }
 
-void TweenAnimation::DOKill() { tween_->Kill(false); }
+void TweenAnimation::DOKill() {
+    tween_->Kill(false);
+}
 
 void TweenAnimation::DORewind() {
     tween_->Kill(false);
@@ -79,6 +108,8 @@ void TweenAnimation::OnEnable() {
     if (autoPlay) DORestart();
 }
 
-void TweenAnimation::OnDisable() { tween_->Kill(false); }
+void TweenAnimation::OnDisable() {
+    tween_->Kill(false);
+}
 
 }  // namespace engine

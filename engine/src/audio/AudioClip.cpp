@@ -1,7 +1,5 @@
 #include "engine/audio/AudioClip.h"
 
-#include "engine/core/Log.h"
-
 #include <sndfile.h>
 
 #include <algorithm>
@@ -9,11 +7,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 namespace {
 
-std::string StemOf(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+std::string StemOf(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
 
 AudioClipLoad Failure(const std::string& path, const std::string& reason) {
     return {nullptr, "Cannot load the sound clip '" + path + "': " + reason};
@@ -21,7 +23,8 @@ AudioClipLoad Failure(const std::string& path, const std::string& reason) {
 
 }  // namespace
 
-AudioClipPtr AudioClip::Create(std::string name, std::vector<std::int16_t> samples, int channels, int frequency) {
+AudioClipPtr AudioClip::Create(std::string name, std::vector<std::int16_t> samples, int channels,
+                               int frequency) {
     if (channels < 1 || frequency < 1) return nullptr;
     auto clip = AudioClipPtr(new AudioClip());
     clip->name_ = std::move(name);
@@ -48,18 +51,22 @@ AudioClipLoad AudioClip::LoadFile(const std::string& path) {
     } closer{file};
 
     if (info.channels < 1 || info.channels > 2) {
-        return Failure(path, "it has " + std::to_string(info.channels) + " channels; only mono and stereo are played");
+        return Failure(
+            path, "it has " + std::to_string(info.channels) + " channels; only mono and stereo are played");
     }
     if (info.samplerate < 1) return Failure(path, "its sample rate is " + std::to_string(info.samplerate));
     if (info.frames <= 0) return Failure(path, "it holds no sound");
     // Over an hour of sound is no game clip: a broken header rather than a long file.
-    if (info.frames > static_cast<sf_count_t>(info.samplerate) * 3600) return Failure(path, "its length is not believable");
+    if (info.frames > static_cast<sf_count_t>(info.samplerate) * 3600)
+        return Failure(path, "its length is not believable");
 
     // Read as floats: libsndfile scales every format to [-1, 1] that way, while reading float files
     // straight into integers would truncate their samples to 0.
-    std::vector<float> floats(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
+    std::vector<float> floats(static_cast<std::size_t>(info.frames) *
+                              static_cast<std::size_t>(info.channels));
     const sf_count_t read = sf_readf_float(file, floats.data(), info.frames);
-    if (read <= 0) return Failure(path, std::string("its sound data cannot be read (") + sf_strerror(file) + ")");
+    if (read <= 0)
+        return Failure(path, std::string("its sound data cannot be read (") + sf_strerror(file) + ")");
     // A file cut short gives the frames that are there.
     floats.resize(static_cast<std::size_t>(read) * static_cast<std::size_t>(info.channels));
     std::vector<std::int16_t> samples(floats.size());

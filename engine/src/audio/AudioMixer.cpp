@@ -1,11 +1,10 @@
 #include "engine/audio/AudioMixer.h"
 
-#include "engine/core/Log.h"
-
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -21,7 +20,8 @@ void AudioMixerGroup::SetDecibels(float decibels) {
 
 float AudioMixerGroup::Gain() const {
     float gain = DecibelsToGain(decibels_);
-    for (const AudioMixerGroup* g = parent(); g && gain > 0; g = g->parent()) gain *= DecibelsToGain(g->decibels());
+    for (const AudioMixerGroup* g = parent(); g && gain > 0; g = g->parent())
+        gain *= DecibelsToGain(g->decibels());
     return gain;
 }
 
@@ -38,13 +38,15 @@ AudioMixerBuild AudioMixer::Create(const AudioMixerDescription& description) {
         if (parameter.empty()) return true;
         return mixer->exposed_.emplace(parameter, Exposed{group, group->decibels()}).second;
     };
-    if (!expose(description.masterExposed, mixer->master())) return fail("exposes '" + description.masterExposed + "' twice");
+    if (!expose(description.masterExposed, mixer->master()))
+        return fail("exposes '" + description.masterExposed + "' twice");
 
     for (const auto& g : description.groups) {
         if (g.name.empty()) return fail("has a group without a name");
         if (mixer->FindGroup(g.name)) return fail("has two groups named '" + g.name + "'");
         AudioMixerGroupPtr parent = g.parent.empty() ? mixer->master() : mixer->FindGroup(g.parent);
-        if (!parent) return fail("group '" + g.name + "' feeds '" + g.parent + "', which is not listed before it");
+        if (!parent)
+            return fail("group '" + g.name + "' feeds '" + g.parent + "', which is not listed before it");
         if (std::isnan(g.decibels)) return fail("group '" + g.name + "' has a volume that is not a number");
         auto group = std::make_shared<AudioMixerGroup>(g.name, parent, 0.0f);
         group->SetDecibels(g.decibels);
@@ -55,7 +57,9 @@ AudioMixerBuild AudioMixer::Create(const AudioMixerDescription& description) {
 }
 
 AudioMixerBuild AudioMixer::Parse(const std::string& jsonText, const std::string& sourceName) {
-    auto fail = [&](const std::string& why) { return AudioMixerBuild{nullptr, "Bad mixer file '" + sourceName + "': " + why}; };
+    auto fail = [&](const std::string& why) {
+        return AudioMixerBuild{nullptr, "Bad mixer file '" + sourceName + "': " + why};
+    };
     nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
     if (doc.is_discarded()) return fail("it is not valid JSON");
     if (!doc.is_object()) return fail("it is not a JSON object");
@@ -86,7 +90,8 @@ AudioMixerBuild AudioMixer::Parse(const std::string& jsonText, const std::string
     if (doc.contains("master")) {
         const auto& m = doc["master"];
         if (!m.is_object()) return fail("\"master\" is not an object");
-        if (!number(m, "decibels", description.masterDecibels, error) || !text(m, "exposed", description.masterExposed, error)) {
+        if (!number(m, "decibels", description.masterDecibels, error) ||
+            !text(m, "exposed", description.masterExposed, error)) {
             return fail("master: " + error);
         }
     }

@@ -1,11 +1,11 @@
 #include "engine/audio/AudioSource.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace engine {
 
@@ -56,9 +56,13 @@ void AudioSource::Stop() {
     position_ = 0;
 }
 
-bool AudioSource::isPlaying() const { return playing_ && playingClip_ && clip == playingClip_; }
+bool AudioSource::isPlaying() const {
+    return playing_ && playingClip_ && clip == playingClip_;
+}
 
-float AudioSource::time() const { return isPlaying() ? static_cast<float>(position_) : 0.0f; }
+float AudioSource::time() const {
+    return isPlaying() ? static_cast<float>(position_) : 0.0f;
+}
 
 float AudioSource::EffectiveGain() const {
     if (mute) return 0.0f;

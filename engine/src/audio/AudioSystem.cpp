@@ -1,11 +1,11 @@
 #include "engine/audio/AudioSystem.h"
 
+#include <algorithm>
+
 #include "audio/OpenALBackend.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-
-#include <algorithm>
 
 namespace engine {
 
@@ -27,7 +27,9 @@ void AudioSystem::OnFrame(FramePhase phase, float /*deltaTime*/) {
     if (phase == FramePhase::EndOfFrame) Output();
 }
 
-bool AudioSystem::OpenDefaultDevice() { return OpenDevice({}); }
+bool AudioSystem::OpenDefaultDevice() {
+    return OpenDevice({});
+}
 
 bool AudioSystem::OpenDevice(const std::string& deviceName) {
     std::string error;

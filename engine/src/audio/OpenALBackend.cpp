@@ -1,11 +1,11 @@
 #include "audio/OpenALBackend.h"
 
-#include "engine/core/Log.h"
-
 #include <AL/alext.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -20,7 +20,8 @@ constexpr float kMaxPitch = 10.0f;
 std::unique_ptr<OpenALBackend> OpenALBackend::OpenDevice(const std::string& deviceName, std::string& error) {
     ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
     if (!device) {
-        error = deviceName.empty() ? "the default device cannot be opened" : "the device '" + deviceName + "' cannot be opened";
+        error = deviceName.empty() ? "the default device cannot be opened"
+                                   : "the device '" + deviceName + "' cannot be opened";
         return nullptr;
     }
     ALCcontext* context = alcCreateContext(device, nullptr);
@@ -39,14 +40,20 @@ std::unique_ptr<OpenALBackend> OpenALBackend::OpenLoopback(int frequency, std::s
         error = "the sound library has no loopback device";
         return nullptr;
     }
-    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     ALCdevice* device = openLoopback ? openLoopback(nullptr) : nullptr;
     if (!device) {
         error = "the loopback device cannot be opened";
         return nullptr;
     }
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, frequency, 0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 frequency,
+                                 0};
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context) {
         error = "the loopback device refused a stereo float context";
@@ -173,7 +180,8 @@ void OpenALBackend::EndFrame() {
 
 bool OpenALBackend::Render(float* out, int frames) {
     if (!loopback_ || frames <= 0) return false;
-    static auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    static auto render =
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (!render) return false;
     MakeCurrent();
     render(device_, out, frames);

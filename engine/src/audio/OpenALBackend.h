@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/audio/AudioBackend.h"
-
 #include <AL/al.h>
 #include <AL/alc.h>
 
@@ -9,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/audio/AudioBackend.h"
 
 namespace engine {
 

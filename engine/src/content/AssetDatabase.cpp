@@ -1,14 +1,14 @@
 #include "engine/content/AssetDatabase.h"
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioMixer.h"
-#include "engine/content/AssetJson.h"
-#include "engine/core/Log.h"
-
 #include <sndfile.h>
 #include <stb_image.h>
 
 #include <fstream>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/content/AssetJson.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -29,7 +29,9 @@ std::pair<std::string, std::string> SplitPath(const std::string& assetPath) {
     return {assetPath.substr(0, hash), assetPath.substr(hash + 1)};
 }
 
-std::string FileName(const std::filesystem::path& file) { return Lower(file.filename().string()); }
+std::string FileName(const std::filesystem::path& file) {
+    return Lower(file.filename().string());
+}
 
 std::string NameOf(const std::filesystem::path& file) {
     std::string name = file.filename().string();
@@ -63,7 +65,8 @@ TexturePtr LoadImageTexture(const std::filesystem::path& file, std::string& erro
     texture->name = NameOf(file);
     texture->width = width;
     texture->height = height;
-    texture->pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    texture->pixels.assign(pixels,
+                           pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     stbi_image_free(pixels);
     return texture;
 }
@@ -82,7 +85,8 @@ SoundDataPtr LoadSoundFile(const std::filesystem::path& file, std::string& error
     if (info.frames > 0 && info.channels > 0) {
         data->samples.resize(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
         const sf_count_t read = sf_readf_float(sound, data->samples.data(), info.frames);
-        data->samples.resize(static_cast<std::size_t>(std::max<sf_count_t>(read, 0)) * static_cast<std::size_t>(info.channels));
+        data->samples.resize(static_cast<std::size_t>(std::max<sf_count_t>(read, 0)) *
+                             static_cast<std::size_t>(info.channels));
     }
     sf_close(sound);
     if (data->sampleRate <= 0 || data->channels <= 0) {
@@ -93,7 +97,8 @@ SoundDataPtr LoadSoundFile(const std::filesystem::path& file, std::string& error
 }
 
 AssetDatabase::AssetDatabase() {
-    RegisterLoader<Mesh>([](const std::string& path, const std::filesystem::path& file, AssetDatabase&, std::string& error) -> MeshPtr {
+    RegisterLoader<Mesh>([](const std::string& path, const std::filesystem::path& file, AssetDatabase&,
+                            std::string& error) -> MeshPtr {
         const std::string name = FileName(file);
         if (!EndsWith(name, ".gltf") && !EndsWith(name, ".glb")) {
             error = Expecting("a mesh", ".gltf or .glb");
@@ -101,7 +106,8 @@ AssetDatabase::AssetDatabase() {
         }
         return LoadGltfMesh(file, SplitPath(path).second, error);
     });
-    RegisterLoader<Texture>([](const std::string&, const std::filesystem::path& file, AssetDatabase&, std::string& error) -> TexturePtr {
+    RegisterLoader<Texture>([](const std::string&, const std::filesystem::path& file, AssetDatabase&,
+                               std::string& error) -> TexturePtr {
         const std::string name = FileName(file);
         if (!EndsWith(name, ".png") && !EndsWith(name, ".jpg") && !EndsWith(name, ".jpeg")) {
             error = Expecting("a picture", ".png or .jpg");
@@ -109,10 +115,13 @@ AssetDatabase::AssetDatabase() {
         }
         return LoadImageTexture(file, error);
     });
-    RegisterLoader<Sprite>([](const std::string& path, const std::filesystem::path& file, AssetDatabase& assets, std::string& error) -> SpritePtr {
+    RegisterLoader<Sprite>([](const std::string& path, const std::filesystem::path& file,
+                              AssetDatabase& assets, std::string& error) -> SpritePtr {
         const std::string name = FileName(file);
         if (EndsWith(name, ".sprite.json")) {
-            return FromJsonFile<Sprite>(file, error, [&](const nlohmann::json& j) { return ParseSprite(j, NameOf(file), assets, error); });
+            return FromJsonFile<Sprite>(file, error, [&](const nlohmann::json& j) {
+                return ParseSprite(j, NameOf(file), assets, error);
+            });
         }
         if (!EndsWith(name, ".png") && !EndsWith(name, ".jpg") && !EndsWith(name, ".jpeg")) {
             error = Expecting("a sprite", ".png, .jpg or .sprite.json");
@@ -126,21 +135,27 @@ AssetDatabase::AssetDatabase() {
         sprite->rect = Rect{0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)};
         return sprite;
     });
-    RegisterLoader<Material>([](const std::string&, const std::filesystem::path& file, AssetDatabase& assets, std::string& error) -> MaterialPtr {
+    RegisterLoader<Material>([](const std::string&, const std::filesystem::path& file, AssetDatabase& assets,
+                                std::string& error) -> MaterialPtr {
         if (!EndsWith(FileName(file), ".json")) {
             error = Expecting("a material", ".material.json (or .json)");
             return nullptr;
         }
-        return FromJsonFile<Material>(file, error, [&](const nlohmann::json& j) { return ParseMaterial(j, NameOf(file), assets, error); });
+        return FromJsonFile<Material>(file, error, [&](const nlohmann::json& j) {
+            return ParseMaterial(j, NameOf(file), assets, error);
+        });
     });
-    RegisterLoader<AnimationClip>([](const std::string&, const std::filesystem::path& file, AssetDatabase&, std::string& error) -> AnimationClipPtr {
+    RegisterLoader<AnimationClip>([](const std::string&, const std::filesystem::path& file, AssetDatabase&,
+                                     std::string& error) -> AnimationClipPtr {
         if (!EndsWith(FileName(file), ".anim.json")) {
             error = Expecting("an animation clip", ".anim.json");
             return nullptr;
         }
-        return FromJsonFile<AnimationClip>(file, error, [&](const nlohmann::json& j) { return ParseAnimationClip(j, NameOf(file), error); });
+        return FromJsonFile<AnimationClip>(
+            file, error, [&](const nlohmann::json& j) { return ParseAnimationClip(j, NameOf(file), error); });
     });
-    RegisterLoader<SoundData>([](const std::string&, const std::filesystem::path& file, AssetDatabase&, std::string& error) -> SoundDataPtr {
+    RegisterLoader<SoundData>([](const std::string&, const std::filesystem::path& file, AssetDatabase&,
+                                 std::string& error) -> SoundDataPtr {
         const std::string name = FileName(file);
         if (!EndsWith(name, ".wav") && !EndsWith(name, ".ogg") && !EndsWith(name, ".flac")) {
             error = Expecting("a sound", ".wav, .ogg or .flac");
@@ -148,7 +163,8 @@ AssetDatabase::AssetDatabase() {
         }
         return LoadSoundFile(file, error);
     });
-    RegisterLoader<FontAsset>([](const std::string&, const std::filesystem::path& file, AssetDatabase&, std::string& error) -> FontAssetPtr {
+    RegisterLoader<FontAsset>([](const std::string&, const std::filesystem::path& file, AssetDatabase&,
+                                 std::string& error) -> FontAssetPtr {
         const std::string name = FileName(file);
         if (!EndsWith(name, ".ttf") && !EndsWith(name, ".otf")) {
             error = Expecting("a font", ".ttf or .otf");
@@ -169,7 +185,8 @@ AssetDatabase::AssetDatabase() {
         font->file = file;
         return font;
     });
-    RegisterLoader<AudioClip>([](const std::string&, const std::filesystem::path& file, AssetDatabase&, std::string& error) -> AudioClipPtr {
+    RegisterLoader<AudioClip>([](const std::string&, const std::filesystem::path& file, AssetDatabase&,
+                                 std::string& error) -> AudioClipPtr {
         const std::string name = FileName(file);
         if (!EndsWith(name, ".wav") && !EndsWith(name, ".ogg") && !EndsWith(name, ".flac")) {
             error = Expecting("a sound clip", ".wav, .ogg or .flac");
@@ -179,7 +196,8 @@ AssetDatabase::AssetDatabase() {
         if (!load) error = "malformed sound: " + load.error;
         return load.clip;
     });
-    RegisterLoader<AudioMixer>([](const std::string& path, const std::filesystem::path& file, AssetDatabase&, std::string& error) -> AudioMixerPtr {
+    RegisterLoader<AudioMixer>([](const std::string& path, const std::filesystem::path& file, AssetDatabase&,
+                                  std::string& error) -> AudioMixerPtr {
         if (!EndsWith(FileName(file), ".mixer.json")) {
             error = Expecting("a mixer", ".mixer.json");
             return nullptr;
@@ -191,7 +209,8 @@ AssetDatabase::AssetDatabase() {
         return build.mixer;
     });
     // "mixers/Game.mixer.json#Music": a group of a mixer, the mixer shared by all its groups.
-    RegisterLoader<AudioMixerGroup>([](const std::string& path, const std::filesystem::path&, AssetDatabase& assets, std::string& error) -> AudioMixerGroupPtr {
+    RegisterLoader<AudioMixerGroup>([](const std::string& path, const std::filesystem::path&,
+                                       AssetDatabase& assets, std::string& error) -> AudioMixerGroupPtr {
         const auto [mixerPath, group] = SplitPath(path);
         if (group.empty()) {
             error = "name the mixer group after '#' (\"" + mixerPath + "#Music\")";
@@ -228,7 +247,8 @@ std::filesystem::path AssetDatabase::Resolve(const std::string& assetPath) const
     return {};
 }
 
-std::shared_ptr<void> AssetDatabase::LoadAny(std::type_index type, const std::string& assetPath, std::string& error) {
+std::shared_ptr<void> AssetDatabase::LoadAny(std::type_index type, const std::string& assetPath,
+                                             std::string& error) {
     const auto key = std::make_pair(type, assetPath);
     if (auto it = cache_.find(key); it != cache_.end()) {
         error = it->second.error;
@@ -266,6 +286,8 @@ std::size_t AssetDatabase::LoadedCount() const {
     return n;
 }
 
-void AssetDatabase::LogFailure(const std::string&, const std::string& error) { Log::Error("{}", error); }
+void AssetDatabase::LogFailure(const std::string&, const std::string& error) {
+    Log::Error("{}", error);
+}
 
 }  // namespace engine

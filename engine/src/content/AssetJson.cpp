@@ -1,15 +1,17 @@
 #include "engine/content/AssetJson.h"
 
-#include "engine/content/AssetDatabase.h"
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "engine/content/AssetDatabase.h"
+
 namespace engine {
 namespace {
 
-bool Number(const nlohmann::json& j) { return j.is_number(); }
+bool Number(const nlohmann::json& j) {
+    return j.is_number();
+}
 
 bool ReadVector(const nlohmann::json& j, std::size_t n, float* out) {
     if (!j.is_array() || j.size() != n) return false;
@@ -23,7 +25,8 @@ bool ReadVector(const nlohmann::json& j, std::size_t n, float* out) {
 bool CheckKeys(const nlohmann::json& j, std::initializer_list<const char*> known, const std::string& what,
                std::string& error) {
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (std::find_if(known.begin(), known.end(), [&](const char* k) { return it.key() == k; }) == known.end()) {
+        if (std::find_if(known.begin(), known.end(), [&](const char* k) { return it.key() == k; }) ==
+            known.end()) {
             error = what + " has no setting '" + it.key() + "'";
             return false;
         }
@@ -66,12 +69,14 @@ bool ReadJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::s
     } catch (const nlohmann::json::parse_error& e) {
         // Point at the line and column: the byte offset alone helps nobody.
         const std::size_t at = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-        const std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+        const std::size_t line = 1 + static_cast<std::size_t>(std::count(
+                                         text.begin(), text.begin() + static_cast<long>(at), '\n'));
         const std::size_t lineStart = text.rfind('\n', at == 0 ? 0 : at - 1);
         const std::size_t column = at - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1;
         std::string what = e.what();
         if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
-        error = "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
+        error = "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
+                ": " + what;
         return false;
     }
 }
@@ -106,20 +111,28 @@ AnimationClipPtr ParseAnimationClip(const nlohmann::json& json, const std::strin
                 }
                 curve.path = j["path"].get<std::string>();
             }
-            const std::string property =
-                j.contains("property") && j["property"].is_string() ? j["property"].get<std::string>() : std::string();
+            const std::string property = j.contains("property") && j["property"].is_string()
+                                             ? j["property"].get<std::string>()
+                                             : std::string();
             std::size_t width = 3;
-            if (property == "position") curve.property = AnimatedProperty::LocalPosition;
-            else if (property == "rotation") curve.property = AnimatedProperty::LocalRotation;
-            else if (property == "scale") curve.property = AnimatedProperty::LocalScale;
-            else if (property == "active") curve.property = AnimatedProperty::Active, width = 1;
-            else if (property == "blendShape") curve.property = AnimatedProperty::BlendShape, width = 1;
+            if (property == "position")
+                curve.property = AnimatedProperty::LocalPosition;
+            else if (property == "rotation")
+                curve.property = AnimatedProperty::LocalRotation;
+            else if (property == "scale")
+                curve.property = AnimatedProperty::LocalScale;
+            else if (property == "active")
+                curve.property = AnimatedProperty::Active, width = 1;
+            else if (property == "blendShape")
+                curve.property = AnimatedProperty::BlendShape, width = 1;
             else {
-                error = where + ".property must be position, rotation, scale, active or blendShape, not '" + property + "'";
+                error = where + ".property must be position, rotation, scale, active or blendShape, not '" +
+                        property + "'";
                 return nullptr;
             }
             if (curve.property == AnimatedProperty::BlendShape) {
-                if (!j.contains("blendShape") || (!j["blendShape"].is_string() && !j["blendShape"].is_number_integer())) {
+                if (!j.contains("blendShape") ||
+                    (!j["blendShape"].is_string() && !j["blendShape"].is_number_integer())) {
                     error = where + " needs the blend shape's name or index in 'blendShape'";
                     return nullptr;
                 }
@@ -133,7 +146,8 @@ AnimationClipPtr ParseAnimationClip(const nlohmann::json& json, const std::strin
             for (std::size_t k = 0; k < j["keys"].size(); ++k) {
                 const auto& key = j["keys"][k];
                 float v[4] = {0, 0, 0, 0};
-                const bool boolKey = width == 1 && key.is_array() && key.size() == 2 && key[1].is_boolean() && Number(key[0]);
+                const bool boolKey =
+                    width == 1 && key.is_array() && key.size() == 2 && key[1].is_boolean() && Number(key[0]);
                 if (boolKey) {
                     v[0] = key[0].get<float>();
                     v[1] = key[1].get<bool>() ? 1.0f : 0.0f;
@@ -170,7 +184,8 @@ AnimationClipPtr ParseAnimationClip(const nlohmann::json& json, const std::strin
                 error = where + " needs a time of 0 or more";
                 return nullptr;
             }
-            if (!j.contains("function") || !j["function"].is_string() || j["function"].get<std::string>().empty()) {
+            if (!j.contains("function") || !j["function"].is_string() ||
+                j["function"].get<std::string>().empty()) {
                 error = where + " needs the name of the method it calls in 'function'";
                 return nullptr;
             }
@@ -178,10 +193,14 @@ AnimationClipPtr ParseAnimationClip(const nlohmann::json& json, const std::strin
             event.functionName = j["function"].get<std::string>();
             if (j.contains("argument")) {
                 const auto& a = j["argument"];
-                if (a.is_boolean()) event.argument = a.get<bool>();
-                else if (a.is_number_integer()) event.argument = a.get<int>();
-                else if (a.is_number()) event.argument = a.get<float>();
-                else if (a.is_string()) event.argument = a.get<std::string>();
+                if (a.is_boolean())
+                    event.argument = a.get<bool>();
+                else if (a.is_number_integer())
+                    event.argument = a.get<int>();
+                else if (a.is_number())
+                    event.argument = a.get<float>();
+                else if (a.is_string())
+                    event.argument = a.get<std::string>();
                 else if (!a.is_null()) {
                     error = where + ".argument must be a number, a text or true/false";
                     return nullptr;
@@ -215,7 +234,8 @@ AnimationClipPtr ParseAnimationClip(const nlohmann::json& json, const std::strin
     return clip;
 }
 
-MaterialPtr ParseMaterial(const nlohmann::json& json, const std::string& name, AssetDatabase& assets, std::string& error) {
+MaterialPtr ParseMaterial(const nlohmann::json& json, const std::string& name, AssetDatabase& assets,
+                          std::string& error) {
     if (!json.is_object()) {
         error = "a material must be an object";
         return nullptr;
@@ -293,7 +313,8 @@ MaterialPtr ParseMaterial(const nlohmann::json& json, const std::string& name, A
             }
         } else if (!key.empty() && key[0] == '_') {
             // Any other shader property, by the kind of its value.
-            if (Number(value)) material->SetFloat(key, value.get<float>());
+            if (Number(value))
+                material->SetFloat(key, value.get<float>());
             else if (value.is_string() && value.get<std::string>().rfind('#', 0) != 0) {
                 if (!texture(key, value)) return nullptr;
             } else if (!color(key, value)) {
@@ -307,7 +328,8 @@ MaterialPtr ParseMaterial(const nlohmann::json& json, const std::string& name, A
     return material;
 }
 
-SpritePtr ParseSprite(const nlohmann::json& json, const std::string& name, AssetDatabase& assets, std::string& error) {
+SpritePtr ParseSprite(const nlohmann::json& json, const std::string& name, AssetDatabase& assets,
+                      std::string& error) {
     if (!json.is_object()) {
         error = "a sprite must be an object";
         return nullptr;
@@ -333,7 +355,8 @@ SpritePtr ParseSprite(const nlohmann::json& json, const std::string& name, Asset
             error = "'rect' must be [x, y, width, height] in pixels";
             return nullptr;
         }
-        if (r[0] < 0 || r[1] < 0 || r[2] <= 0 || r[3] <= 0 || r[0] + r[2] > static_cast<float>(texture->width) ||
+        if (r[0] < 0 || r[1] < 0 || r[2] <= 0 || r[3] <= 0 ||
+            r[0] + r[2] > static_cast<float>(texture->width) ||
             r[1] + r[3] > static_cast<float>(texture->height)) {
             error = "'rect' reaches outside the " + std::to_string(texture->width) + " x " +
                     std::to_string(texture->height) + " picture";

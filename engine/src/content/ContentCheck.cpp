@@ -1,12 +1,12 @@
 #include "engine/content/ContentCheck.h"
 
+#include <algorithm>
+#include <set>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
-
-#include <algorithm>
-#include <set>
 
 namespace engine {
 namespace {
@@ -29,13 +29,15 @@ bool CheckAsset(AssetDatabase& assets, const std::string& path, std::string& err
         if (!ok && error.find("meshes: name one after") != std::string::npos) error.clear();
         return true;
     }
-    if (EndsWith(name, ".png") || EndsWith(name, ".jpg") || EndsWith(name, ".jpeg")) return assets.Load<Texture>(path, error), true;
+    if (EndsWith(name, ".png") || EndsWith(name, ".jpg") || EndsWith(name, ".jpeg"))
+        return assets.Load<Texture>(path, error), true;
     if (EndsWith(name, ".sprite.json")) return assets.Load<Sprite>(path, error), true;
     if (EndsWith(name, ".material.json") || (name.rfind("materials/", 0) == 0 && EndsWith(name, ".json"))) {
         return assets.Load<Material>(path, error), true;
     }
     if (EndsWith(name, ".anim.json")) return assets.Load<AnimationClip>(path, error), true;
-    if (EndsWith(name, ".wav") || EndsWith(name, ".ogg") || EndsWith(name, ".flac")) return assets.Load<AudioClip>(path, error), true;
+    if (EndsWith(name, ".wav") || EndsWith(name, ".ogg") || EndsWith(name, ".flac"))
+        return assets.Load<AudioClip>(path, error), true;
     if (EndsWith(name, ".mixer.json")) return assets.Load<AudioMixer>(path, error), true;
     if (EndsWith(name, ".ttf") || EndsWith(name, ".otf")) return assets.Load<FontAsset>(path, error), true;
     return false;
@@ -47,7 +49,8 @@ std::vector<std::string> FilesUnder(const std::filesystem::path& root, const std
     if (!std::filesystem::is_directory(root / folder, ec)) return files;
     for (auto it = std::filesystem::recursive_directory_iterator(root / folder, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file(ec)) files.push_back(std::filesystem::relative(it->path(), root, ec).generic_string());
+        if (it->is_regular_file(ec))
+            files.push_back(std::filesystem::relative(it->path(), root, ec).generic_string());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -55,7 +58,8 @@ std::vector<std::string> FilesUnder(const std::filesystem::path& root, const std
 
 }  // namespace
 
-ContentProblems CheckContent(const std::filesystem::path& contentDir, const std::vector<std::filesystem::path>& assetRoots,
+ContentProblems CheckContent(const std::filesystem::path& contentDir,
+                             const std::vector<std::filesystem::path>& assetRoots,
                              const std::function<bool(const std::string& scene)>& builtInCode) {
     Runtime runtime;
     ContentLibrary& library = runtime.Service<ContentLibrary>();
@@ -73,7 +77,8 @@ ContentProblems CheckContent(const std::filesystem::path& contentDir, const std:
     for (const std::string& scene : scenes) {
         if (!std::filesystem::is_regular_file(contentDir / "scenes" / (scene + ".json"), ec)) {
             if (builtInCode && builtInCode(scene)) continue;
-            library.Report({"build.json", "", "scenes", "the scene '" + scene + "' has no file scenes/" + scene + ".json"});
+            library.Report({"build.json", "", "scenes",
+                            "the scene '" + scene + "' has no file scenes/" + scene + ".json"});
             continue;
         }
         library.LoadSceneTemplate(scene);
@@ -93,7 +98,8 @@ ContentProblems CheckContent(const std::filesystem::path& contentDir, const std:
     for (const std::string& file : FilesUnder(contentDir, ".")) {
         const std::string path = file.rfind("./", 0) == 0 ? file.substr(2) : file;
         std::string error;
-        if (CheckAsset(library.assets(), path, error) && !error.empty()) library.Report({path, "", "", error});
+        if (CheckAsset(library.assets(), path, error) && !error.empty())
+            library.Report({path, "", "", error});
     }
 
     // A broken asset is named where it is used and again on its own: list each problem once.

@@ -1,11 +1,11 @@
 #include "ContentFileBuilder.h"
 
-#include "engine/core/Runtime.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
@@ -31,13 +31,17 @@ std::string JoinPath(const std::string& parent, const std::string& name) {
 
 }  // namespace
 
-void ContentFileBuilder::AddProblem(const std::string& object, const std::string& field, const std::string& message) {
+void ContentFileBuilder::AddProblem(const std::string& object, const std::string& field,
+                                    const std::string& message) {
     problems_.push_back({file_, object, field, message});
 }
 
-void ContentFileBuilder::Problem(const std::string& message) { AddProblem(object_, fieldPath(), message); }
+void ContentFileBuilder::Problem(const std::string& message) {
+    AddProblem(object_, fieldPath(), message);
+}
 
-void ContentFileBuilder::Reference(const nlohmann::json& value, std::function<std::string(GameObject&)> assign) {
+void ContentFileBuilder::Reference(const nlohmann::json& value,
+                                   std::function<std::string(GameObject&)> assign) {
     PendingReference ref;
     ref.assign = std::move(assign);
     ref.object = object_;
@@ -48,7 +52,8 @@ void ContentFileBuilder::Reference(const nlohmann::json& value, std::function<st
             Problem("an empty reference path (write null for no reference)");
             return;
         }
-    } else if (value.is_object() && value.size() == 1 && value.contains("template") && value["template"].is_string()) {
+    } else if (value.is_object() && value.size() == 1 && value.contains("template") &&
+               value["template"].is_string()) {
         ref.path = value["template"].get<std::string>();
         ref.isTemplate = true;
     } else {
@@ -61,7 +66,8 @@ void ContentFileBuilder::Reference(const nlohmann::json& value, std::function<st
 
 namespace {
 // Every object below `from` at the path of names `parts[i..]`.
-void CollectAtPath(Transform& from, const std::vector<std::string>& parts, std::size_t i, std::vector<GameObject*>& out) {
+void CollectAtPath(Transform& from, const std::vector<std::string>& parts, std::size_t i,
+                   std::vector<GameObject*>& out) {
     if (i == parts.size()) {
         out.push_back(&from.gameObject());
         return;
@@ -99,12 +105,14 @@ void ContentFileBuilder::ResolveReferences() {
         } else {
             const std::vector<GameObject*> found = FindByPath(ref.path);
             if (found.empty()) {
-                AddProblem(ref.object, ref.field, "the reference '" + ref.path + "' resolves to nothing in this file");
+                AddProblem(ref.object, ref.field,
+                           "the reference '" + ref.path + "' resolves to nothing in this file");
                 continue;
             }
             if (found.size() > 1) {
-                AddProblem(ref.object, ref.field, "the reference '" + ref.path + "' is ambiguous: " +
-                                                      std::to_string(found.size()) + " objects have that path");
+                AddProblem(ref.object, ref.field,
+                           "the reference '" + ref.path + "' is ambiguous: " + std::to_string(found.size()) +
+                               " objects have that path");
                 continue;
             }
             target = found[0];
@@ -115,9 +123,11 @@ void ContentFileBuilder::ResolveReferences() {
     pending_.clear();
 }
 
-GameObject* ContentFileBuilder::Build(const nlohmann::json& json, Transform* parent, const std::string& parentPath) {
+GameObject* ContentFileBuilder::Build(const nlohmann::json& json, Transform* parent,
+                                      const std::string& parentPath) {
     if (!json.is_object()) {
-        AddProblem(parentPath, "", "an object must be written as a JSON object, got " + ValueReaders::DescribeJson(json));
+        AddProblem(parentPath, "",
+                   "an object must be written as a JSON object, got " + ValueReaders::DescribeJson(json));
         return nullptr;
     }
     if (json.contains("template")) return BuildTemplateInstance(json, parent, parentPath);
@@ -127,13 +137,15 @@ GameObject* ContentFileBuilder::Build(const nlohmann::json& json, Transform* par
         if (json["name"].is_string() && !json["name"].get<std::string>().empty()) {
             name = json["name"].get<std::string>();
         } else {
-            AddProblem(JoinPath(parentPath, "?"), "name", "expected a non-empty text, got " + ValueReaders::DescribeJson(json["name"]));
+            AddProblem(JoinPath(parentPath, "?"), "name",
+                       "expected a non-empty text, got " + ValueReaders::DescribeJson(json["name"]));
         }
     }
     const std::string saved = object_;
     object_ = JoinPath(parentPath, name);
     for (auto it = json.begin(); it != json.end(); ++it) {
-        if (!Allowed(it.key(), {"name", "tag", "active", "transform", "rectTransform", "components", "children"})) {
+        if (!Allowed(it.key(),
+                     {"name", "tag", "active", "transform", "rectTransform", "components", "children"})) {
             AddProblem(object_, it.key(), "an object has no setting '" + it.key() + "'");
         }
     }
@@ -176,7 +188,8 @@ GameObject* ContentFileBuilder::BuildTemplateInstance(const nlohmann::json& json
     }
     object_ = JoinPath(parentPath, name);
     for (auto it = json.begin(); it != json.end(); ++it) {
-        if (!Allowed(it.key(), {"template", "name", "tag", "active", "transform", "components", "children", "overrides"})) {
+        if (!Allowed(it.key(), {"template", "name", "tag", "active", "transform", "components", "children",
+                                "overrides"})) {
             AddProblem(object_, it.key(), "a template instance has no setting '" + it.key() + "'");
         }
     }
@@ -235,9 +248,10 @@ void ContentFileBuilder::ReadOverrides(const nlohmann::json& list, GameObject& i
     for (std::size_t i = 0; i < list.size(); ++i) {
         const auto& o = list[i];
         const std::string where = "overrides[" + std::to_string(i) + "]";
-        if (!o.is_object() || !o.contains("component") || !o["component"].is_string() || !o.contains("fields") ||
-            !o["fields"].is_object()) {
-            AddProblem(object_, where, "an override is {\"path\", \"component\", \"index\", \"fields\": {...}}");
+        if (!o.is_object() || !o.contains("component") || !o["component"].is_string() ||
+            !o.contains("fields") || !o["fields"].is_object()) {
+            AddProblem(object_, where,
+                       "an override is {\"path\", \"component\", \"index\", \"fields\": {...}}");
             continue;
         }
         for (auto it = o.begin(); it != o.end(); ++it) {
@@ -247,9 +261,13 @@ void ContentFileBuilder::ReadOverrides(const nlohmann::json& list, GameObject& i
         }
         GameObject* target = &instance;
         if (o.contains("path") && !(o["path"].is_string() && o["path"].get<std::string>().empty())) {
-            Transform* found = o["path"].is_string() ? instance.transform().Find(o["path"].get<std::string>()) : nullptr;
+            Transform* found =
+                o["path"].is_string() ? instance.transform().Find(o["path"].get<std::string>()) : nullptr;
             if (!found) {
-                AddProblem(object_, where + ".path", "the instance has no object at '" + (o["path"].is_string() ? o["path"].get<std::string>() : std::string("?")) + "'");
+                AddProblem(object_, where + ".path",
+                           "the instance has no object at '" +
+                               (o["path"].is_string() ? o["path"].get<std::string>() : std::string("?")) +
+                               "'");
                 continue;
             }
             target = &found->gameObject();
@@ -278,11 +296,13 @@ void ContentFileBuilder::ReadOverrides(const nlohmann::json& list, GameObject& i
             }
         }
         if (!component) {
-            AddProblem(object_, where, "'" + target->name() + "' has no " + typeName + " number " + std::to_string(index));
+            AddProblem(object_, where,
+                       "'" + target->name() + "' has no " + typeName + " number " + std::to_string(index));
             continue;
         }
         const std::string saved = object_;
-        object_ = JoinPath(object_, o.contains("path") && o["path"].is_string() ? o["path"].get<std::string>() : "");
+        object_ = JoinPath(object_,
+                           o.contains("path") && o["path"].is_string() ? o["path"].get<std::string>() : "");
         if (!object_.empty() && object_.back() == '/') object_.pop_back();
         ReadComponentFields(o["fields"], *type, *component);
         object_ = saved;
@@ -291,19 +311,26 @@ void ContentFileBuilder::ReadOverrides(const nlohmann::json& list, GameObject& i
 
 void ContentFileBuilder::ReadObjectSettings(const nlohmann::json& json, GameObject& object, bool) {
     if (json.contains("tag")) {
-        if (json["tag"].is_string()) object.SetTag(json["tag"].get<std::string>());
-        else AddProblem(object_, "tag", "expected a text, got " + ValueReaders::DescribeJson(json["tag"]));
+        if (json["tag"].is_string())
+            object.SetTag(json["tag"].get<std::string>());
+        else
+            AddProblem(object_, "tag", "expected a text, got " + ValueReaders::DescribeJson(json["tag"]));
     }
     if (json.contains("active")) {
-        if (json["active"].is_boolean()) object.SetActive(json["active"].get<bool>());
-        else AddProblem(object_, "active", "expected true or false, got " + ValueReaders::DescribeJson(json["active"]));
+        if (json["active"].is_boolean())
+            object.SetActive(json["active"].get<bool>());
+        else
+            AddProblem(object_, "active",
+                       "expected true or false, got " + ValueReaders::DescribeJson(json["active"]));
     }
     if (json.contains("transform")) ReadTransform(json["transform"], object.transform());
 }
 
 void ContentFileBuilder::ReadTransform(const nlohmann::json& json, Transform& transform) {
     if (!json.is_object()) {
-        AddProblem(object_, "transform", "expected {\"position\", \"rotation\", \"scale\"}, got " + ValueReaders::DescribeJson(json));
+        AddProblem(
+            object_, "transform",
+            "expected {\"position\", \"rotation\", \"scale\"}, got " + ValueReaders::DescribeJson(json));
         return;
     }
     for (auto it = json.begin(); it != json.end(); ++it) {
@@ -312,19 +339,22 @@ void ContentFileBuilder::ReadTransform(const nlohmann::json& json, Transform& tr
             Vector3 p;
             const bool read = Read(it.value(), p);
             if (read && !Within(p, kFarthestPosition))
-                Problem(fmt::format("expected a position within {} of the origin on each axis, got {}", kFarthestPosition,
-                                    it.value().dump()));
-            else if (read) transform.SetLocalPosition(p);
+                Problem(fmt::format("expected a position within {} of the origin on each axis, got {}",
+                                    kFarthestPosition, it.value().dump()));
+            else if (read)
+                transform.SetLocalPosition(p);
         } else if (it.key() == "rotation") {
             Vector3 e;
             if (Read(it.value(), e)) transform.SetLocalEulerAngles(e);
         } else if (it.key() == "scale") {
             Vector3 s(1);
-            const bool read = it.value().is_number() ? (s = Vector3(it.value().get<float>()), true) : Read(it.value(), s);
+            const bool read =
+                it.value().is_number() ? (s = Vector3(it.value().get<float>()), true) : Read(it.value(), s);
             if (read && !Within(s, kLargestScale))
                 Problem(fmt::format("expected a scale from -{0} to {0} on each axis, got {1}", kLargestScale,
                                     it.value().dump()));
-            else if (read) transform.SetLocalScale(s);
+            else if (read)
+                transform.SetLocalScale(s);
         } else {
             Problem("a transform has no setting '" + it.key() + "' (position, rotation, scale)");
         }
@@ -336,7 +366,8 @@ void ContentFileBuilder::ReadComponents(const nlohmann::json& json, GameObject& 
     if (!json.contains("components")) return;
     const auto& list = json["components"];
     if (!list.is_array()) {
-        AddProblem(object_, "components", "expected a list of components, got " + ValueReaders::DescribeJson(list));
+        AddProblem(object_, "components",
+                   "expected a list of components, got " + ValueReaders::DescribeJson(list));
         return;
     }
     const TypeRegistry& registry = TypeRegistry::Get();
@@ -367,8 +398,8 @@ void ContentFileBuilder::ReadComponents(const nlohmann::json& json, GameObject& 
     }
 }
 
-void ContentFileBuilder::ReadComponentFields(const nlohmann::json& json, const ComponentType& type, Component& component,
-                                             bool plainFields) {
+void ContentFileBuilder::ReadComponentFields(const nlohmann::json& json, const ComponentType& type,
+                                             Component& component, bool plainFields) {
     for (auto it = json.begin(); it != json.end(); ++it) {
         const std::string& key = it.key();
         const nlohmann::json& value = it.value();
@@ -386,8 +417,10 @@ void ContentFileBuilder::ReadComponentFields(const nlohmann::json& json, const C
         }
         PushField(type.name + "." + key);
         if (!plainFields && key == "enabled") {
-            if (value.is_boolean()) component.SetEnabled(value.get<bool>());
-            else Problem("expected true or false, got " + ValueReaders::DescribeJson(value));
+            if (value.is_boolean())
+                component.SetEnabled(value.get<bool>());
+            else
+                Problem("expected true or false, got " + ValueReaders::DescribeJson(value));
             PopField();
             continue;
         }
@@ -411,8 +444,10 @@ void ContentFileBuilder::ReadComponentFields(const nlohmann::json& json, const C
                     for (std::size_t i = 0; i < value.size(); ++i) {
                         PushField("[" + std::to_string(i) + "]");
                         // An empty entry keeps its place in the list.
-                        if (value[i].is_null()) Problem("a list of references cannot hold null");
-                        else Reference(value[i], assign);
+                        if (value[i].is_null())
+                            Problem("a list of references cannot hold null");
+                        else
+                            Reference(value[i], assign);
                         PopField();
                     }
                 }
@@ -424,7 +459,8 @@ void ContentFileBuilder::ReadComponentFields(const nlohmann::json& json, const C
             // A vector says which of its axes is wrong by showing them all.
             const bool vector = value.is_array() && value.size() <= 4;
             if (!requirement.empty())
-                Problem("expected " + requirement + ", got " + (vector ? value.dump() : ValueReaders::DescribeJson(value)));
+                Problem("expected " + requirement + ", got " +
+                        (vector ? value.dump() : ValueReaders::DescribeJson(value)));
         }
         PopField();
     }
@@ -434,11 +470,13 @@ void ContentFileBuilder::ReadChildren(const nlohmann::json& json, GameObject& ob
     if (!json.contains("children")) return;
     const auto& list = json["children"];
     if (!list.is_array()) {
-        AddProblem(object_, "children", "expected a list of objects, got " + ValueReaders::DescribeJson(list));
+        AddProblem(object_, "children",
+                   "expected a list of objects, got " + ValueReaders::DescribeJson(list));
         return;
     }
     if (depth_ + 1 >= kDeepestNesting) {
-        AddProblem(object_, "children", "objects nest more than " + std::to_string(kDeepestNesting) + " levels deep");
+        AddProblem(object_, "children",
+                   "objects nest more than " + std::to_string(kDeepestNesting) + " levels deep");
         return;
     }
     ++depth_;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/content/ContentLibrary.h"
-#include "engine/content/ValueReaders.h"
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/ValueReaders.h"
 
 namespace engine {
 
@@ -13,7 +13,8 @@ namespace engine {
 // resolves the file's references once all of its objects exist.
 class ContentFileBuilder : public ReadContext {
 public:
-    ContentFileBuilder(ContentLibrary& library, std::string file) : library_(library), file_(std::move(file)) {}
+    ContentFileBuilder(ContentLibrary& library, std::string file)
+        : library_(library), file_(std::move(file)) {}
 
     AssetDatabase& assets() override { return library_.assets(); }
     void Problem(const std::string& message) override;
@@ -37,7 +38,8 @@ private:
         std::string field;
     };
 
-    GameObject* BuildTemplateInstance(const nlohmann::json& json, Transform* parent, const std::string& parentPath);
+    GameObject* BuildTemplateInstance(const nlohmann::json& json, Transform* parent,
+                                      const std::string& parentPath);
     void ReadObjectSettings(const nlohmann::json& json, GameObject& object, bool instance);
     void ReadTransform(const nlohmann::json& json, Transform& transform);
     void ReadComponents(const nlohmann::json& json, GameObject& object);

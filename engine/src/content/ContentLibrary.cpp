@@ -1,18 +1,21 @@
 #include "engine/content/ContentLibrary.h"
 
+#include <algorithm>
+
 #include "ContentFileBuilder.h"
 #include "engine/content/AssetJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/FontLibrary.h"
 
-#include <algorithm>
-
 namespace engine {
 
-ContentLibrary& ContentLibrary::Current() { return Runtime::Current().Service<ContentLibrary>(); }
+ContentLibrary& ContentLibrary::Current() {
+    return Runtime::Current().Service<ContentLibrary>();
+}
 
-void ContentLibrary::Configure(const std::filesystem::path& contentDir, std::vector<std::filesystem::path> assetRoots) {
+void ContentLibrary::Configure(const std::filesystem::path& contentDir,
+                               std::vector<std::filesystem::path> assetRoots) {
     RegisterContentValueTypes();
     contentDir_ = contentDir;
     assetRoots.insert(assetRoots.begin(), contentDir);
@@ -100,7 +103,8 @@ bool ContentLibrary::Install(Runtime& runtime) {
 std::string ContentLibrary::TemplateFailure(const std::string& path) const {
     std::error_code ec;
     const std::filesystem::path relative(path);
-    if (path.empty() || relative.is_absolute() || !std::filesystem::is_regular_file(contentDir_ / relative, ec)) {
+    if (path.empty() || relative.is_absolute() ||
+        !std::filesystem::is_regular_file(contentDir_ / relative, ec)) {
         return "missing template '" + path + "'";
     }
     return "the template '" + path + "' failed to load";
@@ -109,7 +113,8 @@ std::string ContentLibrary::TemplateFailure(const std::string& path) const {
 GameObject* ContentLibrary::LoadTemplate(const std::string& path, bool reportMissing) {
     if (auto it = templates_.find(path); it != templates_.end()) {
         // A template still being built is complete by the time anything copies it.
-        if (!it->second.root && it->second.done && reportMissing && logProblems_) Log::Error("{}", TemplateFailure(path));
+        if (!it->second.root && it->second.done && reportMissing && logProblems_)
+            Log::Error("{}", TemplateFailure(path));
         return it->second.root;
     }
     if (!reportMissing && TemplateFailure(path).rfind("missing", 0) == 0) {

@@ -17,18 +17,24 @@ namespace {
 
 const char* ArgKindName(std::size_t kind) {
     switch (kind) {
-        case 1: return "a whole number";
-        case 2: return "a number";
-        case 3: return "a text";
-        case 4: return "true or false";
-        default: return "no argument";
+        case 1:
+            return "a whole number";
+        case 2:
+            return "a number";
+        case 3:
+            return "a text";
+        case 4:
+            return "true or false";
+        default:
+            return "no argument";
     }
 }
 
 // What is wrong with calling binding's method on `target`, or "".
 std::string CheckBinding(const Binding& b, GameObject& target) {
     const TypeRegistry& registry = TypeRegistry::Get();
-    if (!b.component.empty() && !registry.Find(b.component)) return "unknown component type '" + b.component + "'";
+    if (!b.component.empty() && !registry.Find(b.component))
+        return "unknown component type '" + b.component + "'";
     bool hasComponent = false;
     for (const auto& c : target.components()) {
         const ComponentType* type = registry.Find(std::type_index(typeid(*c)));
@@ -39,13 +45,14 @@ std::string CheckBinding(const Binding& b, GameObject& target) {
         const std::size_t given = b.argument.index();
         const bool fits = given == method->argKind || (method->argKind == 2 && given == 1);
         if (!fits) {
-            return type->name + "." + b.method + " takes " + ArgKindName(method->argKind) + ", the binding gives " +
-                   ArgKindName(given);
+            return type->name + "." + b.method + " takes " + ArgKindName(method->argKind) +
+                   ", the binding gives " + ArgKindName(given);
         }
         return {};
     }
     if (!b.component.empty() && !hasComponent) return "'" + target.name() + "' has no " + b.component;
-    if (b.component.empty()) return "'" + target.name() + "' has no component with a callable method '" + b.method + "'";
+    if (b.component.empty())
+        return "'" + target.name() + "' has no component with a callable method '" + b.method + "'";
     return b.component + " has no callable method '" + b.method + "'";
 }
 
@@ -65,9 +72,10 @@ void RegisterContentValueTypes() {
     RegisterAssetField<Material>("a material", [](const nlohmann::json& v, ReadContext& c, std::string& e) {
         return ParseMaterial(v, "material", c.assets(), e);
     });
-    RegisterAssetField<AnimationClip>("an animation clip", [](const nlohmann::json& v, ReadContext&, std::string& e) {
-        return ParseAnimationClip(v, "clip", e);
-    });
+    RegisterAssetField<AnimationClip>("an animation clip",
+                                      [](const nlohmann::json& v, ReadContext&, std::string& e) {
+                                          return ParseAnimationClip(v, "clip", e);
+                                      });
     RegisterAssetField<SoundData>("a sound");
     RegisterAssetField<FontAsset>("a font");
     RegisterAssetField<AudioClip>("a sound clip");
@@ -132,7 +140,8 @@ void RegisterContentValueTypes() {
         .field("cycles", &ParticleBurst::cycles, NotNegative())
         .field("interval", &ParticleBurst::interval, Positive());
     readers.RegisterEnum<ParticleShape>(
-        {{"Cone", ParticleShape::Cone}, {"Sphere", ParticleShape::Sphere}, {"Box", ParticleShape::Box}}, "emitter shape");
+        {{"Cone", ParticleShape::Cone}, {"Sphere", ParticleShape::Sphere}, {"Box", ParticleShape::Box}},
+        "emitter shape");
 
     readers.RegisterEnum<Ease>({{"Linear", Ease::Linear},
                                 {"OutBack", Ease::OutBack},
@@ -145,11 +154,13 @@ void RegisterContentValueTypes() {
                                 {"OutBounce", Ease::OutBounce}},
                                "ease");
     readers.RegisterEnum<LoopType>(
-        {{"Restart", LoopType::Restart}, {"Yoyo", LoopType::Yoyo}, {"Incremental", LoopType::Incremental}}, "loop type");
-    readers.RegisterEnum<RotateMode>({{"Fast", RotateMode::Fast}, {"FastBeyond360", RotateMode::FastBeyond360}},
-                                     "rotate mode");
-    readers.RegisterEnum<Image::Type>({{"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced}, {"Filled", Image::Type::Filled}},
-                                      "image type");
+        {{"Restart", LoopType::Restart}, {"Yoyo", LoopType::Yoyo}, {"Incremental", LoopType::Incremental}},
+        "loop type");
+    readers.RegisterEnum<RotateMode>(
+        {{"Fast", RotateMode::Fast}, {"FastBeyond360", RotateMode::FastBeyond360}}, "rotate mode");
+    readers.RegisterEnum<Image::Type>(
+        {{"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced}, {"Filled", Image::Type::Filled}},
+        "image type");
     readers.RegisterEnum<Image::FillMethod>({{"Horizontal", Image::FillMethod::Horizontal},
                                              {"Vertical", Image::FillMethod::Vertical},
                                              {"Radial360", Image::FillMethod::Radial360}},

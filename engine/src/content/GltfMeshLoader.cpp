@@ -1,22 +1,20 @@
-#include "engine/content/AssetDatabase.h"
-
-#include "content/GltfDataUris.h"
-
-#include <tiny_gltf.h>
-
-#include <glm/gtc/matrix_inverse.hpp>
-#include <glm/gtc/type_ptr.hpp>
-
 #include <fmt/format.h>
+#include <tiny_gltf.h>
 
 #include <cmath>
 #include <cstring>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
 #include <map>
+
+#include "content/GltfDataUris.h"
+#include "engine/content/AssetDatabase.h"
 
 namespace engine {
 namespace {
 
-bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
+bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
+               void*) {
     return true;  // textures come from the asset database, not from inside mesh files
 }
 
@@ -49,12 +47,14 @@ bool FileInFolderExists(const std::string& path, void* folder) {
     return InsideFolder(path, *static_cast<MeshFolder*>(folder)) && tinygltf::FileExists(path, nullptr);
 }
 
-bool ReadFileInFolder(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* folder) {
+bool ReadFileInFolder(std::vector<unsigned char>* out, std::string* err, const std::string& path,
+                      void* folder) {
     if (const std::vector<unsigned char>* bytes = static_cast<MeshFolder*>(folder)->Embedded(path)) {
         *out = *bytes;
         return true;
     }
-    if (InsideFolder(path, *static_cast<MeshFolder*>(folder))) return tinygltf::ReadWholeFile(out, err, path, nullptr);
+    if (InsideFolder(path, *static_cast<MeshFolder*>(folder)))
+        return tinygltf::ReadWholeFile(out, err, path, nullptr);
     if (err) *err = "outside the mesh's folder";
     return false;
 }
@@ -68,8 +68,9 @@ bool NoWriting(std::string* err, const std::string&, const std::vector<unsigned 
 constexpr float kFarthestPosition = 1e5f;
 
 bool UsablePosition(const Vector3& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::abs(p.x) <= kFarthestPosition &&
-           std::abs(p.y) <= kFarthestPosition && std::abs(p.z) <= kFarthestPosition;
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) &&
+           std::abs(p.x) <= kFarthestPosition && std::abs(p.y) <= kFarthestPosition &&
+           std::abs(p.z) <= kFarthestPosition;
 }
 
 // Reads one element component of an accessor as a float (normalized integers become [0, 1] or [-1, 1]).
@@ -80,7 +81,8 @@ float ComponentAt(const unsigned char* p, int componentType, bool normalized) {
             std::memcpy(&f, p, sizeof f);
             return f;
         }
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return normalized ? *p / 255.0f : *p;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+            return normalized ? *p / 255.0f : *p;
         case TINYGLTF_COMPONENT_TYPE_BYTE: {
             const auto v = static_cast<signed char>(*p);
             return normalized ? std::max(v / 127.0f, -1.0f) : v;
@@ -100,13 +102,15 @@ float ComponentAt(const unsigned char* p, int componentType, bool normalized) {
             std::memcpy(&v, p, sizeof v);
             return static_cast<float>(v);
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
 std::uint32_t IndexAt(const unsigned char* p, int componentType) {
     switch (componentType) {
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return *p;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+            return *p;
         case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
             std::uint16_t v;
             std::memcpy(&v, p, sizeof v);
@@ -121,8 +125,9 @@ std::uint32_t IndexAt(const unsigned char* p, int componentType) {
 }
 
 // The bytes of a buffer view range, checked against the buffer; nullptr with `error` set.
-const unsigned char* ViewBytes(const tinygltf::Model& model, int viewIndex, std::size_t offset, std::size_t stride,
-                               std::size_t count, std::size_t elementSize, std::string& error) {
+const unsigned char* ViewBytes(const tinygltf::Model& model, int viewIndex, std::size_t offset,
+                               std::size_t stride, std::size_t count, std::size_t elementSize,
+                               std::string& error) {
     if (viewIndex < 0 || viewIndex >= static_cast<int>(model.bufferViews.size())) {
         error = "a buffer view index is out of range";
         return nullptr;
@@ -173,8 +178,8 @@ bool ReadFloats(const tinygltf::Model& model, int accessorIndex, int components,
     if (a.bufferView >= 0) {
         const auto& view = model.bufferViews[static_cast<std::size_t>(a.bufferView)];
         const int stride = a.ByteStride(view);
-        if (stride <= 0 || !ViewBytes(model, a.bufferView, a.byteOffset, static_cast<std::size_t>(stride), count,
-                                      static_cast<std::size_t>(have * size), error)) {
+        if (stride <= 0 || !ViewBytes(model, a.bufferView, a.byteOffset, static_cast<std::size_t>(stride),
+                                      count, static_cast<std::size_t>(have * size), error)) {
             if (error.empty()) error = "an accessor has a bad byte stride";
             return false;
         }
@@ -187,24 +192,29 @@ bool ReadFloats(const tinygltf::Model& model, int accessorIndex, int components,
             error = "an accessor has a bad byte stride";
             return false;
         }
-        const unsigned char* base = ViewBytes(model, a.bufferView, a.byteOffset, static_cast<std::size_t>(stride), count,
-                                              static_cast<std::size_t>(have * size), error);
+        const unsigned char* base =
+            ViewBytes(model, a.bufferView, a.byteOffset, static_cast<std::size_t>(stride), count,
+                      static_cast<std::size_t>(have * size), error);
         if (!base) return false;
         for (std::size_t i = 0; i < count; ++i) {
             for (int c = 0; c < std::min(have, components); ++c) {
-                out[i * components + c] = ComponentAt(base + i * stride + c * size, a.componentType, a.normalized);
+                out[i * components + c] =
+                    ComponentAt(base + i * stride + c * size, a.componentType, a.normalized);
             }
         }
     }
     if (a.sparse.isSparse) {
         const std::size_t n = static_cast<std::size_t>(a.sparse.count);
-        const int indexSize = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.sparse.indices.componentType));
-        const unsigned char* indices = ViewBytes(model, a.sparse.indices.bufferView, a.sparse.indices.byteOffset,
-                                                 static_cast<std::size_t>(indexSize), n, static_cast<std::size_t>(indexSize), error);
-        const unsigned char* values = indices ? ViewBytes(model, a.sparse.values.bufferView, a.sparse.values.byteOffset,
-                                                          static_cast<std::size_t>(have * size), n,
-                                                          static_cast<std::size_t>(have * size), error)
-                                              : nullptr;
+        const int indexSize =
+            tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.sparse.indices.componentType));
+        const unsigned char* indices =
+            ViewBytes(model, a.sparse.indices.bufferView, a.sparse.indices.byteOffset,
+                      static_cast<std::size_t>(indexSize), n, static_cast<std::size_t>(indexSize), error);
+        const unsigned char* values =
+            indices ? ViewBytes(model, a.sparse.values.bufferView, a.sparse.values.byteOffset,
+                                static_cast<std::size_t>(have * size), n,
+                                static_cast<std::size_t>(have * size), error)
+                    : nullptr;
         if (!values) return false;
         for (std::size_t k = 0; k < n; ++k) {
             const std::uint32_t i = IndexAt(indices + k * indexSize, a.sparse.indices.componentType);
@@ -213,14 +223,16 @@ bool ReadFloats(const tinygltf::Model& model, int accessorIndex, int components,
                 return false;
             }
             for (int c = 0; c < std::min(have, components); ++c) {
-                out[i * components + c] = ComponentAt(values + k * have * size + c * size, a.componentType, a.normalized);
+                out[i * components + c] =
+                    ComponentAt(values + k * have * size + c * size, a.componentType, a.normalized);
             }
         }
     }
     return true;
 }
 
-bool ReadIndices(const tinygltf::Model& model, int accessorIndex, std::vector<std::uint32_t>& out, std::string& error) {
+bool ReadIndices(const tinygltf::Model& model, int accessorIndex, std::vector<std::uint32_t>& out,
+                 std::string& error) {
     if (accessorIndex < 0 || accessorIndex >= static_cast<int>(model.accessors.size())) {
         error = "an index accessor is out of range";
         return false;
@@ -242,8 +254,8 @@ bool ReadIndices(const tinygltf::Model& model, int accessorIndex, std::vector<st
         error = "an index accessor has a bad byte stride";
         return false;
     }
-    const unsigned char* base = ViewBytes(model, a.bufferView, a.byteOffset, static_cast<std::size_t>(stride), a.count,
-                                          static_cast<std::size_t>(size), error);
+    const unsigned char* base = ViewBytes(model, a.bufferView, a.byteOffset, static_cast<std::size_t>(stride),
+                                          a.count, static_cast<std::size_t>(size), error);
     if (!base) return false;
     out.resize(a.count);  // bounded by the buffer: ViewBytes checked the range
     for (std::size_t i = 0; i < a.count; ++i) out[i] = IndexAt(base + i * stride, a.componentType);
@@ -260,24 +272,27 @@ std::vector<std::string> TargetNames(const tinygltf::Mesh& mesh) {
     if (mesh.extras.IsObject() && mesh.extras.Has("targetNames")) {
         const tinygltf::Value& list = mesh.extras.Get("targetNames");
         for (std::size_t i = 0; list.IsArray() && i < list.ArrayLen(); ++i) {
-            names.push_back(list.Get(static_cast<int>(i)).IsString() ? list.Get(static_cast<int>(i)).Get<std::string>()
-                                                                     : std::string());
+            names.push_back(list.Get(static_cast<int>(i)).IsString()
+                                ? list.Get(static_cast<int>(i)).Get<std::string>()
+                                : std::string());
         }
     }
     return names;
 }
 
 // Appends one primitive's vertices (and their blend-shape deltas) to the mesh.
-bool AppendVertices(const tinygltf::Model& model, const tinygltf::Primitive& p, std::size_t targetCount, Mesh& mesh,
-                    bool& anyNormals, bool& anyTangents, bool& anyUvs, bool& anyColors, std::string& error) {
+bool AppendVertices(const tinygltf::Model& model, const tinygltf::Primitive& p, std::size_t targetCount,
+                    Mesh& mesh, bool& anyNormals, bool& anyTangents, bool& anyUvs, bool& anyColors,
+                    std::string& error) {
     std::vector<float> positions;
     if (!ReadFloats(model, Attribute(p, "POSITION"), 3, positions, error)) return false;
     const std::size_t n = positions.size() / 3;
     for (std::size_t i = 0; i < n; ++i) {
         const Vector3 position(positions[i * 3], positions[i * 3 + 1], positions[i * 3 + 2]);
         if (!UsablePosition(position)) {
-            error = fmt::format("POSITION of vertex {} is ({}, {}, {}): positions must be finite and within {} of the origin",
-                                i, position.x, position.y, position.z, kFarthestPosition);
+            error = fmt::format(
+                "POSITION of vertex {} is ({}, {}, {}): positions must be finite and within {} of the origin",
+                i, position.x, position.y, position.z, kFarthestPosition);
             return false;
         }
         mesh.vertices.push_back(position);
@@ -296,14 +311,27 @@ bool AppendVertices(const tinygltf::Model& model, const tinygltf::Primitive& p, 
         return true;
     };
     // glTF's v runs down the picture, the engine's up; the bitangent sign flips with it.
-    if (!fill(Attribute(p, "NORMAL"), 3, [&](const float* v) { mesh.normals.push_back(v ? Vector3(v[0], v[1], v[2]) : Vector3(0, 1, 0)); })) return false;
-    if (!fill(Attribute(p, "TANGENT"), 4, [&](const float* v) { mesh.tangents.push_back(v ? Vector4(v[0], v[1], v[2], -v[3]) : Vector4(1, 0, 0, 1)); })) return false;
-    if (!fill(Attribute(p, "TEXCOORD_0"), 2, [&](const float* v) { mesh.uv.push_back(v ? Vector2(v[0], 1.0f - v[1]) : Vector2(0)); })) return false;
+    if (!fill(Attribute(p, "NORMAL"), 3, [&](const float* v) {
+            mesh.normals.push_back(v ? Vector3(v[0], v[1], v[2]) : Vector3(0, 1, 0));
+        }))
+        return false;
+    if (!fill(Attribute(p, "TANGENT"), 4, [&](const float* v) {
+            mesh.tangents.push_back(v ? Vector4(v[0], v[1], v[2], -v[3]) : Vector4(1, 0, 0, 1));
+        }))
+        return false;
+    if (!fill(Attribute(p, "TEXCOORD_0"), 2,
+              [&](const float* v) { mesh.uv.push_back(v ? Vector2(v[0], 1.0f - v[1]) : Vector2(0)); }))
+        return false;
     const int colorAccessor = Attribute(p, "COLOR_0");
-    const int colorComponents = colorAccessor >= 0 && model.accessors[static_cast<std::size_t>(colorAccessor)].type == TINYGLTF_TYPE_VEC3 ? 3 : 4;
+    const int colorComponents =
+        colorAccessor >= 0 &&
+                model.accessors[static_cast<std::size_t>(colorAccessor)].type == TINYGLTF_TYPE_VEC3
+            ? 3
+            : 4;
     if (!fill(colorAccessor, colorComponents, [&](const float* v) {
             mesh.colors.push_back(v ? Color(v[0], v[1], v[2], colorComponents == 4 ? v[3] : 1.0f) : Color(1));
-        })) return false;
+        }))
+        return false;
     anyNormals |= Attribute(p, "NORMAL") >= 0;
     anyTangents |= Attribute(p, "TANGENT") >= 0;
     anyUvs |= Attribute(p, "TEXCOORD_0") >= 0;
@@ -320,9 +348,18 @@ bool AppendVertices(const tinygltf::Model& model, const tinygltf::Primitive& p, 
             auto it = target.find(name);
             return fill(it == target.end() ? -1 : it->second, 3, store);
         };
-        if (!delta("POSITION", [&](const float* v) { shape.deltaPositions.push_back(v ? Vector3(v[0], v[1], v[2]) : Vector3(0)); })) return false;
-        if (!delta("NORMAL", [&](const float* v) { shape.deltaNormals.push_back(v ? Vector3(v[0], v[1], v[2]) : Vector3(0)); })) return false;
-        if (!delta("TANGENT", [&](const float* v) { shape.deltaTangents.push_back(v ? Vector4(v[0], v[1], v[2], 0) : Vector4(0)); })) return false;
+        if (!delta("POSITION", [&](const float* v) {
+                shape.deltaPositions.push_back(v ? Vector3(v[0], v[1], v[2]) : Vector3(0));
+            }))
+            return false;
+        if (!delta("NORMAL", [&](const float* v) {
+                shape.deltaNormals.push_back(v ? Vector3(v[0], v[1], v[2]) : Vector3(0));
+            }))
+            return false;
+        if (!delta("TANGENT", [&](const float* v) {
+                shape.deltaTangents.push_back(v ? Vector4(v[0], v[1], v[2], 0) : Vector4(0));
+            }))
+            return false;
     }
     return true;
 }
@@ -411,16 +448,20 @@ bool CheckPlacedPositions(const Mesh& mesh, std::string& error) {
     for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
         const Vector3& v = mesh.vertices[i];
         if (!UsablePosition(v)) {
-            error = fmt::format("its nodes place vertex {} at ({}, {}, {}): positions must be finite and within {} of the origin",
-                                i, v.x, v.y, v.z, kFarthestPosition);
+            error = fmt::format(
+                "its nodes place vertex {} at ({}, {}, {}): positions must be finite and within {} of the "
+                "origin",
+                i, v.x, v.y, v.z, kFarthestPosition);
             return false;
         }
         for (const BlendShape& shape : mesh.blendShapes) {
             if (i >= shape.deltaPositions.size()) break;
             const Vector3 moved = v + shape.deltaPositions[i];
             if (!UsablePosition(moved)) {
-                error = fmt::format("the blend shape '{}' moves vertex {} to ({}, {}, {}): positions must be finite and within {} of the origin",
-                                    shape.name, i, moved.x, moved.y, moved.z, kFarthestPosition);
+                error = fmt::format(
+                    "the blend shape '{}' moves vertex {} to ({}, {}, {}): positions must be finite and "
+                    "within {} of the origin",
+                    shape.name, i, moved.x, moved.y, moved.z, kFarthestPosition);
                 return false;
             }
         }
@@ -435,7 +476,8 @@ MeshPtr LoadGltfMesh(const std::filesystem::path& file, const std::string& meshN
     loader.SetImageLoader(&SkipImage, nullptr);
     const std::string folderName = file.has_parent_path() ? file.parent_path().string() : std::string();
     MeshFolder folder{folderName.empty() ? std::string() : folderName + "/", {}};
-    loader.SetFsCallbacks({&FileInFolderExists, &tinygltf::ExpandFilePath, &ReadFileInFolder, &NoWriting, &folder});
+    loader.SetFsCallbacks(
+        {&FileInFolderExists, &tinygltf::ExpandFilePath, &ReadFileInFolder, &NoWriting, &folder});
     tinygltf::Model model;
     std::string err, warn;
     const bool binary = file.extension() == ".glb";
@@ -497,7 +539,8 @@ MeshPtr LoadGltfMesh(const std::filesystem::path& file, const std::string& meshN
     const std::vector<std::string> names = TargetNames(source);
     mesh->blendShapes.resize(targetCount);
     for (std::size_t t = 0; t < targetCount; ++t) {
-        mesh->blendShapes[t].name = t < names.size() && !names[t].empty() ? names[t] : "Key " + std::to_string(t);
+        mesh->blendShapes[t].name =
+            t < names.size() && !names[t].empty() ? names[t] : "Key " + std::to_string(t);
     }
     bool anyNormals = false, anyTangents = false, anyUvs = false, anyColors = false;
     // Primitives that share their vertex accessors share their vertices.
@@ -514,19 +557,22 @@ MeshPtr LoadGltfMesh(const std::filesystem::path& file, const std::string& meshN
         std::string key;
         for (const auto& [name, accessor] : p.attributes) key += name + "=" + std::to_string(accessor) + ";";
         for (const auto& target : p.targets) {
-            for (const auto& [name, accessor] : target) key += "t" + name + "=" + std::to_string(accessor) + ";";
+            for (const auto& [name, accessor] : target)
+                key += "t" + name + "=" + std::to_string(accessor) + ";";
         }
         std::uint32_t first;
         if (auto it = firstVertexOf.find(key); it != firstVertexOf.end()) {
             first = it->second;
         } else {
             first = static_cast<std::uint32_t>(mesh->vertices.size());
-            if (!AppendVertices(model, p, targetCount, *mesh, anyNormals, anyTangents, anyUvs, anyColors, error)) {
+            if (!AppendVertices(model, p, targetCount, *mesh, anyNormals, anyTangents, anyUvs, anyColors,
+                                error)) {
                 return nullptr;
             }
             firstVertexOf[key] = first;
         }
-        const std::uint32_t count = static_cast<std::uint32_t>(model.accessors[static_cast<std::size_t>(Attribute(p, "POSITION"))].count);
+        const std::uint32_t count = static_cast<std::uint32_t>(
+            model.accessors[static_cast<std::size_t>(Attribute(p, "POSITION"))].count);
         std::vector<std::uint32_t> indices;
         if (p.indices >= 0) {
             if (!ReadIndices(model, p.indices, indices, error)) return nullptr;

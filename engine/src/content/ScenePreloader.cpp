@@ -1,14 +1,13 @@
 #include "engine/content/ScenePreloader.h"
 
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <vector>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSystem.h"
-
-#include <nlohmann/json.hpp>
-
-#include <chrono>
-#include <vector>
 
 namespace engine {
 namespace {
@@ -52,7 +51,9 @@ void ScenePreloader::PlanFile(const std::string& path) {
     if (!planned_.insert(path).second) return;
     ContentLibrary& content = runtime_.Service<ContentLibrary>();
     std::error_code ec;
-    if (path.find("..") != std::string::npos || !std::filesystem::is_regular_file(content.contentDir() / path, ec)) return;
+    if (path.find("..") != std::string::npos ||
+        !std::filesystem::is_regular_file(content.contentDir() / path, ec))
+        return;
     if (const nlohmann::json* json = content.ReadJson(path)) PlanValues(*json);
 }
 
@@ -70,20 +71,30 @@ void ScenePreloader::PlanValues(const nlohmann::json& json) {
         if (!value.is_string()) continue;
         const std::string& text = value.get_ref<const std::string&>();
         const std::string name = Lower(text.substr(0, text.find('#')));
-        if (name.rfind("templates/", 0) == 0 && EndsWith(name, ".json") && !EndsWith(name, ".material.json")) {
+        if (name.rfind("templates/", 0) == 0 && EndsWith(name, ".json") &&
+            !EndsWith(name, ".material.json")) {
             PlanFile(text);
             continue;
         }
         Kind kind;
-        if (EndsWith(name, ".png") || EndsWith(name, ".jpg") || EndsWith(name, ".jpeg")) kind = Kind::Picture;
-        else if (EndsWith(name, ".gltf") || EndsWith(name, ".glb")) kind = Kind::Mesh;
-        else if (EndsWith(name, ".wav") || EndsWith(name, ".ogg") || EndsWith(name, ".flac")) kind = Kind::Sound;
-        else if (EndsWith(name, ".material.json") || (name.rfind("materials/", 0) == 0 && EndsWith(name, ".json"))) kind = Kind::Material;
-        else if (EndsWith(name, ".sprite.json")) kind = Kind::Sprite;
-        else if (EndsWith(name, ".anim.json")) kind = Kind::Animation;
-        else continue;
+        if (EndsWith(name, ".png") || EndsWith(name, ".jpg") || EndsWith(name, ".jpeg"))
+            kind = Kind::Picture;
+        else if (EndsWith(name, ".gltf") || EndsWith(name, ".glb"))
+            kind = Kind::Mesh;
+        else if (EndsWith(name, ".wav") || EndsWith(name, ".ogg") || EndsWith(name, ".flac"))
+            kind = Kind::Sound;
+        else if (EndsWith(name, ".material.json") ||
+                 (name.rfind("materials/", 0) == 0 && EndsWith(name, ".json")))
+            kind = Kind::Material;
+        else if (EndsWith(name, ".sprite.json"))
+            kind = Kind::Sprite;
+        else if (EndsWith(name, ".anim.json"))
+            kind = Kind::Animation;
+        else
+            continue;
         const std::string path = kind == Kind::Mesh ? text : text.substr(0, text.find('#'));
-        if (!assets.Resolve(path).empty() && planned_.insert(std::to_string(static_cast<int>(kind)) + " " + path).second)
+        if (!assets.Resolve(path).empty() &&
+            planned_.insert(std::to_string(static_cast<int>(kind)) + " " + path).second)
             jobs_.push_back({kind, path});
     }
 }
@@ -96,7 +107,8 @@ void ScenePreloader::OnFrame(FramePhase phase, float) {
         jobs_.pop_front();
         Run(job);
     } while (!jobs_.empty() &&
-             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() < frameBudgetMs);
+             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() <
+                 frameBudgetMs);
 }
 
 // Failures are remembered by the asset database and reported where the asset is used.
@@ -109,16 +121,25 @@ void ScenePreloader::Run(const Job& job) {
     };
     std::string error;
     switch (job.kind) {
-        case Kind::Picture: upload(assets.Load<Texture>(job.path, error)); break;
-        case Kind::Mesh: assets.Load<Mesh>(job.path, error); break;
-        case Kind::Sound: assets.Load<AudioClip>(job.path, error); break;
+        case Kind::Picture:
+            upload(assets.Load<Texture>(job.path, error));
+            break;
+        case Kind::Mesh:
+            assets.Load<Mesh>(job.path, error);
+            break;
+        case Kind::Sound:
+            assets.Load<AudioClip>(job.path, error);
+            break;
         case Kind::Material:
-            if (MaterialPtr material = assets.Load<Material>(job.path, error)) upload(material->mainTexture());
+            if (MaterialPtr material = assets.Load<Material>(job.path, error))
+                upload(material->mainTexture());
             break;
         case Kind::Sprite:
             if (SpritePtr sprite = assets.Load<Sprite>(job.path, error)) upload(sprite->texture);
             break;
-        case Kind::Animation: assets.Load<AnimationClip>(job.path, error); break;
+        case Kind::Animation:
+            assets.Load<AnimationClip>(job.path, error);
+            break;
         case Kind::Scene:
             if (job.path != runtime_.ActiveScene().name) content.LoadSceneTemplate(job.path);
             break;

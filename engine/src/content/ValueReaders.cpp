@@ -24,15 +24,22 @@ bool ReadContext::Read(std::type_index type, const nlohmann::json& value, void* 
 
 std::string ValueReaders::DescribeJson(const nlohmann::json& v) {
     switch (v.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return v.get<bool>() ? "true" : "false";
-        case nlohmann::json::value_t::string: return "the text \"" + v.get<std::string>() + "\"";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return v.get<bool>() ? "true" : "false";
+        case nlohmann::json::value_t::string:
+            return "the text \"" + v.get<std::string>() + "\"";
         case nlohmann::json::value_t::number_integer:
         case nlohmann::json::value_t::number_unsigned:
-        case nlohmann::json::value_t::number_float: return "the number " + v.dump();
-        case nlohmann::json::value_t::array: return "a list of " + std::to_string(v.size());
-        case nlohmann::json::value_t::object: return "an object";
-        default: return "a value of another kind";
+        case nlohmann::json::value_t::number_float:
+            return "the number " + v.dump();
+        case nlohmann::json::value_t::array:
+            return "a list of " + std::to_string(v.size());
+        case nlohmann::json::value_t::object:
+            return "an object";
+        default:
+            return "a value of another kind";
     }
 }
 
@@ -54,7 +61,9 @@ std::string ValueReaders::TypeName(std::type_index type) const {
 namespace {
 
 // A JSON number beyond a float's range would become infinity.
-bool FitsAFloat(const nlohmann::json& v) { return std::abs(v.get<double>()) <= std::numeric_limits<float>::max(); }
+bool FitsAFloat(const nlohmann::json& v) {
+    return std::abs(v.get<double>()) <= std::numeric_limits<float>::max();
+}
 
 template <std::size_t N, typename V>
 bool ReadFloats(const nlohmann::json& v, V& out, ReadContext& c, const char* what) {
@@ -62,8 +71,10 @@ bool ReadFloats(const nlohmann::json& v, V& out, ReadContext& c, const char* wha
         V value{};
         bool numbers = true;
         for (std::size_t i = 0; i < N; ++i) {
-            if (!v[i].is_number() || !FitsAFloat(v[i])) numbers = false;
-            else value[static_cast<int>(i)] = v[i].get<float>();
+            if (!v[i].is_number() || !FitsAFloat(v[i]))
+                numbers = false;
+            else
+                value[static_cast<int>(i)] = v[i].get<float>();
         }
         if (numbers) {
             out = value;
@@ -136,10 +147,12 @@ ValueReaders::ValueReaders() {
             return true;
         },
         "text");
-    Register<Vector2>([](const nlohmann::json& v, Vector2& out, ReadContext& c) { return ReadFloats<2>(v, out, c, "[x, y]"); },
+    Register<Vector2>([](const nlohmann::json& v, Vector2& out,
+                         ReadContext& c) { return ReadFloats<2>(v, out, c, "[x, y]"); },
                       "vector");
-    Register<Vector3>(
-        [](const nlohmann::json& v, Vector3& out, ReadContext& c) { return ReadFloats<3>(v, out, c, "[x, y, z]"); }, "vector");
+    Register<Vector3>([](const nlohmann::json& v, Vector3& out,
+                         ReadContext& c) { return ReadFloats<3>(v, out, c, "[x, y, z]"); },
+                      "vector");
     // Vector4 and Color are the same type: four numbers, or a colour written "#rrggbb(aa)" or [r, g, b].
     Register<Vector4>(
         [](const nlohmann::json& v, Vector4& out, ReadContext& c) {
@@ -166,11 +179,16 @@ ValueReaders::ValueReaders() {
         "rectangle");
     Register<MethodArg>(
         [](const nlohmann::json& v, MethodArg& out, ReadContext& c) {
-            if (v.is_null()) out = std::monostate{};
-            else if (v.is_boolean()) out = v.get<bool>();
-            else if (v.is_number_integer()) out = v.get<int>();
-            else if (v.is_number()) out = v.get<float>();
-            else if (v.is_string()) out = v.get<std::string>();
+            if (v.is_null())
+                out = std::monostate{};
+            else if (v.is_boolean())
+                out = v.get<bool>();
+            else if (v.is_number_integer())
+                out = v.get<int>();
+            else if (v.is_number())
+                out = v.get<float>();
+            else if (v.is_string())
+                out = v.get<std::string>();
             else {
                 c.Problem("an argument must be a number, a text or true/false, got " + DescribeJson(v));
                 return false;

@@ -21,8 +21,8 @@ bool Binding::Invoke() const {
         info->invoke(*c, argument);
         return true;
     }
-    Log::Error("A binding calls {}.{} on '{}', which has no such {}", component.empty() ? "?" : component, method,
-               object->name(), component.empty() ? "method" : "component or method");
+    Log::Error("A binding calls {}.{} on '{}', which has no such {}", component.empty() ? "?" : component,
+               method, object->name(), component.empty() ? "method" : "component or method");
     return false;
 }
 

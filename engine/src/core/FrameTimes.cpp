@@ -7,9 +7,13 @@
 
 namespace engine {
 
-void FrameTimes::Add(double milliseconds) { frames_.push_back(milliseconds); }
+void FrameTimes::Add(double milliseconds) {
+    frames_.push_back(milliseconds);
+}
 
-void FrameTimes::Append(const FrameTimes& other) { frames_.insert(frames_.end(), other.frames_.begin(), other.frames_.end()); }
+void FrameTimes::Append(const FrameTimes& other) {
+    frames_.insert(frames_.end(), other.frames_.begin(), other.frames_.end());
+}
 
 double FrameTimes::Quantile(double q) const {
     if (frames_.empty()) return 0;
@@ -20,7 +24,9 @@ double FrameTimes::Quantile(double q) const {
     return sorted[at];
 }
 
-double FrameTimes::Worst() const { return frames_.empty() ? 0 : *std::max_element(frames_.begin(), frames_.end()); }
+double FrameTimes::Worst() const {
+    return frames_.empty() ? 0 : *std::max_element(frames_.begin(), frames_.end());
+}
 
 std::int64_t FrameTimes::WorstFrame() const {
     if (frames_.empty()) return 0;
@@ -28,8 +34,8 @@ std::int64_t FrameTimes::WorstFrame() const {
 }
 
 std::string FrameTimes::Summary() const {
-    return fmt::format("{} frames: p50 {:.3f} ms, p99 {:.3f} ms, worst {:.3f} ms (frame {})", count(), Quantile(0.5),
-                       Quantile(0.99), Worst(), WorstFrame());
+    return fmt::format("{} frames: p50 {:.3f} ms, p99 {:.3f} ms, worst {:.3f} ms (frame {})", count(),
+                       Quantile(0.5), Quantile(0.99), Worst(), WorstFrame());
 }
 
 }  // namespace engine

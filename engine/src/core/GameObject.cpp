@@ -47,8 +47,10 @@ void GameObject::RefreshActiveInHierarchy() {
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
         if (Runtime::HasCurrent()) {
-            if (now) Runtime::Current().Activate(*this);
-            else Runtime::Current().Deactivate(*this);
+            if (now)
+                Runtime::Current().Activate(*this);
+            else
+                Runtime::Current().Deactivate(*this);
         }
     }
     for (Transform* child : transform_->children()) child->gameObject().RefreshActiveInHierarchy();
@@ -56,9 +58,15 @@ void GameObject::RefreshActiveInHierarchy() {
 
 // ---- Component -------------------------------------------------------------------------------
 
-Transform& Component::transform() const { return owner_->transform(); }
-const std::string& Component::name() const { return owner_->name(); }
-const std::string& Component::tag() const { return owner_->tag(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+const std::string& Component::name() const {
+    return owner_->name();
+}
+const std::string& Component::tag() const {
+    return owner_->tag();
+}
 
 const char* Component::TypeName() const {
     const ComponentType* type = TypeRegistry::Get().Find(std::type_index(typeid(*this)));
@@ -82,10 +90,16 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && owner_ && owner_->activeInHierarchy_ && enableCalled_;
 }
 
-bool Component::isDestroyed() const { return destroyed_ || (owner_ && owner_->isDestroyed()); }
+bool Component::isDestroyed() const {
+    return destroyed_ || (owner_ && owner_->isDestroyed());
+}
 
-void Component::StartCoroutine(Routine routine) { Runtime::Current().StartRoutine(std::move(routine), this); }
-void Component::StopAllCoroutines() { Runtime::Current().StopRoutines(this); }
+void Component::StartCoroutine(Routine routine) {
+    Runtime::Current().StartRoutine(std::move(routine), this);
+}
+void Component::StopAllCoroutines() {
+    Runtime::Current().StopRoutines(this);
+}
 
 // ---- free functions --------------------------------------------------------------------------
 
@@ -107,13 +121,27 @@ GameObject* Instantiate(const GameObject& original, const Vector3& position, con
     return copy;
 }
 
-void Destroy(GameObject* object) { Runtime::Current().Destroy(object); }
-void Destroy(Component* component) { Runtime::Current().Destroy(component); }
-void DontDestroyOnLoad(GameObject* object) { Runtime::Current().DontDestroyOnLoad(object); }
+void Destroy(GameObject* object) {
+    Runtime::Current().Destroy(object);
+}
+void Destroy(Component* component) {
+    Runtime::Current().Destroy(component);
+}
+void DontDestroyOnLoad(GameObject* object) {
+    Runtime::Current().DontDestroyOnLoad(object);
+}
 
-void SceneManager::LoadScene(const std::string& name) { Runtime::Current().LoadScene(name); }
-void SceneManager::LoadScene(int buildIndex) { Runtime::Current().LoadScene(buildIndex); }
-SceneInfo SceneManager::GetActiveScene() { return Runtime::Current().ActiveScene(); }
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(Runtime::Current().BuildList().size()); }
+void SceneManager::LoadScene(const std::string& name) {
+    Runtime::Current().LoadScene(name);
+}
+void SceneManager::LoadScene(int buildIndex) {
+    Runtime::Current().LoadScene(buildIndex);
+}
+SceneInfo SceneManager::GetActiveScene() {
+    return Runtime::Current().ActiveScene();
+}
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(Runtime::Current().BuildList().size());
+}
 
 }  // namespace engine

@@ -25,11 +25,16 @@ spdlog::logger* Console() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return spdlog::level::debug;
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
-        case LogLevel::Off: return spdlog::level::off;
+        case LogLevel::Debug:
+            return spdlog::level::debug;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
+        case LogLevel::Off:
+            return spdlog::level::off;
     }
     return spdlog::level::info;
 }
@@ -41,20 +46,32 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (level >= gLevel && level != LogLevel::Off) Console()->log(ToSpd(level), "{}", text);
 }
 
-void Log::SetLevel(LogLevel level) { gLevel = level; }
+void Log::SetLevel(LogLevel level) {
+    gLevel = level;
+}
 
 bool Log::ParseLevel(std::string_view text, LogLevel& out) {
-    if (text == "debug") out = LogLevel::Debug;
-    else if (text == "info") out = LogLevel::Info;
-    else if (text == "warning" || text == "warn") out = LogLevel::Warning;
-    else if (text == "error") out = LogLevel::Error;
-    else if (text == "off") out = LogLevel::Off;
-    else return false;
+    if (text == "debug")
+        out = LogLevel::Debug;
+    else if (text == "info")
+        out = LogLevel::Info;
+    else if (text == "warning" || text == "warn")
+        out = LogLevel::Warning;
+    else if (text == "error")
+        out = LogLevel::Error;
+    else if (text == "off")
+        out = LogLevel::Off;
+    else
+        return false;
     return true;
 }
 
-LogCapture::LogCapture() { gCaptures.push_back(this); }
-LogCapture::~LogCapture() { gCaptures.erase(std::remove(gCaptures.begin(), gCaptures.end(), this), gCaptures.end()); }
+LogCapture::LogCapture() {
+    gCaptures.push_back(this);
+}
+LogCapture::~LogCapture() {
+    gCaptures.erase(std::remove(gCaptures.begin(), gCaptures.end(), this), gCaptures.end());
+}
 
 int LogCapture::Count(LogLevel level, std::string_view needle) const {
     return static_cast<int>(std::count_if(records_.begin(), records_.end(), [&](const LogRecord& r) {

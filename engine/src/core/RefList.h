@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/Object.h"
-
 #include <algorithm>
 #include <vector>
+
+#include "engine/core/Object.h"
 
 namespace engine {
 
@@ -19,8 +19,9 @@ void AddOnce(std::vector<Ref<T>>& list, T* item) {
 
 template <typename T>
 void RemoveGone(std::vector<Ref<T>>& list, T* item) {
-    list.erase(std::remove_if(list.begin(), list.end(), [item](const Ref<T>& r) { return !r || r.Get() == item; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [item](const Ref<T>& r) { return !r || r.Get() == item; }),
+        list.end());
 }
 
 }  // namespace engine

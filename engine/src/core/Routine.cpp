@@ -1,9 +1,9 @@
 #include "engine/core/Routine.h"
 
+#include <exception>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-
-#include <exception>
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "engine/core/Runtime.h"
 
-#include "engine/core/Log.h"
-
 #include <algorithm>
 #include <cassert>
 #include <set>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -40,7 +40,9 @@ Runtime& Runtime::Current() {
     return *gCurrent;
 }
 
-bool Runtime::HasCurrent() { return gCurrent != nullptr; }
+bool Runtime::HasCurrent() {
+    return gCurrent != nullptr;
+}
 
 // ---- objects ---------------------------------------------------------------------------------
 
@@ -81,7 +83,9 @@ struct CloneState {
 std::vector<CloneState*> gClones;  // innermost Instantiate last
 }  // namespace
 
-bool CloningActive() { return !gClones.empty(); }
+bool CloningActive() {
+    return !gClones.empty();
+}
 
 Object* RemapOnCopy(Object* original, std::function<void(Object*)> fixup) {
     CloneState& state = *gClones.back();
@@ -105,7 +109,8 @@ struct CloneScope {
 };
 }  // namespace detail
 
-GameObject* Runtime::CloneTree(const GameObject& source, Transform* parent, std::vector<GameObject*>& created) {
+GameObject* Runtime::CloneTree(const GameObject& source, Transform* parent,
+                               std::vector<GameObject*>& created) {
     auto copy = std::make_unique<GameObject>(source.name());
     GameObject* raw = copy.get();
     raw->tag_ = source.tag_;
@@ -336,7 +341,8 @@ void Runtime::RegisterScene(const std::string& name, std::function<void()> build
 }
 
 bool Runtime::HasScene(const std::string& name) const {
-    return codeScenes_.count(name) > 0 || std::find(buildList_.begin(), buildList_.end(), name) != buildList_.end();
+    return codeScenes_.count(name) > 0 ||
+           std::find(buildList_.begin(), buildList_.end(), name) != buildList_.end();
 }
 
 void Runtime::LoadScene(const std::string& name) {
@@ -408,7 +414,9 @@ void Runtime::RunPendingSceneLoad() {
 
 // ---- frame -----------------------------------------------------------------------------------
 
-void Runtime::AddSystem(std::unique_ptr<System> system) { systems_.push_back(std::move(system)); }
+void Runtime::AddSystem(std::unique_ptr<System> system) {
+    systems_.push_back(std::move(system));
+}
 
 namespace {
 // Systems may be added while others run (a collision handler starting the first tween, say), so they
@@ -476,8 +484,10 @@ void Runtime::RunUpdates(bool late) {
         for (std::size_t k = 1; k < list.size(); ++k) {
             Component& c = *list[k];
             if (!c.started_ || !c.enableCalled_ || c.destroyed_) continue;
-            if (late) c.LateUpdate();
-            else c.Update();
+            if (late)
+                c.LateUpdate();
+            else
+                c.Update();
             if (!o.activeInHierarchy_) break;
         }
     }
@@ -529,11 +539,16 @@ bool Runtime::WakeDue(const Routine::Wake& wake) const {
     constexpr double kSlack = 1e-6;
     switch (wake.kind) {
         case Kind::Now:
-        case Kind::NextFrame: return true;
-        case Kind::ScaledTime: return clock_.time + kSlack >= wake.until;
-        case Kind::UnscaledTime: return clock_.unscaledTime + kSlack >= wake.until;
-        case Kind::Condition: return !wake.condition || wake.condition();
-        case Kind::Child: return !wake.childDone || *wake.childDone;
+        case Kind::NextFrame:
+            return true;
+        case Kind::ScaledTime:
+            return clock_.time + kSlack >= wake.until;
+        case Kind::UnscaledTime:
+            return clock_.unscaledTime + kSlack >= wake.until;
+        case Kind::Condition:
+            return !wake.condition || wake.condition();
+        case Kind::Child:
+            return !wake.childDone || *wake.childDone;
     }
     return true;
 }
@@ -561,8 +576,9 @@ void Runtime::RunRoutines() {
             if (!ResumeRoutine(running)) routines_[i].handle = {};
         }
     }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& r) { return !r.handle; }),
-                    routines_.end());
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(), [](const auto& r) { return !r.handle; }),
+        routines_.end());
 }
 
 }  // namespace engine

@@ -12,8 +12,12 @@ namespace engine {
 // scopes stay around calls into those libraries only, so the engine's own memory is still checked.
 struct SystemAllocationsScope {
 #if defined(__SANITIZE_ADDRESS__)
-    SystemAllocationsScope() { __lsan_disable(); }
-    ~SystemAllocationsScope() { __lsan_enable(); }
+    SystemAllocationsScope() {
+        __lsan_disable();
+    }
+    ~SystemAllocationsScope() {
+        __lsan_enable();
+    }
 #else
     SystemAllocationsScope() {}  // user-provided, so a scope object counts as used
     ~SystemAllocationsScope() {}

@@ -1,8 +1,8 @@
 #include "engine/core/Transform.h"
 
-#include "engine/core/GameObject.h"
-
 #include <algorithm>
+
+#include "engine/core/GameObject.h"
 
 namespace engine {
 
@@ -45,9 +45,13 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
-Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
+Vector3 Transform::position() const {
+    return Vector3(localToWorldMatrix()[3]);
+}
 
 void Transform::SetPosition(const Vector3& p) {
     SetLocalPosition(parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(p, 1.0f)) : p);
@@ -65,12 +69,18 @@ Vector3 Transform::lossyScale() const {
     return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
-Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1)); }
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    return Vector3(localToWorldMatrix() * Vector4(p, 1));
+}
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     return Vector3(worldToLocalMatrix() * Vector4(p, 1));
 }
-Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
-Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+Vector3 Transform::TransformDirection(const Vector3& d) const {
+    return rotation() * d;
+}
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
+    return glm::inverse(rotation()) * d;
+}
 
 void Transform::Translate(const Vector3& delta, bool worldSpace) {
     SetPosition(position() + (worldSpace ? delta : TransformDirection(delta)));
@@ -78,8 +88,10 @@ void Transform::Translate(const Vector3& delta, bool worldSpace) {
 
 void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
     const Quaternion q = EulerToQuaternion(eulerDegrees);
-    if (worldSpace) SetRotation(q * rotation());
-    else SetLocalRotation(localRotation_ * q);
+    if (worldSpace)
+        SetRotation(q * rotation());
+    else
+        SetLocalRotation(localRotation_ * q);
 }
 
 Transform* Transform::GetChild(int index) const {
@@ -134,7 +146,8 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     if (keepWorld) {
         const Matrix4x4 local = newParent ? newParent->worldToLocalMatrix() * world : world;
         localPosition_ = Vector3(local[3]);
-        Vector3 scale{glm::length(Vector3(local[0])), glm::length(Vector3(local[1])), glm::length(Vector3(local[2]))};
+        Vector3 scale{glm::length(Vector3(local[0])), glm::length(Vector3(local[1])),
+                      glm::length(Vector3(local[2]))};
         glm::mat3 rot(Vector3(local[0]) / scale.x, Vector3(local[1]) / scale.y, Vector3(local[2]) / scale.z);
         if (glm::determinant(rot) < 0) {
             scale.x = -scale.x;
@@ -148,8 +161,12 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     gameObject().RefreshActiveInHierarchy();
 }
 
-std::string Transform::ToString() const { return gameObject().name() + " (Transform)"; }
+std::string Transform::ToString() const {
+    return gameObject().name() + " (Transform)";
+}
 
-std::string TransformText(const Transform* t) { return t ? t->ToString() : std::string(); }
+std::string TransformText(const Transform* t) {
+    return t ? t->ToString() : std::string();
+}
 
 }  // namespace engine

@@ -68,6 +68,8 @@ std::unique_ptr<Component> TypeRegistry::Clone(const Component& source) const {
     return nullptr;
 }
 
-std::unique_ptr<Component> CloneComponent(const Component& source) { return TypeRegistry::Get().Clone(source); }
+std::unique_ptr<Component> CloneComponent(const Component& source) {
+    return TypeRegistry::Get().Clone(source);
+}
 
 }  // namespace engine

@@ -2,5 +2,7 @@
 
 namespace engine {
 // The project's version, from the top-level CMakeLists.txt.
-const char* Version() { return LATHER_VERSION; }
+const char* Version() {
+    return LATHER_VERSION;
+}
 }  // namespace engine

@@ -1,10 +1,9 @@
 #include "engine/input/Input.h"
 
-#include "engine/core/Runtime.h"
-
 #include <nlohmann/json.hpp>
-
 #include <sstream>
+
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -38,7 +37,7 @@ bool PointerScript::Parse(const std::string& text, PointerScript& out, std::stri
                 return fail(std::string("\"") + key + "\" must be [x, y]");
             }
             PointerEvent e;
-            e.type = key[0] == 'd' ? PointerEvent::Type::Down
+            e.type = key[0] == 'd'   ? PointerEvent::Type::Down
                      : key[0] == 'm' ? PointerEvent::Type::Move
                                      : PointerEvent::Type::Up;
             e.position = {p[0].get<float>(), p[1].get<float>()};
@@ -50,7 +49,9 @@ bool PointerScript::Parse(const std::string& text, PointerScript& out, std::stri
 }
 
 std::string PointerScript::FormatLine(std::int64_t frame, const PointerEvent& e) {
-    const char* key = e.type == PointerEvent::Type::Down ? "down" : e.type == PointerEvent::Type::Move ? "move" : "up";
+    const char* key = e.type == PointerEvent::Type::Down   ? "down"
+                      : e.type == PointerEvent::Type::Move ? "move"
+                                                           : "up";
     nlohmann::json j;
     j["frame"] = frame;
     j[key] = {e.position.x, e.position.y};
@@ -72,7 +73,8 @@ void Input::BeginFrame(std::int64_t frame) {
                 if (held_) released_ = true;
                 held_ = false;
                 break;
-            case PointerEvent::Type::Move: break;
+            case PointerEvent::Type::Move:
+                break;
         }
     }
     queued_.clear();
@@ -81,7 +83,9 @@ void Input::BeginFrame(std::int64_t frame) {
 }
 
 namespace {
-Input& Current() { return Runtime::Current().input(); }
+Input& Current() {
+    return Runtime::Current().input();
+}
 
 // Applies the queued pointer events before anything of the frame reads them.
 class InputFeed final : public System {
@@ -103,10 +107,18 @@ Input& Runtime::input() {
     return *input_;
 }
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && Current().pressed_; }
-bool Input::GetMouseButton(int button) { return button == 0 && Current().held_; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && Current().released_; }
-Vector3 Input::mousePosition() { return Vector3(Current().position_, 0.0f); }
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && Current().pressed_;
+}
+bool Input::GetMouseButton(int button) {
+    return button == 0 && Current().held_;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && Current().released_;
+}
+Vector3 Input::mousePosition() {
+    return Vector3(Current().position_, 0.0f);
+}
 
 float Input::GetAxis(const std::string& axis) {
     const Vector2 d = Current().delta_;
@@ -121,8 +133,14 @@ void Input::SetScreen(int width, int height) {
     safeArea = {0, 0, static_cast<float>(width), static_cast<float>(height)};
 }
 
-int Screen::width() { return Current().screenWidth; }
-int Screen::height() { return Current().screenHeight; }
-Rect Screen::safeArea() { return Current().safeArea; }
+int Screen::width() {
+    return Current().screenWidth;
+}
+int Screen::height() {
+    return Current().screenHeight;
+}
+Rect Screen::safeArea() {
+    return Current().safeArea;
+}
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #include "engine/mesh/Mesh.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 namespace engine {
 
@@ -77,18 +77,21 @@ bool Mesh::IsValid(std::string* why) const {
     };
     const std::size_t n = vertices.size();
     if (!uv.empty() && uv.size() != n) return fail(fmt::format("{} uvs for {} vertices", uv.size(), n));
-    if (!normals.empty() && normals.size() != n) return fail(fmt::format("{} normals for {} vertices", normals.size(), n));
+    if (!normals.empty() && normals.size() != n)
+        return fail(fmt::format("{} normals for {} vertices", normals.size(), n));
     if (!tangents.empty() && tangents.size() != n) {
         return fail(fmt::format("{} tangents for {} vertices", tangents.size(), n));
     }
     for (std::size_t s = 0; s < subMeshes.size(); ++s) {
-        if (subMeshes[s].size() % 3 != 0) return fail(fmt::format("sub-mesh {} has {} indices", s, subMeshes[s].size()));
+        if (subMeshes[s].size() % 3 != 0)
+            return fail(fmt::format("sub-mesh {} has {} indices", s, subMeshes[s].size()));
         for (std::uint32_t i : subMeshes[s]) {
             if (i >= n) return fail(fmt::format("sub-mesh {} refers to vertex {} of {}", s, i, n));
         }
     }
     for (const auto& shape : blendShapes) {
-        if (shape.deltaPositions.size() != n) return fail(fmt::format("blend shape '{}' has the wrong size", shape.name));
+        if (shape.deltaPositions.size() != n)
+            return fail(fmt::format("blend shape '{}' has the wrong size", shape.name));
     }
     for (std::size_t i = 0; i < n; ++i) {
         const Vector3& v = vertices[i];

@@ -8,9 +8,11 @@ namespace {
 // One face: corners from bottom-left counter-clockwise as seen from outside, where `right` is the
 // seen right and `up` the seen up. Seen from outside a front face winds clockwise, so the
 // triangles go bottom-left, top-right, bottom-right (then bottom-left, top-left, top-right).
-void AddFace(Mesh& mesh, const Vector3& centre, const Vector3& normal, const Vector3& right, const Vector3& up) {
+void AddFace(Mesh& mesh, const Vector3& centre, const Vector3& normal, const Vector3& right,
+             const Vector3& up) {
     const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-    const Vector3 corners[4] = {centre - right - up, centre + right - up, centre + right + up, centre - right + up};
+    const Vector3 corners[4] = {centre - right - up, centre + right - up, centre + right + up,
+                                centre - right + up};
     const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int i = 0; i < 4; ++i) {
         mesh.vertices.push_back(corners[i]);
@@ -62,7 +64,8 @@ MeshPtr CreateSphere(float radius, int segments, int rings) {
         const float theta = kPi * static_cast<float>(i) / static_cast<float>(rings);
         for (int j = 0; j <= segments; ++j) {
             const float phi = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(segments);
-            const Vector3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+            const Vector3 n(std::sin(theta) * std::cos(phi), std::cos(theta),
+                            std::sin(theta) * std::sin(phi));
             mesh->vertices.push_back(n * radius);
             mesh->normals.push_back(n);
             mesh->uv.push_back({static_cast<float>(j) / static_cast<float>(segments),

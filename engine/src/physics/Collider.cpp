@@ -1,11 +1,11 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/mesh/MeshFilter.h"
 
 namespace engine {
 

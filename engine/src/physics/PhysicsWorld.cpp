@@ -104,11 +104,14 @@ Vector3 AbsScale(const Transform& t) {
 constexpr float kFarthestShapePoint = 1e5f;
 
 bool UsablePoint(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::abs(v.x) <= kFarthestShapePoint &&
-           std::abs(v.y) <= kFarthestShapePoint && std::abs(v.z) <= kFarthestShapePoint;
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) &&
+           std::abs(v.x) <= kFarthestShapePoint && std::abs(v.y) <= kFarthestShapePoint &&
+           std::abs(v.z) <= kFarthestShapePoint;
 }
 
-bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
     if (a > b) std::swap(a, b);
@@ -231,10 +234,12 @@ struct PhysicsWorld::Impl {
         s.builtSize = s.box->size;
         const Vector3 half = glm::abs(s.box->size * scale) * 0.5f;
         if (!UsablePoint(half) || !UsablePoint(s.box->center * scale)) {
-            Log::Error("The box collider on '{}' has center ({}, {}, {}) and size ({}, {}, {}) at scale ({}, {}, {}): "
-                       "it must be finite and within {} units; it collides as nothing",
-                       e.object->name(), s.box->center.x, s.box->center.y, s.box->center.z, s.box->size.x,
-                       s.box->size.y, s.box->size.z, scale.x, scale.y, scale.z, kFarthestShapePoint);
+            Log::Error(
+                "The box collider on '{}' has center ({}, {}, {}) and size ({}, {}, {}) at scale ({}, {}, "
+                "{}): "
+                "it must be finite and within {} units; it collides as nothing",
+                e.object->name(), s.box->center.x, s.box->center.y, s.box->center.z, s.box->size.x,
+                s.box->size.y, s.box->size.z, scale.x, scale.y, scale.z, kFarthestShapePoint);
             s.shape = std::make_unique<btEmptyShape>();
             s.offset = Vector3(0);
             s.worldBox.half = Vector3(0);
@@ -311,12 +316,14 @@ struct PhysicsWorld::Impl {
         hull.compute(&corners[0].x, sizeof(Vector3), static_cast<int>(corners.size()), 0, 0);
         // A flat or degenerate mesh: its corners as they are.
         if (hull.vertices.size() < 4 || hull.faces.size() < 4) {
-            auto shape = std::make_unique<btConvexHullShape>(&corners[0].x, static_cast<int>(corners.size()), sizeof(Vector3));
+            auto shape = std::make_unique<btConvexHullShape>(&corners[0].x, static_cast<int>(corners.size()),
+                                                             sizeof(Vector3));
             shape->setMargin(0.0f);
             shape->initializePolyhedralFeatures();
             return shape;
         }
-        auto shape = std::make_unique<btConvexHullShape>(&hull.vertices[0].x(), hull.vertices.size(), sizeof(btVector3));
+        auto shape = std::make_unique<btConvexHullShape>(&hull.vertices[0].x(), hull.vertices.size(),
+                                                         sizeof(btVector3));
         shape->setMargin(0.0f);
         if (moving) {
             shape->initializePolyhedralFeatures();
@@ -345,12 +352,14 @@ struct PhysicsWorld::Impl {
                 }
             }
             s.indices.resize(s.indices.size() / 3 * 3);
-            const auto bad = std::find_if(s.vertices.begin(), s.vertices.end(), [](const Vector3& v) { return !UsablePoint(v); });
+            const auto bad = std::find_if(s.vertices.begin(), s.vertices.end(),
+                                          [](const Vector3& v) { return !UsablePoint(v); });
             if (bad != s.vertices.end()) {
-                Log::Error("The mesh collider on '{}': vertex {} of its mesh '{}' is at ({}, {}, {}) at its scale: "
-                           "positions must be finite and within {} units; it collides as nothing",
-                           e.object->name(), bad - s.vertices.begin(), mesh->name, bad->x, bad->y, bad->z,
-                           kFarthestShapePoint);
+                Log::Error(
+                    "The mesh collider on '{}': vertex {} of its mesh '{}' is at ({}, {}, {}) at its scale: "
+                    "positions must be finite and within {} units; it collides as nothing",
+                    e.object->name(), bad - s.vertices.begin(), mesh->name, bad->x, bad->y, bad->z,
+                    kFarthestShapePoint);
                 s.vertices.clear();
                 s.indices.clear();
                 s.shape = std::make_unique<btEmptyShape>();

@@ -95,7 +95,8 @@ public:
                 ++it;
                 continue;
             }
-            Log::Warning("The desktop's notification service did not answer within {} s", kAnswerTimeout.count());
+            Log::Warning("The desktop's notification service did not answer within {} s",
+                         kAnswerTimeout.count());
             answers.refused.push_back(it->second.shown);
             it = waiting_.erase(it);
         }
@@ -132,7 +133,8 @@ private:
              dbus_message_iter_close_container(&args, &actions);
         DBusMessageIter hints;
         ok = ok && dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, "{sv}", &hints);
-        if (ok && !notification.largeIcon.empty()) ok = AppendTextHint(hints, "image-path", notification.largeIcon);
+        if (ok && !notification.largeIcon.empty())
+            ok = AppendTextHint(hints, "image-path", notification.largeIcon);
         ok = ok && dbus_message_iter_close_container(&args, &hints) &&
              dbus_message_iter_append_basic(&args, DBUS_TYPE_INT32, &expiry);
         return ok;
@@ -163,31 +165,33 @@ private:
                 return;
             }
             const char* error = dbus_message_get_error_name(message);
-            Log::Debug("The desktop did not show the notification: {}", error ? error : "an unreadable answer");
+            Log::Debug("The desktop did not show the notification: {}",
+                       error ? error : "an unreadable answer");
             answers.refused.push_back(std::move(sent.shown));
             return;
         }
         if (dbus_message_is_signal(message, kInterface, "ActionInvoked")) {
             dbus_uint32_t desktopId = 0;
             const char* action = nullptr;
-            if (!dbus_message_get_args(message, nullptr, DBUS_TYPE_UINT32, &desktopId, DBUS_TYPE_STRING, &action,
-                                       DBUS_TYPE_INVALID)) {
+            if (!dbus_message_get_args(message, nullptr, DBUS_TYPE_UINT32, &desktopId, DBUS_TYPE_STRING,
+                                       &action, DBUS_TYPE_INVALID)) {
                 return;
             }
             const auto it = onDesktop_.find(desktopId);
-            if (it != onDesktop_.end() && std::string(action) == kDefaultAction) answers.opened.push_back(it->second);
+            if (it != onDesktop_.end() && std::string(action) == kDefaultAction)
+                answers.opened.push_back(it->second);
         } else if (dbus_message_is_signal(message, kInterface, "NotificationClosed")) {
             dbus_uint32_t desktopId = 0;
             dbus_uint32_t reason = 0;
-            if (dbus_message_get_args(message, nullptr, DBUS_TYPE_UINT32, &desktopId, DBUS_TYPE_UINT32, &reason,
-                                      DBUS_TYPE_INVALID)) {
+            if (dbus_message_get_args(message, nullptr, DBUS_TYPE_UINT32, &desktopId, DBUS_TYPE_UINT32,
+                                      &reason, DBUS_TYPE_INVALID)) {
                 onDesktop_.erase(desktopId);
             }
         }
     }
 
     DBusConnection* connection_;
-    std::map<dbus_uint32_t, Sent> waiting_;  // by the serial of the Notify call
+    std::map<dbus_uint32_t, Sent> waiting_;                 // by the serial of the Notify call
     std::map<dbus_uint32_t, ShownNotification> onDesktop_;  // by the desktop's id
 };
 
@@ -208,7 +212,8 @@ std::unique_ptr<DesktopNotifier> MakeFreedesktopNotifier(const std::string& addr
         connection = nullptr;
     }
     if (!connection) {
-        why = "cannot reach the session bus at " + busAddress + ": " + (error.message ? error.message : "unknown error");
+        why = "cannot reach the session bus at " + busAddress + ": " +
+              (error.message ? error.message : "unknown error");
         dbus_error_free(&error);
         return nullptr;
     }
@@ -218,6 +223,8 @@ std::unique_ptr<DesktopNotifier> MakeFreedesktopNotifier(const std::string& addr
     return std::make_unique<FreedesktopNotifier>(connection);
 }
 
-std::unique_ptr<DesktopNotifier> MakeSystemNotifier(std::string& why) { return MakeFreedesktopNotifier("", why); }
+std::unique_ptr<DesktopNotifier> MakeSystemNotifier(std::string& why) {
+    return MakeFreedesktopNotifier("", why);
+}
 
 }  // namespace engine

@@ -1,17 +1,17 @@
 #include "engine/platform/GameLoop.h"
 
+#include <chrono>
+
 #include "engine/core/FrameTimes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 
-#include <chrono>
-
 #ifdef __EMSCRIPTEN__
-#include "platform/web/BrowserPage.h"
-
 #include <emscripten.h>
+
+#include "platform/web/BrowserPage.h"
 #endif
 
 namespace engine {
@@ -42,7 +42,8 @@ void BrowserFrame(void* state) {
     const float deltaTime = loop.platform->NextDeltaTime();
     const auto start = std::chrono::steady_clock::now();
     loop.runtime->Frame(deltaTime);
-    loop.work.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    loop.work.Add(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     loop.platform->Present();
     BrowserFrameShown();
     ++loop.frames;

@@ -109,7 +109,8 @@ void LogShown(const ShownNotification& shown) {
 
 class DesktopNotifications : public LocalNotifications {
 public:
-    explicit DesktopNotifications(std::unique_ptr<DesktopNotifier> notifier) : notifier_(std::move(notifier)) {}
+    explicit DesktopNotifications(std::unique_ptr<DesktopNotifier> notifier)
+        : notifier_(std::move(notifier)) {}
 
     void RegisterChannel(const NotificationChannel& channel) override { schedule_.RegisterChannel(channel); }
     NotificationId Schedule(const std::string& channelId, const LocalNotification& notification) override {

@@ -1,7 +1,7 @@
+#include <SDL.h>
+
 #include "engine/core/Log.h"
 #include "engine/platform/DeviceServices.h"
-
-#include <SDL.h>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/html5.h>
@@ -33,7 +33,8 @@ public:
 #ifdef __EMSCRIPTEN__
         // SDL has no haptics in a browser; the page's vibration does it where the browser has one
         // (links need nothing: SDL_OpenURL opens a new tab there).
-        else emscripten_vibrate(40);
+        else
+            emscripten_vibrate(40);
 #endif
     }
 
@@ -55,7 +56,11 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Haptics> MakeSdlHaptics() { return std::make_unique<SdlHaptics>(); }
-std::unique_ptr<LinkOpener> MakeSdlLinkOpener() { return std::make_unique<SdlLinkOpener>(); }
+std::unique_ptr<Haptics> MakeSdlHaptics() {
+    return std::make_unique<SdlHaptics>();
+}
+std::unique_ptr<LinkOpener> MakeSdlLinkOpener() {
+    return std::make_unique<SdlLinkOpener>();
+}
 
 }  // namespace engine

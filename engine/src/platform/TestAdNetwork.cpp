@@ -17,7 +17,9 @@ bool Reached(double elapsed, double delay) {
 }
 }  // namespace
 
-void SetAdOverlayMaker(AdOverlayMaker maker) { OverlayMaker() = std::move(maker); }
+void SetAdOverlayMaker(AdOverlayMaker maker) {
+    OverlayMaker() = std::move(maker);
+}
 
 TestAdNetwork::TestAdNetwork(TestAdNetworkOptions options) : options_(std::move(options)) {}
 

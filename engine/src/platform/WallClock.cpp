@@ -1,7 +1,5 @@
 #include "engine/platform/WallClock.h"
 
-#include "engine/core/Log.h"
-
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
 #include <unicode/parsepos.h>
@@ -9,6 +7,8 @@
 #include <unicode/unistr.h>
 
 #include <chrono>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -30,8 +30,10 @@ std::string Utf8(const icu::UnicodeString& text) {
 }
 }  // namespace
 
-DateTimeText::DateTimeText(const std::string& locale, const std::string& timeZone) : icu_(std::make_unique<Icu>()) {
-    const icu::Locale culture = locale.empty() ? icu::Locale::getDefault() : icu::Locale::createFromName(locale.c_str());
+DateTimeText::DateTimeText(const std::string& locale, const std::string& timeZone)
+    : icu_(std::make_unique<Icu>()) {
+    const icu::Locale culture =
+        locale.empty() ? icu::Locale::getDefault() : icu::Locale::createFromName(locale.c_str());
     if (culture.isBogus()) {
         error_ = "'" + locale + "' is not a locale name";
         return;
@@ -48,7 +50,8 @@ DateTimeText::DateTimeText(const std::string& locale, const std::string& timeZon
     if (!icu_->zone) icu_->zone.reset(icu::TimeZone::createDefault());
     icu::UnicodeString id;
     zone_ = Utf8(icu_->zone->getID(id));
-    icu_->format.reset(icu::DateFormat::createDateTimeInstance(icu::DateFormat::kShort, icu::DateFormat::kMedium, culture));
+    icu_->format.reset(
+        icu::DateFormat::createDateTimeInstance(icu::DateFormat::kShort, icu::DateFormat::kMedium, culture));
     if (!icu_->format) {
         error_ = "no date and time format for the locale '" + locale_ + "'";
         return;

@@ -1,12 +1,12 @@
 #include "engine/render/Camera.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
-
-#include <cmath>
 
 namespace engine {
 
@@ -20,13 +20,18 @@ Camera* Camera::main() {
         return nullptr;
     }
     for (GameObject* object : runtime.FindGameObjectsWithTag("MainCamera")) {
-        if (auto* camera = object->GetComponent<Camera>(); camera && camera->isActiveAndEnabled()) return camera;
+        if (auto* camera = object->GetComponent<Camera>(); camera && camera->isActiveAndEnabled())
+            return camera;
     }
     return nullptr;
 }
 
-int Camera::pixelWidth() const { return Runtime::HasCurrent() ? Screen::width() : 1; }
-int Camera::pixelHeight() const { return Runtime::HasCurrent() ? Screen::height() : 1; }
+int Camera::pixelWidth() const {
+    return Runtime::HasCurrent() ? Screen::width() : 1;
+}
+int Camera::pixelHeight() const {
+    return Runtime::HasCurrent() ? Screen::height() : 1;
+}
 
 float Camera::aspect() const {
     const int h = pixelHeight();
@@ -92,7 +97,9 @@ Ray Camera::ScreenPointToRay(const Vector2& screen) const {
     return ray;
 }
 
-void Camera::OnEnable() { RenderSystem::Of(Runtime::Current()).Register(this); }
+void Camera::OnEnable() {
+    RenderSystem::Of(Runtime::Current()).Register(this);
+}
 
 void Camera::OnDisable() {
     if (auto* system = Runtime::Current().GetSystem<RenderSystem>()) system->Unregister(this);

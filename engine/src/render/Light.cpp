@@ -6,9 +6,13 @@
 
 namespace engine {
 
-Vector3 Light::direction() const { return transform().forward(); }
+Vector3 Light::direction() const {
+    return transform().forward();
+}
 
-void Light::OnEnable() { RenderSystem::Of(Runtime::Current()).Register(this); }
+void Light::OnEnable() {
+    RenderSystem::Of(Runtime::Current()).Register(this);
+}
 
 void Light::OnDisable() {
     if (auto* system = Runtime::Current().GetSystem<RenderSystem>()) system->Unregister(this);

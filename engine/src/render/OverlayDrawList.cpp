@@ -2,7 +2,6 @@
 
 #include "engine/core/Runtime.h"
 
-
 namespace engine {
 
 void OverlayDrawList::AddTriangle(const TexturePtr& texture, const OverlayVertex& a, const OverlayVertex& b,

@@ -1,7 +1,6 @@
 #include "engine/render/PngFile.h"
 
 #include <fmt/format.h>
-
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -12,13 +11,14 @@ bool WritePng(const Texture& picture, const std::string& path, std::string* erro
         if (error) *error = std::move(why);
         return false;
     };
-    const std::size_t expected =
-        static_cast<std::size_t>(std::max(picture.width, 0)) * static_cast<std::size_t>(std::max(picture.height, 0)) * 4;
+    const std::size_t expected = static_cast<std::size_t>(std::max(picture.width, 0)) *
+                                 static_cast<std::size_t>(std::max(picture.height, 0)) * 4;
     if (picture.width <= 0 || picture.height <= 0 || picture.pixels.size() != expected) {
-        return fail(fmt::format("a {}x{} picture needs {} bytes of pixels, not {}", picture.width, picture.height,
-                                expected, picture.pixels.size()));
+        return fail(fmt::format("a {}x{} picture needs {} bytes of pixels, not {}", picture.width,
+                                picture.height, expected, picture.pixels.size()));
     }
-    if (!stbi_write_png(path.c_str(), picture.width, picture.height, 4, picture.pixels.data(), picture.width * 4)) {
+    if (!stbi_write_png(path.c_str(), picture.width, picture.height, 4, picture.pixels.data(),
+                        picture.width * 4)) {
         return fail(fmt::format("cannot write the PNG file {}", path));
     }
     return true;
@@ -35,7 +35,8 @@ TexturePtr ReadPng(const std::string& path, std::string* error) {
     picture->name = path;
     picture->width = width;
     picture->height = height;
-    picture->pixels.assign(data, data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    picture->pixels.assign(data,
+                           data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     stbi_image_free(data);
     return picture;
 }

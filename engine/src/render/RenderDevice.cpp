@@ -1,7 +1,11 @@
 #include "render/RenderDevice.h"
 
-#include "core/SystemAllocationsScope.h"
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <glm/gtc/type_ptr.hpp>
 
+#include "core/SystemAllocationsScope.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -12,12 +16,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
-
-#include <glm/gtc/type_ptr.hpp>
-
-#include <algorithm>
-#include <cmath>
-#include <cstring>
 
 namespace engine {
 namespace {
@@ -133,9 +131,13 @@ void main() {
 using PackedVertex = PackedVertexBytes;
 static_assert(sizeof(PackedVertex) == 36, "the vertex layout below assumes 36 bytes");
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f));
+}
 
-bool IsTransparent(const Material& m) { return m.transparent || m.renderQueue >= 3000; }
+bool IsTransparent(const Material& m) {
+    return m.transparent || m.renderQueue >= 3000;
+}
 
 // The six planes of the view volume, each (normal, distance) with the inside positive.
 struct Frustum {
@@ -188,13 +190,17 @@ void BindVertexArray(GLuint& vao, GLuint& vertexBuffer, GLuint& indexBuffer) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     const GLsizei stride = sizeof(PackedVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, color)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, color)));
 }
 
 }  // namespace
@@ -228,11 +234,14 @@ RenderDevice::RenderDevice(int frameSamples) : requestedSamples_(frameSamples) {
     glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
     const GLsizei stride = sizeof(SpriteVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, position)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
     glBindVertexArray(0);
 }
 
@@ -262,12 +271,15 @@ RenderDevice::~RenderDevice() {
     if (sprite_.id) glDeleteProgram(sprite_.id);
 }
 
-const char* RenderDevice::glVersion() const { return reinterpret_cast<const char*>(glGetString(GL_VERSION)); }
+const char* RenderDevice::glVersion() const {
+    return reinterpret_cast<const char*>(glGetString(GL_VERSION));
+}
 
 bool RenderDevice::MakeProgram(Program& program, const char* vertexSource, const char* fragmentSource,
                                const char* what) {
     // ES 3.0 guarantees highp in fragment shaders too; positions and uvs keep their full precision.
-    const char* header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
+    const char* header =
+        epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
     auto compile = [&](GLenum kind, const char* body) -> GLuint {
         GLuint shader = glCreateShader(kind);
         const char* sources[] = {header, body};
@@ -358,10 +370,9 @@ void RenderDevice::MakeFrameBuffer() {
     if (wanted <= 0) {
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         const std::string name = renderer ? renderer : "";
-        const bool software = name.find("llvmpipe") != std::string::npos ||
-                              name.find("softpipe") != std::string::npos ||
-                              name.find("SwiftShader") != std::string::npos ||
-                              name.find("Software") != std::string::npos;
+        const bool software =
+            name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+            name.find("SwiftShader") != std::string::npos || name.find("Software") != std::string::npos;
         wanted = software ? 1 : 4;
     }
     GLint maxSamples = 1;
@@ -445,7 +456,8 @@ const RenderDevice::GpuMesh* RenderDevice::Upload(const MeshPtr& meshPtr, const 
         v.color[3] = ToByte(c.a);
     }
     if (vertexBytes > gpu.vertexBytes) {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), uploadScratch_.data(), GL_DYNAMIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), uploadScratch_.data(),
+                     GL_DYNAMIC_DRAW);
         gpu.vertexBytes = vertexBytes;
     } else if (vertexBytes) {
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), uploadScratch_.data());
@@ -458,7 +470,8 @@ const RenderDevice::GpuMesh* RenderDevice::Upload(const MeshPtr& meshPtr, const 
     gpu.subMeshes.clear();
     std::size_t offset = 0;
     for (const auto& s : mesh.subMeshes) {
-        if (!s.empty()) std::memcpy(uploadScratch_.data() + offset, s.data(), s.size() * sizeof(std::uint32_t));
+        if (!s.empty())
+            std::memcpy(uploadScratch_.data() + offset, s.data(), s.size() * sizeof(std::uint32_t));
         gpu.subMeshes.emplace_back(offset, static_cast<GLsizei>(s.size()));
         offset += s.size() * sizeof(std::uint32_t);
     }
@@ -467,7 +480,8 @@ const RenderDevice::GpuMesh* RenderDevice::Upload(const MeshPtr& meshPtr, const 
                      GL_DYNAMIC_DRAW);
         gpu.indexBytes = indexBytes;
     } else if (indexBytes) {
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), uploadScratch_.data());
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes),
+                        uploadScratch_.data());
     }
     glBindVertexArray(0);
     return &gpu;
@@ -485,8 +499,8 @@ GLuint RenderDevice::TextureFor(const TexturePtr& texture) {
     const std::size_t expected = static_cast<std::size_t>(std::max(texture->width, 0)) *
                                  static_cast<std::size_t>(std::max(texture->height, 0)) * 4;
     if (texture->width <= 0 || texture->height <= 0 || texture->pixels.size() != expected) {
-        Log::Error("The texture '{}' cannot be drawn: {}x{} with {} bytes of pixels (expected {})", texture->name,
-                   texture->width, texture->height, texture->pixels.size(), expected);
+        Log::Error("The texture '{}' cannot be drawn: {}x{} with {} bytes of pixels (expected {})",
+                   texture->name, texture->width, texture->height, texture->pixels.size(), expected);
         return whiteTexture_;
     }
     ++stats_.textureUploads;
@@ -507,7 +521,8 @@ void RenderDevice::SetMaterial(const Material* material) {
     glUniform1f(lit_.glossiness, lit && material ? Clamp01(material->GetFloat("_Glossiness", 0.0f)) : 0.0f);
     // Under the soft look, non-metals wrap the light (a material may say how much).
     const float metallic = material ? Clamp01(material->GetFloat("_Metallic", 0.0f)) : 0.0f;
-    const float wrap = material ? material->GetFloat("_Wrap", softLook_ ? 0.35f * (1.0f - metallic) : 0.0f) : 0.0f;
+    const float wrap =
+        material ? material->GetFloat("_Wrap", softLook_ ? 0.35f * (1.0f - metallic) : 0.0f) : 0.0f;
     glUniform1f(lit_.wrap, lit ? std::clamp(wrap, 0.0f, 1.0f) : 0.0f);
     const GLuint texture = material ? TextureFor(material->mainTexture()) : whiteTexture_;
     if (texture != boundTexture_) {
@@ -516,8 +531,10 @@ void RenderDevice::SetMaterial(const Material* material) {
     }
     const int cull = material && material->GetFloat("_Cull", 2.0f) == 0.0f ? 0 : 1;
     if (cull != cullState_) {
-        if (cull) glEnable(GL_CULL_FACE);
-        else glDisable(GL_CULL_FACE);
+        if (cull)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
         cullState_ = cull;
     }
 }
@@ -565,7 +582,8 @@ void RenderDevice::DrawCamera(const Camera& camera, const RenderSystem& scene) {
             glDepthMask(GL_TRUE);
             glClear(GL_DEPTH_BUFFER_BIT);
             break;
-        case CameraClearFlags::Nothing: break;
+        case CameraClearFlags::Nothing:
+            break;
     }
     const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
     const Matrix4x4 viewProjection = camera.projectionMatrix(aspect) * camera.worldToCameraMatrix();
@@ -643,8 +661,9 @@ void RenderDevice::DrawCamera(const Camera& camera, const RenderSystem& scene) {
 
     // See-through surfaces last, farthest first, over what is already there.
     if (!transparent_.empty()) {
-        std::stable_sort(transparent_.begin(), transparent_.end(),
-                         [](const TransparentDraw& a, const TransparentDraw& b) { return a.distance > b.distance; });
+        std::stable_sort(
+            transparent_.begin(), transparent_.end(),
+            [](const TransparentDraw& a, const TransparentDraw& b) { return a.distance > b.distance; });
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -666,7 +685,8 @@ void RenderDevice::DrawCamera(const Camera& camera, const RenderSystem& scene) {
     DrawParticles(camera, scene, viewProjection);
 }
 
-void RenderDevice::DrawContactShadows(const Light& light, const RenderSystem& scene, const Matrix4x4& viewProjection) {
+void RenderDevice::DrawContactShadows(const Light& light, const RenderSystem& scene,
+                                      const Matrix4x4& viewProjection) {
     const Frustum frustum(viewProjection);
     spriteVertices_.clear();
     const Vector3 toward = glm::normalize(light.direction());
@@ -689,15 +709,17 @@ void RenderDevice::DrawContactShadows(const Light& light, const RenderSystem& sc
         if (height < -0.05f || height > fade) continue;
         const float alpha = opacity * light.shadowStrength * (1.0f - std::max(height, 0.0f) / fade);
         // Spread with height, as a soft light's shadow does; the disc's soft rim shows past the object.
-        const Vector2 half = Vector2(world.extents.x, world.extents.z) * (1.3f + 0.25f * std::max(height, 0.0f));
+        const Vector2 half =
+            Vector2(world.extents.x, world.extents.z) * (1.3f + 0.25f * std::max(height, 0.0f));
         const Vector2 centre = Vector2(world.center.x, world.center.z) + slant * std::max(height, 0.0f);
         const Bounds footprint(Vector3(centre.x, ground, centre.y), Vector3(half.x * 2, 0.01f, half.y * 2));
         if (frustum.Outside(footprint)) continue;
         const Color colour(0.28f, 0.12f, 0.2f, alpha);
-        const SpriteVertex corners[4] = {{Vector3(centre.x - half.x, ground, centre.y - half.y), {0, 0}, colour},
-                                         {Vector3(centre.x + half.x, ground, centre.y - half.y), {1, 0}, colour},
-                                         {Vector3(centre.x + half.x, ground, centre.y + half.y), {1, 1}, colour},
-                                         {Vector3(centre.x - half.x, ground, centre.y + half.y), {0, 1}, colour}};
+        const SpriteVertex corners[4] = {
+            {Vector3(centre.x - half.x, ground, centre.y - half.y), {0, 0}, colour},
+            {Vector3(centre.x + half.x, ground, centre.y - half.y), {1, 0}, colour},
+            {Vector3(centre.x + half.x, ground, centre.y + half.y), {1, 1}, colour},
+            {Vector3(centre.x - half.x, ground, centre.y + half.y), {0, 1}, colour}};
         for (int i : {0, 1, 2, 0, 2, 3}) spriteVertices_.push_back(corners[i]);
     }
     if (spriteVertices_.empty()) return;
@@ -717,8 +739,8 @@ void RenderDevice::DrawContactShadows(const Light& light, const RenderSystem& sc
     glActiveTexture(GL_TEXTURE0);
 }
 
-void RenderDevice::AddToBatch(const Material* material, const Mesh& mesh, const GpuMesh& gpu, const Matrix4x4& model,
-                              std::size_t subMesh) {
+void RenderDevice::AddToBatch(const Material* material, const Mesh& mesh, const GpuMesh& gpu,
+                              const Matrix4x4& model, std::size_t subMesh) {
     Batch* batch = nullptr;
     for (std::size_t i = 0; i < batchesInUse_; ++i) {
         if (batches_[i].material == material) {
@@ -771,12 +793,16 @@ void RenderDevice::Rebuild(Batch& batch) {
         batch.vertexBytes = std::max(vertexBytes, batch.vertexBytes * 3 / 2);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertexBytes), nullptr, GL_DYNAMIC_DRAW);
     }
-    if (vertexBytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), batchVertices_.data());
+    if (vertexBytes)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), batchVertices_.data());
     if (indexBytes > batch.indexBytes) {
         batch.indexBytes = std::max(indexBytes, batch.indexBytes * 3 / 2);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indexBytes), nullptr, GL_DYNAMIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indexBytes), nullptr,
+                     GL_DYNAMIC_DRAW);
     }
-    if (indexBytes) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), batchIndices_.data());
+    if (indexBytes)
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes),
+                        batchIndices_.data());
     batch.indexCount = static_cast<GLsizei>(batchIndices_.size());
     batch.previous = batch.members;
 }
@@ -817,7 +843,8 @@ void RenderDevice::DrawSprites(GLuint texture, const Matrix4x4& viewProjection) 
     glBindVertexArray(0);
 }
 
-void RenderDevice::DrawParticles(const Camera& camera, const RenderSystem& scene, const Matrix4x4& viewProjection) {
+void RenderDevice::DrawParticles(const Camera& camera, const RenderSystem& scene,
+                                 const Matrix4x4& viewProjection) {
     bool started = false;
     const Vector3 right = camera.transform().right();
     const Vector3 up = camera.transform().up();
@@ -865,10 +892,12 @@ void RenderDevice::DrawOverlay(const OverlayDrawList& overlay) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUniform4f(sprite_.color, 1, 1, 1, 1);
-    const Matrix4x4 pixels = glm::ortho(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_), -1.0f, 1.0f);
+    const Matrix4x4 pixels =
+        glm::ortho(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_), -1.0f, 1.0f);
     for (const OverlayBatch& batch : overlay.batches()) {
         spriteVertices_.clear();
-        for (const OverlayVertex& v : batch.vertices) spriteVertices_.push_back({Vector3(v.position, 0), v.uv, v.color});
+        for (const OverlayVertex& v : batch.vertices)
+            spriteVertices_.push_back({Vector3(v.position, 0), v.uv, v.color});
         DrawSprites(TextureFor(batch.texture), pixels);
     }
     glEnable(GL_DEPTH_TEST);

@@ -1,9 +1,5 @@
 #pragma once
 
-#include "engine/math/Math.h"
-#include "engine/mesh/Mesh.h"
-#include "engine/render/Texture.h"
-
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -11,6 +7,10 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/mesh/Mesh.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -44,7 +44,6 @@ struct PackedVertexBytes {
 // moved to world space on the CPU and joined per material, one draw call a batch. A batch is sent
 // again only when one of its members moved or changed.
 inline constexpr int kBatchVertexLimit = 300;
-
 
 // Draws the scene and the overlay with OpenGL 3.3 core or OpenGL ES 3.0 into an off-screen frame,
 // which the window backend copies to the window and which screenshots read back.
@@ -86,7 +85,7 @@ private:
         GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
         std::size_t vertexBytes = 0, indexBytes = 0;
         std::vector<std::pair<std::size_t, GLsizei>> subMeshes;  // byte offset, index count
-        Bounds bounds;  // local, from the checked positions
+        Bounds bounds;                                           // local, from the checked positions
         bool valid = false;
         bool uploaded = false;  // has buffers holding this version
         std::uint64_t generation = 0;
@@ -110,13 +109,14 @@ private:
         const Material* material;
     };
     struct BatchMember {
-        const Mesh* mesh;             // read while rebuilding, within the frame
+        const Mesh* mesh;              // read while rebuilding, within the frame
         std::uint64_t meshGeneration;  // which mesh, even if a new one takes a freed one's address
         std::uint64_t version;
         Matrix4x4 model;
         std::size_t subMesh;
         bool operator==(const BatchMember& o) const {
-            return meshGeneration == o.meshGeneration && version == o.version && subMesh == o.subMesh && model == o.model;
+            return meshGeneration == o.meshGeneration && version == o.version && subMesh == o.subMesh &&
+                   model == o.model;
         }
     };
     struct Batch {
@@ -134,7 +134,8 @@ private:
     void DrawBatches();
     void Rebuild(Batch& batch);
 
-    bool MakeProgram(Program& program, const char* vertexSource, const char* fragmentSource, const char* what);
+    bool MakeProgram(Program& program, const char* vertexSource, const char* fragmentSource,
+                     const char* what);
     void MakeFrameBuffer();
     bool MakeDrawBuffer(int samples);
     GLuint ShownFrame() const { return samples_ > 1 ? shownBuffer_ : frameBuffer_; }

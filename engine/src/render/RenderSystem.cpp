@@ -1,5 +1,8 @@
 #include "engine/render/RenderSystem.h"
 
+#include <algorithm>
+
+#include "core/RefList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
@@ -7,10 +10,7 @@
 #include "engine/render/OverlayDrawList.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
-#include "core/RefList.h"
 #include "render/RenderDevice.h"
-
-#include <algorithm>
 
 namespace engine {
 
@@ -22,21 +22,38 @@ RenderSystem& RenderSystem::Of(Runtime& runtime) {
     return raw;
 }
 
-void RenderSystem::Register(Camera* camera) { AddOnce(cameras_, camera); }
-void RenderSystem::Unregister(Camera* camera) { RemoveGone(cameras_, camera); }
-void RenderSystem::Register(Light* light) { AddOnce(lights_, light); }
-void RenderSystem::Unregister(Light* light) { RemoveGone(lights_, light); }
-void RenderSystem::Register(Renderer* renderer) { AddOnce(renderers_, renderer); }
-void RenderSystem::Unregister(Renderer* renderer) { RemoveGone(renderers_, renderer); }
-void RenderSystem::Register(ParticleSystem* particles) { AddOnce(particles_, particles); }
-void RenderSystem::Unregister(ParticleSystem* particles) { RemoveGone(particles_, particles); }
+void RenderSystem::Register(Camera* camera) {
+    AddOnce(cameras_, camera);
+}
+void RenderSystem::Unregister(Camera* camera) {
+    RemoveGone(cameras_, camera);
+}
+void RenderSystem::Register(Light* light) {
+    AddOnce(lights_, light);
+}
+void RenderSystem::Unregister(Light* light) {
+    RemoveGone(lights_, light);
+}
+void RenderSystem::Register(Renderer* renderer) {
+    AddOnce(renderers_, renderer);
+}
+void RenderSystem::Unregister(Renderer* renderer) {
+    RemoveGone(renderers_, renderer);
+}
+void RenderSystem::Register(ParticleSystem* particles) {
+    AddOnce(particles_, particles);
+}
+void RenderSystem::Unregister(ParticleSystem* particles) {
+    RemoveGone(particles_, particles);
+}
 
 std::vector<Camera*> RenderSystem::Cameras() const {
     std::vector<Camera*> out;
     for (const auto& r : cameras_) {
         if (r && r->isActiveAndEnabled()) out.push_back(r.Get());
     }
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
 
@@ -60,8 +77,11 @@ void RenderSystem::OnFrame(FramePhase phase, float deltaTime) {
                 if (p && p->isActiveAndEnabled()) p->Simulate(deltaTime);
             }
             break;
-        case FramePhase::Render: DrawNow(); break;
-        default: break;
+        case FramePhase::Render:
+            DrawNow();
+            break;
+        default:
+            break;
     }
 }
 

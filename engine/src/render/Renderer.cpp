@@ -1,14 +1,14 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/mesh/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-
-#include <algorithm>
 
 namespace engine {
 
@@ -22,7 +22,9 @@ const std::vector<MaterialPtr>& Renderer::materials() {
     return sharedMaterials;
 }
 
-void Renderer::OnEnable() { RenderSystem::Of(Runtime::Current()).Register(this); }
+void Renderer::OnEnable() {
+    RenderSystem::Of(Runtime::Current()).Register(this);
+}
 
 void Renderer::OnDisable() {
     if (auto* system = Runtime::Current().GetSystem<RenderSystem>()) system->Unregister(this);
@@ -55,7 +57,8 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
         Log::Error("'{}' has no blend shape {} (its mesh has {})", name(), index, shapes);
         return;
     }
-    if (weights_.size() < static_cast<std::size_t>(shapes)) weights_.resize(static_cast<std::size_t>(shapes), 0.0f);
+    if (weights_.size() < static_cast<std::size_t>(shapes))
+        weights_.resize(static_cast<std::size_t>(shapes), 0.0f);
     weights_[static_cast<std::size_t>(index)] = weight;
 }
 
@@ -66,7 +69,8 @@ MeshPtr SkinnedMeshRenderer::MeshForDrawing() {
     bool anyWeight = false;
     for (std::size_t i = 0; i < shapes; ++i) anyWeight = anyWeight || weights_[i] != 0.0f;
     if (!anyWeight) return sharedMesh;
-    const bool sameSource = baked_.mesh && baked_.source.lock() == sharedMesh && baked_.sourceVersion == source.version();
+    const bool sameSource =
+        baked_.mesh && baked_.source.lock() == sharedMesh && baked_.sourceVersion == source.version();
     if (sameSource && baked_.weights == weights_) return baked_.mesh;
 
     if (!baked_.mesh) baked_.mesh = std::make_shared<Mesh>();

@@ -38,7 +38,8 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
 std::filesystem::path MoveAside(const std::filesystem::path& path, std::error_code& ec) {
     const std::string stamp = ".corrupt-" + UtcStamp();
     std::filesystem::path aside = WithSuffix(path, stamp);
-    for (int n = 2; std::filesystem::exists(aside); ++n) aside = WithSuffix(path, stamp + "-" + std::to_string(n));
+    for (int n = 2; std::filesystem::exists(aside); ++n)
+        aside = WithSuffix(path, stamp + "-" + std::to_string(n));
     std::filesystem::rename(path, aside, ec);
     if (ec) return {};
     const auto wal = WithSuffix(path, "-wal");
@@ -48,7 +49,9 @@ std::filesystem::path MoveAside(const std::filesystem::path& path, std::error_co
     return aside;
 }
 
-bool CanReadAndWrite(const std::filesystem::path& path) { return access(path.c_str(), R_OK | W_OK) == 0; }
+bool CanReadAndWrite(const std::filesystem::path& path) {
+    return access(path.c_str(), R_OK | W_OK) == 0;
+}
 
 // A run against a read-only store leaves read-only side files; once the store is writable again they
 // would keep it shut. SQLite rebuilds the index ("-shm") from the log; the log ("-wal") holds saved
@@ -75,9 +78,12 @@ std::unique_ptr<Store>& Current() {
 
 std::string_view StoreKindName(const StoreValue& value) {
     switch (value.index()) {
-        case 0: return "int";
-        case 1: return "float";
-        default: return "text";
+        case 0:
+            return "int";
+        case 1:
+            return "float";
+        default:
+            return "text";
     }
 }
 
@@ -85,7 +91,8 @@ Store::OpenResult Store::Open(const std::filesystem::path& dataDir) {
     if (dataDir.empty()) return {nullptr, "no data directory: neither XDG_DATA_HOME nor HOME is set"};
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    if (!ec && !std::filesystem::is_directory(dataDir, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+    if (!ec && !std::filesystem::is_directory(dataDir, ec))
+        ec = std::make_error_code(std::errc::not_a_directory);
     if (ec) return {nullptr, "cannot create the data directory " + dataDir.string() + ": " + ec.message()};
 
     std::unique_ptr<Store> store(new Store);
@@ -98,8 +105,9 @@ Store::OpenResult Store::Open(const std::filesystem::path& dataDir) {
         if (ec)
             return {nullptr, "the store file " + store->path_.string() + " is damaged (" + opened.error +
                                  ") and cannot be moved aside: " + ec.message()};
-        Log::Warning("Store: {} is not a usable database ({}); moved it to {} and starting with an empty store",
-                     store->path_.string(), opened.error, aside.string());
+        Log::Warning(
+            "Store: {} is not a usable database ({}); moved it to {} and starting with an empty store",
+            store->path_.string(), opened.error, aside.string());
         store->values_.clear();
         opened = StoreFile::Open(store->path_, store->values_);
     }
@@ -117,7 +125,8 @@ Store::OpenResult Store::OpenForReading(const std::filesystem::path& dataDir) {
     if (!std::filesystem::exists(store->path_, ec)) {
         // Nothing saved yet, where a directory could hold it.
         std::filesystem::path existing = dataDir;
-        while (existing.has_relative_path() && !std::filesystem::exists(existing, ec)) existing = existing.parent_path();
+        while (existing.has_relative_path() && !std::filesystem::exists(existing, ec))
+            existing = existing.parent_path();
         if (existing.has_relative_path() && !std::filesystem::is_directory(existing, ec))
             return {nullptr, "cannot read the data directory " + dataDir.string() + ": " + existing.string() +
                                  " is not a directory"};
@@ -129,7 +138,9 @@ Store::OpenResult Store::OpenForReading(const std::filesystem::path& dataDir) {
     return {std::move(store), {}};
 }
 
-std::unique_ptr<Store> Store::InMemory() { return std::unique_ptr<Store>(new Store); }
+std::unique_ptr<Store> Store::InMemory() {
+    return std::unique_ptr<Store>(new Store);
+}
 
 Store::~Store() {
     if (!file_ || unsaved_.empty()) return;
@@ -156,7 +167,9 @@ std::string Store::GetString(std::string_view key, std::string_view def) const {
     return v ? *v : std::string(def);
 }
 
-bool Store::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Store::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 std::optional<StoreValue> Store::Get(std::string_view key) const {
     const auto it = values_.find(key);
@@ -171,14 +184,22 @@ std::vector<std::string> Store::Keys() const {
     return keys;
 }
 
-void Store::SetInt(std::string_view key, int value) { Set(key, value); }
-void Store::SetFloat(std::string_view key, float value) { Set(key, value); }
-void Store::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+void Store::SetInt(std::string_view key, int value) {
+    Set(key, value);
+}
+void Store::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
+void Store::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
 
 void Store::Set(std::string_view key, StoreValue value) {
     auto it = values_.find(key);
-    if (it == values_.end()) it = values_.emplace(std::string(key), std::move(value)).first;
-    else it->second = std::move(value);
+    if (it == values_.end())
+        it = values_.emplace(std::string(key), std::move(value)).first;
+    else
+        it->second = std::move(value);
     if (!file_) return;
 
     // Changes that failed before go with this one, so the file catches up as soon as it can.
@@ -190,13 +211,16 @@ void Store::Set(std::string_view key, StoreValue value) {
     std::string error;
     if (file_->Write(batch, error)) {
         if (!unsaved_.empty())
-            Log::Info("Store: saving to {} works again; {} kept changes are saved", path_.string(), unsaved_.size());
+            Log::Info("Store: saving to {} works again; {} kept changes are saved", path_.string(),
+                      unsaved_.size());
         unsaved_.clear();
         return;
     }
     if (unsaved_.empty())
-        Log::Error("Store: cannot save '{}' to {}: {}; keeping changes in memory and trying again with the next write",
-                   key, path_.string(), error);
+        Log::Error(
+            "Store: cannot save '{}' to {}: {}; keeping changes in memory and trying again with the next "
+            "write",
+            key, path_.string(), error);
     unsaved_.emplace(key);
 }
 
@@ -206,7 +230,9 @@ Store& Prefs() {
     return *current;
 }
 
-void SetCurrentStore(std::unique_ptr<Store> store) { Current() = std::move(store); }
+void SetCurrentStore(std::unique_ptr<Store> store) {
+    Current() = std::move(store);
+}
 
 std::filesystem::path DefaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");

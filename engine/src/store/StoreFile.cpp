@@ -1,6 +1,7 @@
 #include "store/StoreFile.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -8,8 +9,6 @@
 #include <cstring>
 #include <limits>
 #include <thread>
-
-#include <unistd.h>
 
 #include "engine/core/Log.h"
 
@@ -24,7 +23,9 @@ constexpr int kWalRetryMs = 5;
 // Our own code for a database whose tables are not the store's: the file belongs to something else.
 constexpr int kForeignLayout = SQLITE_NOTADB;
 
-bool CanReadAndWrite(const std::filesystem::path& path) { return access(path.c_str(), R_OK | W_OK) == 0; }
+bool CanReadAndWrite(const std::filesystem::path& path) {
+    return access(path.c_str(), R_OK | W_OK) == 0;
+}
 
 // Whether the system lets this process read and write the file, its side files and its folder.
 bool Accessible(const std::filesystem::path& path) {
@@ -42,7 +43,8 @@ bool Accessible(const std::filesystem::path& path) {
 StoreFile::Status Classify(int rc, const std::filesystem::path& path) {
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
-        case SQLITE_CORRUPT: return StoreFile::Status::Damaged;
+        case SQLITE_CORRUPT:
+            return StoreFile::Status::Damaged;
         // Trouble of the moment (another game's lock, a full disk): the file itself may be sound.
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -50,7 +52,8 @@ StoreFile::Status Classify(int rc, const std::filesystem::path& path) {
         case SQLITE_FULL:
         case SQLITE_IOERR:
         case SQLITE_NOMEM:
-        case SQLITE_INTERRUPT: return StoreFile::Status::Unusable;
+        case SQLITE_INTERRUPT:
+            return StoreFile::Status::Unusable;
         default:
             // A damaged header also reads as "cannot open", "read-only" or "unsupported file format":
             // where the system lets us read and write the file and its folder, the fault is the file's.
@@ -120,7 +123,8 @@ int StoreFile::CheckIntegrity(std::string& error) {
 int StoreFile::CheckOwnLayout(std::string& error) {
     std::string others;
     int rc = Exec("SELECT group_concat(name, ', ') FROM sqlite_schema WHERE name <> 'prefs'", &others);
-    if (rc == SQLITE_OK && !others.empty()) rc = Fail(kForeignLayout, "it holds tables that are not the store's (" + others + ")");
+    if (rc == SQLITE_OK && !others.empty())
+        rc = Fail(kForeignLayout, "it holds tables that are not the store's (" + others + ")");
     if (rc != SQLITE_OK) error = lastError_;
     return rc;
 }
@@ -144,8 +148,10 @@ int StoreFile::Setup(std::string& error) {
                                 "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
                                 "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
                                 -1, &upsert_, nullptr);
-        if (rc == SQLITE_ERROR) rc = Fail(kForeignLayout, "its prefs table is not the store's");
-        else if (rc != SQLITE_OK) rc = Fail(rc);
+        if (rc == SQLITE_ERROR)
+            rc = Fail(kForeignLayout, "its prefs table is not the store's");
+        else if (rc != SQLITE_OK)
+            rc = Fail(rc);
     }
     if (rc != SQLITE_OK) error = lastError_;
     return rc;
@@ -185,7 +191,9 @@ int StoreFile::Load(Values& values, std::string& error) {
                                  path_.string(), v);
                 break;
             }
-            case SQLITE_FLOAT: values[key] = static_cast<float>(sqlite3_column_double(select, 1)); break;
+            case SQLITE_FLOAT:
+                values[key] = static_cast<float>(sqlite3_column_double(select, 1));
+                break;
             case SQLITE_TEXT:
                 values[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, 1)),
                                           static_cast<size_t>(sqlite3_column_bytes(select, 1)));
@@ -257,8 +265,8 @@ int StoreFile::Fail(int rc, std::string_view what) {
     lastError_ = what.empty() ? std::string(sqlite3_errmsg(db_)) : std::string(what);
     // "disk I/O error" alone does not say that the disk is full.
     const int systemError = sqlite3_system_errno(db_);
-    if (what.empty() && systemError != 0 && ((rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_FULL ||
-                                             (rc & 0xff) == SQLITE_CANTOPEN))
+    if (what.empty() && systemError != 0 &&
+        ((rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_CANTOPEN))
         lastError_ += std::string(" (") + std::strerror(systemError) + ")";
     return rc;
 }

@@ -1,11 +1,11 @@
 #include "engine/tween/Tween.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace engine {
 
@@ -33,30 +33,41 @@ struct TweenState {
     std::function<void()> onUpdate;
     std::function<void()> onComplete;
 
-    bool TargetGone() const {
-        return (target && !target->object) || (link && !link->object);
-    }
+    bool TargetGone() const { return (target && !target->object) || (link && !link->object); }
 };
 
 float Evaluate(Ease ease, float t) {
     constexpr float kBack = 1.70158f;
     switch (ease) {
-        case Ease::Linear: return t;
+        case Ease::Linear:
+            return t;
         case Ease::OutBack: {
             const float u = t - 1.0f;
             return 1.0f + (kBack + 1.0f) * u * u * u + kBack * u * u;
         }
-        case Ease::InBack: return (kBack + 1.0f) * t * t * t - kBack * t * t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1.0f - (1.0f - t) * (1.0f - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 2.0f) / 2.0f;
-        case Ease::InOutSine: return -(std::cos(3.14159265f * t) - 1.0f) / 2.0f;
-        case Ease::OutCubic: return 1.0f - std::pow(1.0f - t, 3.0f);
+        case Ease::InBack:
+            return (kBack + 1.0f) * t * t * t - kBack * t * t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1.0f - (1.0f - t) * (1.0f - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 2.0f) / 2.0f;
+        case Ease::InOutSine:
+            return -(std::cos(3.14159265f * t) - 1.0f) / 2.0f;
+        case Ease::OutCubic:
+            return 1.0f - std::pow(1.0f - t, 3.0f);
         case Ease::OutBounce: {
             constexpr float n = 7.5625f, d = 2.75f;
             if (t < 1 / d) return n * t * t;
-            if (t < 2 / d) { t -= 1.5f / d; return n * t * t + 0.75f; }
-            if (t < 2.5f / d) { t -= 2.25f / d; return n * t * t + 0.9375f; }
+            if (t < 2 / d) {
+                t -= 1.5f / d;
+                return n * t * t + 0.75f;
+            }
+            if (t < 2.5f / d) {
+                t -= 2.25f / d;
+                return n * t * t + 0.9375f;
+            }
             t -= 2.625f / d;
             return n * t * t + 0.984375f;
         }
@@ -97,7 +108,8 @@ Tween Start(std::shared_ptr<TweenState> s) {
 
 // A tween of one Vector3 property of a transform.
 Tween Vector3Tween(Transform& t, float duration, std::function<Vector3(Transform&)> get,
-                   std::function<void(Transform&, const Vector3&)> set, std::function<Vector3(const Vector3&)> end) {
+                   std::function<void(Transform&, const Vector3&)> set,
+                   std::function<Vector3(const Vector3&)> end) {
     auto s = NewState(&t, duration);
     struct Values {
         Vector3 from{0}, to{0};
@@ -117,10 +129,18 @@ Tween Vector3Tween(Transform& t, float duration, std::function<Vector3(Transform
     return Start(std::move(s));
 }
 
-Vector3 GetPosition(Transform& t) { return t.position(); }
-void SetPosition(Transform& t, const Vector3& p) { t.SetPosition(p); }
-Vector3 GetLocalPosition(Transform& t) { return t.localPosition(); }
-void SetLocalPosition(Transform& t, const Vector3& p) { t.SetLocalPosition(p); }
+Vector3 GetPosition(Transform& t) {
+    return t.position();
+}
+void SetPosition(Transform& t, const Vector3& p) {
+    t.SetPosition(p);
+}
+Vector3 GetLocalPosition(Transform& t) {
+    return t.localPosition();
+}
+void SetLocalPosition(Transform& t, const Vector3& p) {
+    t.SetLocalPosition(p);
+}
 
 Tween RotateTween(Transform& t, const Vector3& euler, float duration, RotateMode mode, bool local) {
     auto s = NewState(&t, duration);
@@ -143,8 +163,10 @@ Tween RotateTween(Transform& t, const Vector3& euler, float duration, RotateMode
         } else {
             q = EulerToQuaternion(Mix(v->fromE, v->toE, e));
         }
-        if (local) tr->SetLocalRotation(q);
-        else tr->SetRotation(q);
+        if (local)
+            tr->SetLocalRotation(q);
+        else
+            tr->SetRotation(q);
     };
     s->increment = [v] {
         const Vector3 change = v->toE - v->fromE;
@@ -190,8 +212,12 @@ Tween& Tween::SetLink(const Object* object) {
     if (state_) state_->link = object ? object->Handle() : nullptr;
     return *this;
 }
-bool Tween::IsActive() const { return state_ && !state_->killed; }
-float Tween::Elapsed() const { return state_ ? static_cast<float>(state_->elapsed) : 0; }
+bool Tween::IsActive() const {
+    return state_ && !state_->killed;
+}
+float Tween::Elapsed() const {
+    return state_ ? static_cast<float>(state_->elapsed) : 0;
+}
 
 void Tween::Kill(bool complete) {
     if (!state_ || state_->killed) return;
@@ -208,7 +234,8 @@ Tween DOMove(Transform& t, const Vector3& target, float duration) {
     return Vector3Tween(t, duration, GetPosition, SetPosition, [target](const Vector3&) { return target; });
 }
 Tween DOLocalMove(Transform& t, const Vector3& target, float duration) {
-    return Vector3Tween(t, duration, GetLocalPosition, SetLocalPosition, [target](const Vector3&) { return target; });
+    return Vector3Tween(t, duration, GetLocalPosition, SetLocalPosition,
+                        [target](const Vector3&) { return target; });
 }
 Tween DOLocalMoveX(Transform& t, float x, float duration) {
     return Vector3Tween(t, duration, GetLocalPosition, SetLocalPosition,
@@ -231,9 +258,12 @@ Tween DOLocalRotate(Transform& t, const Vector3& euler, float duration, RotateMo
 Tween DOScale(Transform& t, const Vector3& target, float duration) {
     return Vector3Tween(
         t, duration, [](Transform& tr) { return tr.localScale(); },
-        [](Transform& tr, const Vector3& s) { tr.SetLocalScale(s); }, [target](const Vector3&) { return target; });
+        [](Transform& tr, const Vector3& s) { tr.SetLocalScale(s); },
+        [target](const Vector3&) { return target; });
 }
-Tween DOScale(Transform& t, float target, float duration) { return DOScale(t, Vector3(target), duration); }
+Tween DOScale(Transform& t, float target, float duration) {
+    return DOScale(t, Vector3(target), duration);
+}
 
 Tween DOValue(float from, float to, float duration, std::function<void(float)> setter, const Object* target) {
     auto s = NewState(target, duration);
@@ -250,8 +280,8 @@ Tween DOValue(float from, float to, float duration, std::function<void(float)> s
     return Start(std::move(s));
 }
 
-Tween DOValue(const Vector3& from, const Vector3& to, float duration, std::function<void(const Vector3&)> setter,
-              const Object* target) {
+Tween DOValue(const Vector3& from, const Vector3& to, float duration,
+              std::function<void(const Vector3&)> setter, const Object* target) {
     auto s = NewState(target, duration);
     auto v = std::make_shared<std::pair<Vector3, Vector3>>(from, to);
     s->begin = [] {};
@@ -266,11 +296,15 @@ Tween DOValue(const Vector3& from, const Vector3& to, float duration, std::funct
     return Start(std::move(s));
 }
 
-int DOKill(const Object& target, bool complete) { return Tweens()->KillTarget(target, complete); }
+int DOKill(const Object& target, bool complete) {
+    return Tweens()->KillTarget(target, complete);
+}
 
 // ---- the system ------------------------------------------------------------------------------
 
-void TweenSystem::Add(std::shared_ptr<TweenState> state) { added_.push_back(std::move(state)); }
+void TweenSystem::Add(std::shared_ptr<TweenState> state) {
+    added_.push_back(std::move(state));
+}
 
 int TweenSystem::KillTarget(const Object& target, bool complete) {
     int killed = 0;

@@ -1,13 +1,13 @@
-#include "engine/anim/Animator.h"
-#include "engine/core/Runtime.h"
-#include "engine/render/SkinnedMeshRenderer.h"
-#include "testkit/Harness.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "testkit/Harness.h"
 
 using namespace engine;
 
@@ -51,7 +51,8 @@ public:
     static void Describe(TypeInfo<Echo>& t) { t.method("Hit", &Echo::Hit); }
 };
 
-AnimationClipPtr Clip(float length, bool loop, std::vector<AnimationEvent> events, std::vector<AnimationCurve> curves = {}) {
+AnimationClipPtr Clip(float length, bool loop, std::vector<AnimationEvent> events,
+                      std::vector<AnimationCurve> curves = {}) {
     auto clip = std::make_shared<AnimationClip>();
     clip->length = length;
     clip->loop = loop;
@@ -96,7 +97,8 @@ protected:
 }  // namespace
 
 TEST_F(AnimatorTest, EventsFireOnTheFramesTheirTimesArePassedOncePerPass) {
-    Make(Clip(1.0f, false, {Event(0, "Hit"), Event(0.25f, "Mark", 1), Event(0.5f, "Mark", 2), Event(1.0f, "Mark", 3)}));
+    Make(Clip(1.0f, false,
+              {Event(0, "Hit"), Event(0.25f, "Mark", 1), Event(0.5f, "Mark", 2), Event(1.0f, "Mark", 3)}));
     harness.Step(20);
     // The first frame plays from 0 to 0.125 s, the eighth reaches the end at 1 s.
     EXPECT_EQ(listener->Frames("Hit"), (std::vector<std::int64_t>{1}));
@@ -156,7 +158,9 @@ TEST_F(AnimatorTest, EveryComponentWithTheMethodReceivesTheEvent) {
 TEST_F(AnimatorTest, AnEventWithoutAReceiverIsAWarningAndTheClipGoesOn) {
     Make(Clip(0.5f, false, {Event(0.125f, "NobodyListens"), Event(0.25f, "Hit")}));
     harness.Step(4);
-    EXPECT_EQ(harness.log().Count(LogLevel::Warning, "Animation event 'NobodyListens' on 'Dancer' has no receiver"), 1);
+    EXPECT_EQ(
+        harness.log().Count(LogLevel::Warning, "Animation event 'NobodyListens' on 'Dancer' has no receiver"),
+        1);
     EXPECT_EQ(listener->Count("Hit"), 1);
 }
 

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include "engine/anim/TweenAnimation.h"
 #include "engine/core/Runtime.h"
 #include "testkit/Harness.h"
-
-#include <gtest/gtest.h>
 
 using namespace engine;
 

@@ -1,11 +1,11 @@
-#include "ClipFiles.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/core/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+
+#include "ClipFiles.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
 
 using namespace engine;
 using namespace cliptest;
@@ -24,7 +24,8 @@ class ClipFormats : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(ClipFormats, ReadsLengthLayoutAndSamples) {
     const FileCase c = GetParam();
-    const std::string path = WriteClip(c.fileName, c.format, c.channels, c.rate, Sine(c.frames, c.channels, c.rate));
+    const std::string path =
+        WriteClip(c.fileName, c.format, c.channels, c.rate, Sine(c.frames, c.channels, c.rate));
     ASSERT_FALSE(path.empty());
 
     AudioClipLoad load = AudioClip::LoadFile(path);
@@ -52,7 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"music.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 44100, 44100}),
     [](const auto& info) {
         std::string n = std::filesystem::path(info.param.fileName).stem().string();
-        n.erase(std::remove_if(n.begin(), n.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }), n.end());
+        n.erase(std::remove_if(n.begin(), n.end(),
+                               [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }),
+                n.end());
         return n;
     });
 
@@ -75,7 +78,8 @@ TEST(AudioClipFile, SixteenBitSamplesComeBackExactly) {
 }
 
 TEST(AudioClipFile, FloatSamplesBeyondFullScaleAreClipped) {
-    const std::string path = WriteClip("hot.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 22050, {0.0f, 1.5f, -2.0f, 0.25f});
+    const std::string path =
+        WriteClip("hot.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 22050, {0.0f, 1.5f, -2.0f, 0.25f});
     AudioClipLoad load = AudioClip::LoadFile(path);
     ASSERT_TRUE(load) << load.error;
     EXPECT_EQ(load.clip->data(), (std::vector<std::int16_t>{0, 32767, -32768, 8192}));
@@ -88,22 +92,31 @@ struct BadFile {
     const char* reason;  // a word the message gives
 };
 
-std::string MissingFile() { return TempPath("does_not_exist.wav"); }
+std::string MissingFile() {
+    return TempPath("does_not_exist.wav");
+}
 std::string Folder() {
     const std::string p = TempPath("a_folder.wav");
     std::filesystem::create_directories(p);
     return p;
 }
-std::string EmptyFile() { return WriteBytes("empty.wav", ""); }
-std::string TextFile() { return WriteBytes("notes.wav", "this is not a sound, just a text someone renamed\n"); }
+std::string EmptyFile() {
+    return WriteBytes("empty.wav", "");
+}
+std::string TextFile() {
+    return WriteBytes("notes.wav", "this is not a sound, just a text someone renamed\n");
+}
 std::string HeaderOnly() {
-    const std::string good = WriteClip("whole.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, Sine(2205, 1, 22050));
+    const std::string good =
+        WriteClip("whole.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, Sine(2205, 1, 22050));
     return WriteBytes("cut_in_header.wav", ReadBytes(good).substr(0, 20));
 }
 std::string FourChannels() {
     return WriteClip("quad.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4, 22050, Sine(2205, 4, 22050));
 }
-std::string NoSamples() { return WriteClip("silent_nothing.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, {}); }
+std::string NoSamples() {
+    return WriteClip("silent_nothing.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, {});
+}
 
 TEST(AudioClipErrors, UnusableFilesGiveOneErrorNamingTheFile) {
     const BadFile cases[] = {
@@ -133,7 +146,8 @@ TEST(AudioClipErrors, UnusableFilesGiveOneErrorNamingTheFile) {
 
 TEST(AudioClipErrors, DataCutShortGivesTheFramesThatAreThere) {
     // A header that promises a second of sound over a file that holds about a quarter of it.
-    const std::string good = WriteClip("long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, Sine(8000, 1, 8000));
+    const std::string good =
+        WriteClip("long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, Sine(8000, 1, 8000));
     const std::string bytes = ReadBytes(good);
     const std::string path = WriteBytes("cut_in_data.wav", bytes.substr(0, 44 + 2 * 2000));
     AudioClipLoad load = AudioClip::LoadFile(path);

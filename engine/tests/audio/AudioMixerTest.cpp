@@ -1,11 +1,11 @@
-#include "MixerLayout.h"
-#include "engine/audio/AudioMixer.h"
-#include "engine/core/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "MixerLayout.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Log.h"
 
 using namespace engine;
 using mixertest::Layout;
@@ -35,11 +35,10 @@ TEST(Decibels, GainIsTenToTheDecibelsOverTwentyAndSilentFromMinusEighty) {
 }
 
 AudioMixerPtr GameLikeMixer() {
-    AudioMixerBuild built = AudioMixer::Create(Layout("Game",
-                                                {{"Sound", "", 0, "Sound"},
-                                                 {"SeparateSource", "", 0, "SeparateSource"},
-                                                 {"Music", "", -3, "Music"},
-                                                 {"Ui", "Sound", 0, ""}}));
+    AudioMixerBuild built = AudioMixer::Create(Layout("Game", {{"Sound", "", 0, "Sound"},
+                                                               {"SeparateSource", "", 0, "SeparateSource"},
+                                                               {"Music", "", -3, "Music"},
+                                                               {"Ui", "Sound", 0, ""}}));
     EXPECT_TRUE(built) << built.error;
     return built.mixer;
 }
@@ -97,7 +96,8 @@ TEST(AudioMixer, UnknownParameterOrNaNIsRefusedWithAnErrorAndChangesNothing) {
     EXPECT_FALSE(mixer->GetFloat("Volume", db));
     EXPECT_FLOAT_EQ(db, 7) << "left as it was";
     EXPECT_FALSE(mixer->GetFloat("Ui", db)) << "a group that is not exposed has no parameter";
-    for (const auto& g : mixer->groups()) EXPECT_FLOAT_EQ(g->decibels(), g->name() == "Music" ? -3 : 0) << g->name();
+    for (const auto& g : mixer->groups())
+        EXPECT_FLOAT_EQ(g->decibels(), g->name() == "Music" ? -3 : 0) << g->name();
 }
 
 TEST(AudioMixer, MasterScalesEveryGroup) {
@@ -117,8 +117,10 @@ TEST(AudioMixer, BadLayoutsAreRefusedSayingWhy) {
         AudioMixerDescription description;
         const char* message;
     } cases[] = {
-        {"two groups of one name", Layout("M", {{"Sound", "", 0, ""}, {"Sound", "", 0, ""}}), "two groups named 'Sound'"},
-        {"parent after child", Layout("M", {{"Ui", "Sound", 0, ""}, {"Sound", "", 0, ""}}), "'Ui' feeds 'Sound'"},
+        {"two groups of one name", Layout("M", {{"Sound", "", 0, ""}, {"Sound", "", 0, ""}}),
+         "two groups named 'Sound'"},
+        {"parent after child", Layout("M", {{"Ui", "Sound", 0, ""}, {"Sound", "", 0, ""}}),
+         "'Ui' feeds 'Sound'"},
         {"one name exposed twice", Layout("M", {{"A", "", 0, "X"}, {"B", "", 0, "X"}}), "exposes 'X' twice"},
         {"a nameless group", Layout("M", {{"", "", 0, ""}}), "without a name"},
         {"a second master", Layout("M", {{"Master", "", 0, ""}}), "two groups named 'Master'"},
@@ -159,7 +161,8 @@ TEST(AudioMixerFile, BrokenFilesNameTheFileAndTheFault) {
         {"[1, 2]", "not a JSON object"},
         {R"({"groups": {"name": "Sound"}})", "\"groups\" is not a list"},
         {R"({"groups": ["Sound"]})", "group 0 is not an object"},
-        {R"({"groups": [{"name": "Sound"}, {"name": "Music", "decibels": "loud"}]})", "group 1: \"decibels\" is not a number"},
+        {R"({"groups": [{"name": "Sound"}, {"name": "Music", "decibels": "loud"}]})",
+         "group 1: \"decibels\" is not a number"},
         {R"({"groups": [{"name": 3}]})", "group 0: \"name\" is not a text"},
         {R"({"master": 0})", "\"master\" is not an object"},
         {R"({"groups": [{"name": "Ui", "parent": "Sound"}]})", "feeds 'Sound'"},

@@ -1,3 +1,7 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
 #include "MixerLayout.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -8,10 +12,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "testkit/Harness.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 using namespace engine;
 using mixertest::Layout;
 
@@ -20,7 +20,8 @@ namespace {
 // A clip of exactly `seconds` at 1000 frames a second, so lengths are round numbers.
 AudioClipPtr ClipOf(float seconds, const char* name = "clip") {
     const int frames = static_cast<int>(std::lround(seconds * 1000));
-    return AudioClip::Create(name, std::vector<std::int16_t>(static_cast<std::size_t>(frames), 1000), 1, 1000);
+    return AudioClip::Create(name, std::vector<std::int16_t>(static_cast<std::size_t>(frames), 1000), 1,
+                             1000);
 }
 
 // A fire-and-forget player: waits its clip's length in game time, notes whether it still sounds, and
@@ -61,11 +62,10 @@ TEST_F(AudioSourceTest, NonLoopingClipStopsOnceItsLengthHasPassedAtItsPitch) {
         float pitch;
         int framesToEnd;  // 10 ms frames
     } cases[] = {
-        {0.5f, 1.0f, 50},
-        {0.5f, 2.0f, 25},   // twice as fast
-        {0.3f, 0.5f, 60},   // half speed: twice as long
-        {0.01f, 1.0f, 1},   // shorter than... exactly one frame
-        {0.005f, 1.0f, 1},  // shorter than a frame: over by the next one
+        {0.5f, 1.0f, 50},  {0.5f, 2.0f, 25},  // twice as fast
+        {0.3f, 0.5f, 60},                     // half speed: twice as long
+        {0.01f, 1.0f, 1},                     // shorter than... exactly one frame
+        {0.005f, 1.0f, 1},                    // shorter than a frame: over by the next one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "length " << c.length << " pitch " << c.pitch);
@@ -264,7 +264,8 @@ TEST_F(AudioSourceTest, RunsOnRealTimeWhenTheGameIsPaused) {
 }
 
 TEST_F(AudioSourceTest, EffectiveGainIsVolumeTimesTheGroupsOnTheWayToTheMaster) {
-    AudioMixerBuild built = AudioMixer::Create(Layout("Mix", {{"Effects", "", 0, "Sound"}, {"Knife", "Effects", 0, "Knife"}}));
+    AudioMixerBuild built =
+        AudioMixer::Create(Layout("Mix", {{"Effects", "", 0, "Sound"}, {"Knife", "Effects", 0, "Knife"}}));
     ASSERT_TRUE(built);
     AudioMixer& mixer = *built.mixer;
     struct Case {
@@ -276,17 +277,18 @@ TEST_F(AudioSourceTest, EffectiveGainIsVolumeTimesTheGroupsOnTheWayToTheMaster) 
     } cases[] = {
         {1, false, 0, 0, 1},
         {0.5f, false, 0, 0, 0.5f},
-        {1, false, -80, 0, 0},                 // the parent group silenced silences its children
+        {1, false, -80, 0, 0},  // the parent group silenced silences its children
         {1, false, 0, -80, 0},
-        {1, false, -20, -20, 0.01f},           // gains multiply along the chain
+        {1, false, -20, -20, 0.01f},  // gains multiply along the chain
         {0.5f, false, -6.0206f, 0, 0.25f},
         {1, true, 0, 0, 0},
-        {3, false, 0, 0, 1},                   // volume stops at 1
+        {3, false, 0, 0, 1},  // volume stops at 1
         {-1, false, 0, 0, 0},
     };
     source->outputAudioMixerGroup = mixer.FindGroup("Knife");
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.volume << " " << c.mute << " " << c.effectsDb << " " << c.knifeDb);
+        SCOPED_TRACE(testing::Message()
+                     << c.volume << " " << c.mute << " " << c.effectsDb << " " << c.knifeDb);
         source->volume = c.volume;
         source->mute = c.mute;
         ASSERT_TRUE(mixer.SetFloat("Sound", c.effectsDb));
@@ -315,7 +317,8 @@ TEST_F(AudioSourceTest, OneShotPlayersHaveFinishedWhenAWaitOfTheirLengthEnds) {
 TEST_F(AudioSourceTest, IsRegisteredWithItsFieldsAndBindableMethods) {
     const ComponentType* type = TypeRegistry::Get().Find("AudioSource");
     ASSERT_NE(type, nullptr);
-    for (const char* field : {"clip", "loop", "volume", "pitch", "mute", "playOnAwake", "outputAudioMixerGroup"}) {
+    for (const char* field :
+         {"clip", "loop", "volume", "pitch", "mute", "playOnAwake", "outputAudioMixerGroup"}) {
         EXPECT_NE(type->FindField(field), nullptr) << field;
     }
     auto* loopField = static_cast<bool*>(type->FindField("loop")->address(*source));

@@ -21,11 +21,13 @@ inline std::string TempPath(const std::string& fileName) {
 }
 
 // A sine of `amplitude` at `hertz`, the same on every channel, interleaved.
-inline std::vector<float> Sine(int frames, int channels, int rate, float hertz = 440, float amplitude = 0.5f) {
+inline std::vector<float> Sine(int frames, int channels, int rate, float hertz = 440,
+                               float amplitude = 0.5f) {
     std::vector<float> out;
     out.reserve(static_cast<std::size_t>(frames * channels));
     for (int i = 0; i < frames; ++i) {
-        const float v = amplitude * std::sin(2.0f * 3.14159265f * hertz * static_cast<float>(i) / static_cast<float>(rate));
+        const float v = amplitude * std::sin(2.0f * 3.14159265f * hertz * static_cast<float>(i) /
+                                             static_cast<float>(rate));
         for (int c = 0; c < channels; ++c) out.push_back(v);
     }
     return out;
@@ -41,7 +43,8 @@ inline std::string WriteClip(const std::string& fileName, int format, int channe
     info.format = format;
     SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
     if (!f) return {};
-    sf_writef_float(f, samples.data(), static_cast<sf_count_t>(samples.size() / static_cast<std::size_t>(channels)));
+    sf_writef_float(f, samples.data(),
+                    static_cast<sf_count_t>(samples.size() / static_cast<std::size_t>(channels)));
     sf_close(f);
     return path;
 }

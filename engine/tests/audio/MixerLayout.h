@@ -4,7 +4,8 @@
 
 namespace mixertest {
 
-inline engine::AudioMixerDescription Layout(std::string name, std::vector<engine::AudioMixerDescription::Group> groups) {
+inline engine::AudioMixerDescription Layout(std::string name,
+                                            std::vector<engine::AudioMixerDescription::Group> groups) {
     engine::AudioMixerDescription d;
     d.name = std::move(name);
     d.groups = std::move(groups);

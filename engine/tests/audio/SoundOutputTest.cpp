@@ -1,19 +1,19 @@
 // What reaches the sound library: rendered through an OpenAL Soft loopback device (no hardware),
 // and the fall-back to silence when no device opens.
 
-#include "audio/OpenALBackend.h"
-#include "MixerLayout.h"
-#include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/Runtime.h"
-#include "testkit/Harness.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <vector>
+
+#include "MixerLayout.h"
+#include "audio/OpenALBackend.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Runtime.h"
+#include "testkit/Harness.h"
 
 using namespace engine;
 using mixertest::Layout;
@@ -47,7 +47,8 @@ protected:
         ASSERT_TRUE(loopback) << error;
         output = loopback.get();
         AudioSystem::Get().SetBackend(std::move(loopback));
-        AudioMixerBuild built = AudioMixer::Create(Layout("Game", {{"Sound", "", 0, "Sound"}, {"Music", "", 0, "Music"}}));
+        AudioMixerBuild built =
+            AudioMixer::Create(Layout("Game", {{"Sound", "", 0, "Sound"}, {"Music", "", 0, "Music"}}));
         ASSERT_TRUE(built) << built.error;
         mixer = built.mixer;
         source = CreateObject("Speaker")->AddComponent<AudioSource>();

@@ -1,14 +1,13 @@
-#include "ContentFixture.h"
+#include <stb_image_write.h>
 
+#include <cstring>
+
+#include "ContentFixture.h"
+#include "contentgen/GltfWriter.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/AssetFields.h"
 #include "engine/render/MeshRenderer.h"
-#include "contentgen/GltfWriter.h"
-
-#include <stb_image_write.h>
-
-#include <cstring>
 
 using namespace engine;
 using engine::test::ContentTest;
@@ -19,7 +18,9 @@ namespace {
 class GltfBuilder {
 public:
     int AddFloats(const std::vector<float>& values, const char* type) {
-        const int count = static_cast<int>(values.size()) / (std::string(type) == "VEC2" ? 2 : std::string(type) == "VEC4" ? 4 : 3);
+        const int count = static_cast<int>(values.size()) / (std::string(type) == "VEC2"   ? 2
+                                                             : std::string(type) == "VEC4" ? 4
+                                                                                           : 3);
         return Add(values.data(), values.size() * 4, 5126, count, type);
     }
     int AddIndices16(const std::vector<std::uint16_t>& values) {
@@ -30,13 +31,16 @@ public:
     }
     nlohmann::json& accessors() { return accessors_; }
     // `more` adds top-level entries such as "nodes".
-    std::string Finish(const nlohmann::json& meshes, const nlohmann::json& more = nlohmann::json::object()) const {
+    std::string Finish(const nlohmann::json& meshes,
+                       const nlohmann::json& more = nlohmann::json::object()) const {
         nlohmann::json doc = {{"asset", {{"version", "2.0"}}},
                               {"meshes", meshes},
                               {"accessors", accessors_},
                               {"bufferViews", views_},
-                              {"buffers", {{{"byteLength", bytes_.size()},
-                                            {"uri", "data:application/octet-stream;base64," + lather::contentgen::Base64Encode(bytes_)}}}}};
+                              {"buffers",
+                               {{{"byteLength", bytes_.size()},
+                                 {"uri", "data:application/octet-stream;base64," +
+                                             lather::contentgen::Base64Encode(bytes_)}}}}};
         doc.update(more);
         return doc.dump();
     }
@@ -47,7 +51,10 @@ private:
         views_.push_back({{"buffer", 0}, {"byteOffset", bytes_.size()}, {"byteLength", size}});
         const auto* p = static_cast<const unsigned char*>(data);
         bytes_.insert(bytes_.end(), p, p + size);
-        accessors_.push_back({{"bufferView", views_.size() - 1}, {"componentType", componentType}, {"count", count}, {"type", type}});
+        accessors_.push_back({{"bufferView", views_.size() - 1},
+                              {"componentType", componentType},
+                              {"count", count},
+                              {"type", type}});
         return static_cast<int>(accessors_.size()) - 1;
     }
     std::vector<unsigned char> bytes_;
@@ -69,8 +76,9 @@ std::string QuadWithTwoMorphTargets() {
     nlohmann::json targets = {{{"POSITION", fill1}}, {{"POSITION", fill2}, {"NORMAL", fill2Normals}}};
     nlohmann::json attributes = {{"POSITION", pos}, {"NORMAL", nrm}, {"TEXCOORD_0", uv}};
     nlohmann::json mesh = {{"name", "Liquid"},
-                           {"primitives", {{{"attributes", attributes}, {"indices", first}, {"targets", targets}},
-                                           {{"attributes", attributes}, {"indices", second}, {"targets", targets}}}},
+                           {"primitives",
+                            {{{"attributes", attributes}, {"indices", first}, {"targets", targets}},
+                             {{"attributes", attributes}, {"indices", second}, {"targets", targets}}}},
                            {"extras", {{"targetNames", {"Fill1", "Fill2"}}}}};
     return b.Finish(nlohmann::json::array({mesh}));
 }
@@ -90,13 +98,29 @@ std::vector<unsigned char> Png2x2() {
 // 16-bit PCM, mono: `samples` samples at `rate`.
 std::vector<unsigned char> Wav(int rate, int samples) {
     std::vector<unsigned char> w;
-    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<unsigned char>(v >> (8 * i))); };
-    auto u16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) w.push_back(static_cast<unsigned char>(v >> (8 * i))); };
-    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<unsigned char>(t[i])); };
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) w.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    };
+    auto u16 = [&](std::uint16_t v) {
+        for (int i = 0; i < 2; ++i) w.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) w.push_back(static_cast<unsigned char>(t[i]));
+    };
     const std::uint32_t data = static_cast<std::uint32_t>(samples) * 2;
-    tag("RIFF"); u32(36 + data); tag("WAVE");
-    tag("fmt "); u32(16); u16(1); u16(1); u32(static_cast<std::uint32_t>(rate)); u32(static_cast<std::uint32_t>(rate) * 2); u16(2); u16(16);
-    tag("data"); u32(data);
+    tag("RIFF");
+    u32(36 + data);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(static_cast<std::uint32_t>(rate));
+    u32(static_cast<std::uint32_t>(rate) * 2);
+    u16(2);
+    u16(16);
+    tag("data");
+    u32(data);
     for (int i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>(i % 2 ? 16384 : 0));
     return w;
 }
@@ -147,14 +171,18 @@ TEST_F(ContentTest, GltfMeshChoiceAndBrokenFiles) {
     const int notANumber = b.AddFloats({0, 0, 0, std::nanf(""), 0, 0, 0, 1, 0}, "VEC3");
     const int farAway = b.AddFloats({0, 0, 0, 1, 0, 0, 0, -1e30f, 0}, "VEC3");
     auto mesh = [&](const char* name, int indices, int positions = -1) {
-        return nlohmann::json{{"name", name},
-                              {"primitives", {{{"attributes", {{"POSITION", positions < 0 ? pos : positions}}}, {"indices", indices}}}}};
+        return nlohmann::json{
+            {"name", name},
+            {"primitives",
+             {{{"attributes", {{"POSITION", positions < 0 ? pos : positions}}}, {"indices", indices}}}}};
     };
     // Sound corners, and a morph target that moves one of them to nowhere.
     nlohmann::json brokenShape = mesh("BrokenShape", good);
-    brokenShape["primitives"][0]["targets"] = {{{"POSITION", b.AddFloats({0, 0, 0, 0, 0, 0, 0, std::nanf(""), 0}, "VEC3")}}};
-    Write("meshes/many.gltf", b.Finish({mesh("Blade", good), mesh("Handle", good), mesh("Past", past), mesh("Two", two),
-                                        mesh("NaN", good, notANumber), mesh("Far", good, farAway), brokenShape}));
+    brokenShape["primitives"][0]["targets"] = {
+        {{"POSITION", b.AddFloats({0, 0, 0, 0, 0, 0, 0, std::nanf(""), 0}, "VEC3")}}};
+    Write("meshes/many.gltf",
+          b.Finish({mesh("Blade", good), mesh("Handle", good), mesh("Past", past), mesh("Two", two),
+                    mesh("NaN", good, notANumber), mesh("Far", good, farAway), brokenShape}));
     Write("meshes/notjson.gltf", "{\"asset\": ");
     Write("meshes/mesh.txt", "hello");
 
@@ -166,15 +194,21 @@ TEST_F(ContentTest, GltfMeshChoiceAndBrokenFiles) {
         {"meshes/many.gltf#Handle", ""},
         {"meshes/many.gltf#1", ""},
         {"meshes/many.gltf", "asset 'meshes/many.gltf': the glTF file has 7 meshes: name one after '#'"},
-        {"meshes/many.gltf#NaN", "asset 'meshes/many.gltf#NaN': POSITION of vertex 1 is (nan, 0, 0): positions must be finite"},
-        {"meshes/many.gltf#Far", "asset 'meshes/many.gltf#Far': POSITION of vertex 2 is (0, -1e+30, 0): positions must be finite"},
+        {"meshes/many.gltf#NaN",
+         "asset 'meshes/many.gltf#NaN': POSITION of vertex 1 is (nan, 0, 0): positions must be finite"},
+        {"meshes/many.gltf#Far",
+         "asset 'meshes/many.gltf#Far': POSITION of vertex 2 is (0, -1e+30, 0): positions must be finite"},
         {"meshes/many.gltf#BrokenShape",
-         "asset 'meshes/many.gltf#BrokenShape': the blend shape 'Key 0' moves vertex 2 to (0, nan, 0): positions must be finite"},
+         "asset 'meshes/many.gltf#BrokenShape': the blend shape 'Key 0' moves vertex 2 to (0, nan, 0): "
+         "positions must be finite"},
         {"meshes/many.gltf#Hilt", "asset 'meshes/many.gltf#Hilt': the glTF file has no mesh 'Hilt'"},
-        {"meshes/many.gltf#Past", "asset 'meshes/many.gltf#Past': a primitive has an index past its vertices"},
-        {"meshes/many.gltf#Two", "asset 'meshes/many.gltf#Two': a primitive's index count is not a multiple of three"},
+        {"meshes/many.gltf#Past",
+         "asset 'meshes/many.gltf#Past': a primitive has an index past its vertices"},
+        {"meshes/many.gltf#Two",
+         "asset 'meshes/many.gltf#Two': a primitive's index count is not a multiple of three"},
         {"meshes/notjson.gltf", "asset 'meshes/notjson.gltf': malformed glTF"},
-        {"meshes/mesh.txt", "asset 'meshes/mesh.txt': is not a mesh (expected a file ending in .gltf or .glb)"},
+        {"meshes/mesh.txt",
+         "asset 'meshes/mesh.txt': is not a mesh (expected a file ending in .gltf or .glb)"},
         {"meshes/gone.gltf", "missing asset 'meshes/gone.gltf'"},
     };
     for (const Case& c : cases) {
@@ -236,8 +270,9 @@ TEST_F(ContentTest, GltfFilesReadOnlyFromTheirOwnFolder) {
             EXPECT_EQ(mesh->vertexCount(), 3);
         } else {
             EXPECT_FALSE(mesh) << c.name;
-            EXPECT_EQ(error, "asset '" + path + "': the buffer or image URI '" + c.refused +
-                                 "' leaves the mesh's folder (use a data: URI or a relative path inside the folder)")
+            EXPECT_EQ(error,
+                      "asset '" + path + "': the buffer or image URI '" + c.refused +
+                          "' leaves the mesh's folder (use a data: URI or a relative path inside the folder)")
                 << c.name;
         }
     }
@@ -245,9 +280,11 @@ TEST_F(ContentTest, GltfFilesReadOnlyFromTheirOwnFolder) {
 
 TEST_F(ContentTest, PicturesSpritesAndMaterialsShareTheTexturesTheyUse) {
     WriteBytes("textures/swirl.png", Png2x2());
-    Write("materials/soap.material.json",
-          R"({"shader": "Soap", "_Color": "#80ff0040", "_MainTex": "textures/swirl.png", "floats": {"_Glossiness": 0.25}})");
-    Write("sprites/corner.sprite.json", R"({"texture": "textures/swirl.png", "rect": [1, 0, 1, 2], "border": [0, 1, 0, 1]})");
+    Write(
+        "materials/soap.material.json",
+        R"({"shader": "Soap", "_Color": "#80ff0040", "_MainTex": "textures/swirl.png", "floats": {"_Glossiness": 0.25}})");
+    Write("sprites/corner.sprite.json",
+          R"({"texture": "textures/swirl.png", "rect": [1, 0, 1, 2], "border": [0, 1, 0, 1]})");
     AssetDatabase& assets = library().assets();
     std::string error;
     TexturePtr texture = assets.Load<Texture>("textures/swirl.png", error);
@@ -302,10 +339,15 @@ TEST_F(ContentTest, BrokenPicturesMaterialsAndSpritesSayWhatIsWrong) {
         const char* error;
     };
     const Case cases[] = {
-        {false, "materials/a.material.json", "asset 'materials/a.material.json': '_Color' must be [r, g, b, a] or \"#rrggbb\""},
-        {false, "materials/b.material.json", "asset 'materials/b.material.json': '_MainTex': asset 'textures/broken.png': malformed picture"},
-        {false, "materials/c.material.json", "asset 'materials/c.material.json': a material has no setting 'colour' (shader properties start with '_')"},
-        {true, "sprites/a.sprite.json", "asset 'sprites/a.sprite.json': 'rect' reaches outside the 2 x 2 picture"},
+        {false, "materials/a.material.json",
+         "asset 'materials/a.material.json': '_Color' must be [r, g, b, a] or \"#rrggbb\""},
+        {false, "materials/b.material.json",
+         "asset 'materials/b.material.json': '_MainTex': asset 'textures/broken.png': malformed picture"},
+        {false, "materials/c.material.json",
+         "asset 'materials/c.material.json': a material has no setting 'colour' (shader properties start "
+         "with '_')"},
+        {true, "sprites/a.sprite.json",
+         "asset 'sprites/a.sprite.json': 'rect' reaches outside the 2 x 2 picture"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -345,7 +387,8 @@ TEST_F(ContentTest, AssetsAreSearchedInTheContentFolderFirstThenTheGeneratedOnes
     std::filesystem::create_directories(generated.path() / "meshes");
     GltfBuilder b;
     const int pos = b.AddFloats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3");
-    const std::string tri = b.Finish({{{"name", "Generated"}, {"primitives", {{{"attributes", {{"POSITION", pos}}}}}}}});
+    const std::string tri =
+        b.Finish({{{"name", "Generated"}, {"primitives", {{{"attributes", {{"POSITION", pos}}}}}}}});
     std::ofstream(generated.path() / "meshes/soap.gltf") << tri;
     std::ofstream(generated.path() / "meshes/both.gltf") << tri;
     Write("meshes/both.gltf", nlohmann::json::parse(tri).dump());
@@ -369,21 +412,25 @@ public:
 }  // namespace
 
 TEST_F(ContentTest, OtherModulesAddTheirOwnKindsOfAsset) {
-    RegisterAssetType<Jingle>("a jingle", [](const std::string& path, const std::filesystem::path&, AssetDatabase& assets,
-                                             std::string& error) -> std::shared_ptr<Jingle> {
-        SoundDataPtr sound = assets.Load<SoundData>(path, error);
-        return sound ? std::make_shared<Jingle>(Jingle{sound->length()}) : nullptr;
-    });
+    RegisterAssetType<Jingle>("a jingle",
+                              [](const std::string& path, const std::filesystem::path&, AssetDatabase& assets,
+                                 std::string& error) -> std::shared_ptr<Jingle> {
+                                  SoundDataPtr sound = assets.Load<SoundData>(path, error);
+                                  return sound ? std::make_shared<Jingle>(Jingle{sound->length()}) : nullptr;
+                              });
     TypeRegistry::Get().Register<JinglePlayer>("JinglePlayer");
     WriteBytes("sounds/win.wav", Wav(8000, 4000));
-    Write("scenes/Win.json", R"({"objects": [{"name": "Player", "components": [{"type": "JinglePlayer", "jingle": "sounds/win.wav"}]},
+    Write(
+        "scenes/Win.json",
+        R"({"objects": [{"name": "Player", "components": [{"type": "JinglePlayer", "jingle": "sounds/win.wav"}]},
                                           {"name": "Other", "components": [{"type": "JinglePlayer", "jingle": "sounds/lose.wav"}]}]})");
     ContentLibrary fresh;  // made after the registration, so it knows jingles
     fresh.SetLogProblems(false);
     fresh.Configure(dir());
     EXPECT_FALSE(fresh.LoadSceneTemplate("Win"));
     ASSERT_EQ(fresh.problems().size(), 1u);
-    EXPECT_EQ(fresh.problems()[0].Text(), "scenes/Win.json: Other: JinglePlayer.jingle: missing asset 'sounds/lose.wav'");
+    EXPECT_EQ(fresh.problems()[0].Text(),
+              "scenes/Win.json: Other: JinglePlayer.jingle: missing asset 'sounds/lose.wav'");
     std::string error;
     auto jingle = fresh.assets().Load<Jingle>("sounds/win.wav", error);
     ASSERT_TRUE(jingle) << error;
@@ -423,15 +470,20 @@ TEST_F(ContentTest, GltfFilesThatLieAboutTheirDataAreRefusedNotTrusted) {
         const char* error;
     };
     const Case cases[] = {
-        {"count past the buffer", {{"bufferView", 0}, {"componentType", 5126}, {"count", 1000000}, {"type", "VEC3"}},
+        {"count past the buffer",
+         {{"bufferView", 0}, {"componentType", 5126}, {"count", 1000000}, {"type", "VEC3"}},
          "an accessor reads past the end of its buffer"},
-        {"huge count", {{"bufferView", 0}, {"componentType", 5126}, {"count", 4611686018427387904ull}, {"type", "VEC3"}},
+        {"huge count",
+         {{"bufferView", 0}, {"componentType", 5126}, {"count", 4611686018427387904ull}, {"type", "VEC3"}},
          "an accessor reads past the end of its buffer"},
-        {"offset past the view", {{"bufferView", 0}, {"byteOffset", 400}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}},
+        {"offset past the view",
+         {{"bufferView", 0}, {"byteOffset", 400}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}},
          "an accessor reads past the end of its buffer"},
-        {"no data and a huge count", {{"componentType", 5126}, {"count", 100000000}, {"type", "VEC3"}},
+        {"no data and a huge count",
+         {{"componentType", 5126}, {"count", 100000000}, {"type", "VEC3"}},
          "an accessor without data claims 100000000 elements"},
-        {"missing view", {{"bufferView", 9}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}},
+        {"missing view",
+         {{"bufferView", 9}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}},
          "a buffer view index is out of range"},
     };
     for (const Case& c : cases) {
@@ -452,7 +504,8 @@ TEST_F(ContentTest, GltfFilesThatLieAboutTheirDataAreRefusedNotTrusted) {
 TEST_F(ContentTest, AGltfBufferShorterThanItClaimsIsRefused) {
     GltfBuilder b;
     b.AddFloats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3");
-    nlohmann::json doc = nlohmann::json::parse(b.Finish({{{"primitives", {{{"attributes", {{"POSITION", 0}}}}}}}}));
+    nlohmann::json doc =
+        nlohmann::json::parse(b.Finish({{{"primitives", {{{"attributes", {{"POSITION", 0}}}}}}}}));
     doc["buffers"][0]["byteLength"] = 4000;
     Write("meshes/short.gltf", doc.dump());
     std::string error;
@@ -477,7 +530,8 @@ std::string PlacedTriangle(const nlohmann::json& nodes) {
     nlohmann::json primitive = {{"attributes", {{"POSITION", pos}, {"NORMAL", nrm}, {"TANGENT", tan}}},
                                 {"indices", idx},
                                 {"targets", {{{"POSITION", lift}}}}};
-    nlohmann::json other = {{"name", "Other"}, {"primitives", {{{"attributes", {{"POSITION", pos}}}, {"indices", idx}}}}};
+    nlohmann::json other = {{"name", "Other"},
+                            {"primitives", {{{"attributes", {{"POSITION", pos}}}, {"indices", idx}}}}};
     nlohmann::json tri = {{"name", "Tri"}, {"primitives", {primitive}}};
     return b.Finish({other, tri}, {{"nodes", nodes}});
 }
@@ -502,17 +556,37 @@ TEST_F(ContentTest, AGltfMeshComesOutWhereItsNodesPlaceIt) {
     const float lean = std::sqrt(0.5f);
     const float stretched = 1.0f / std::sqrt(1.25f);
     const Case cases[] = {
-        {"no node shows it", nlohmann::json::array(), {1, 0, 0}, {1, 0, 0}, {lean, lean, 0}, {0, 1, 0}, false},
+        {"no node shows it",
+         nlohmann::json::array(),
+         {1, 0, 0},
+         {1, 0, 0},
+         {lean, lean, 0},
+         {0, 1, 0},
+         false},
         // The first node shows the other mesh: its move must not reach Tri.
         {"child of a moved parent",
          {{{"mesh", 0}, {"translation", {100, 0, 0}}},
           {{"children", {2}}, {"translation", {0, 0, 5}}},
           {{"mesh", 1}, {"translation", {1, 0, 0}}, {"rotation", {0, 0, lean, lean}}, {"scale", {2, 2, 2}}}},
-         {1, 2, 5}, {0, 1, 0}, {-lean, lean, 0}, {-2, 0, 0}, false},
+         {1, 2, 5},
+         {0, 1, 0},
+         {-lean, lean, 0},
+         {-2, 0, 0},
+         false},
         {"stretched by a matrix",
          {{{"mesh", 1}, {"matrix", {2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 3, 0, 0, 1}}}},
-         {5, 0, 0}, {1, 0, 0}, {0.5f * stretched, stretched, 0}, {0, 1, 0}, false},
-        {"mirrored", {{{"mesh", 1}, {"scale", {-1, 1, 1}}}}, {-1, 0, 0}, {-1, 0, 0}, {-lean, lean, 0}, {0, 1, 0}, true},
+         {5, 0, 0},
+         {1, 0, 0},
+         {0.5f * stretched, stretched, 0},
+         {0, 1, 0},
+         false},
+        {"mirrored",
+         {{{"mesh", 1}, {"scale", {-1, 1, 1}}}},
+         {-1, 0, 0},
+         {-1, 0, 0},
+         {-lean, lean, 0},
+         {0, 1, 0},
+         true},
     };
     for (const Case& c : cases) {
         Write("meshes/placed.gltf", PlacedTriangle(c.nodes));
@@ -538,11 +612,14 @@ TEST_F(ContentTest, GltfNodesThatCannotPlaceAMeshAreRefused) {
     const std::pair<nlohmann::json, const char*> cases[] = {
         {{{{"mesh", 1}, {"children", {1}}}, {{"children", {0}}}}, "the nodes' parents form a loop"},
         {{{{"mesh", 1}, {"children", {7}}}}, "a node's child index is out of range"},
-        {{{{"mesh", 1}}, {{"children", {0}}}, {{"children", {0}}}}, "a node is the child of more than one node"},
+        {{{{"mesh", 1}}, {{"children", {0}}}, {{"children", {0}}}},
+         "a node is the child of more than one node"},
         {{{{"mesh", 1}, {"scale", {1, 0, 1}}}}, "a node's transform flattens the mesh"},
         // Each vertex is sound, but not where the node puts it.
-        {{{{"mesh", 1}, {"translation", {0, 1e30, 0}}}}, "its nodes place vertex 0 at (0, 1e+30, 0): positions must be finite"},
-        {{{{"mesh", 1}, {"scale", {1e20, 1e20, 1e20}}}}, "its nodes place vertex 1 at (1e+20, 0, 0): positions must be finite"},
+        {{{{"mesh", 1}, {"translation", {0, 1e30, 0}}}},
+         "its nodes place vertex 0 at (0, 1e+30, 0): positions must be finite"},
+        {{{{"mesh", 1}, {"scale", {1e20, 1e20, 1e20}}}},
+         "its nodes place vertex 1 at (1e+20, 0, 0): positions must be finite"},
     };
     for (const auto& [nodes, expected] : cases) {
         Write("meshes/placed.gltf", PlacedTriangle(nodes));

@@ -21,17 +21,21 @@ const BadCase kBadCases[] = {
      "scenes/Case.json: A: components[0]: every object has its Transform"},
     {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "cont": 1}]}]})",
      "scenes/Case.json: A: Probe.cont: Probe has no field 'cont'"},
-    {"text for a number", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": "fast"}]}]})",
+    {"text for a number",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": "fast"}]}]})",
      "scenes/Case.json: A: Probe.speed: expected a number, got the text \"fast\""},
-    {"fraction for a whole number", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 1.5}]}]})",
+    {"fraction for a whole number",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 1.5}]}]})",
      "scenes/Case.json: A: Probe.count: expected a whole number, got the number 1.5"},
     {"short vector", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "offset": [1, 2]}]}]})",
      "scenes/Case.json: A: Probe.offset: expected [x, y, z], got a list of 2"},
-    {"bad list element", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "names": ["a", 3]}]}]})",
+    {"bad list element",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "names": ["a", 3]}]}]})",
      "scenes/Case.json: A: Probe.names[1]: expected a text, got the number 3"},
     {"bad colour", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "tint": "#12"}]}]})",
      "scenes/Case.json: A: Probe.tint: expected [x, y, z, w] or a colour"},
-    {"reference to nothing", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": "A/Ghost"}]}]})",
+    {"reference to nothing",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": "A/Ghost"}]}]})",
      "scenes/Case.json: A: Probe.other: the reference 'A/Ghost' resolves to nothing in this file"},
     {"ambiguous reference",
      R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": "B/C"}]},
@@ -40,78 +44,108 @@ const BadCase kBadCases[] = {
     {"reference to an object without the component",
      R"({"objects": [{"name": "A", "components": [{"type": "Probe", "peer": "B"}]}, {"name": "B"}]})",
      "scenes/Case.json: A: Probe.peer: the reference 'B': 'B' has no component of the type this field holds"},
-    {"null inside a list of references", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "items": [null]}]}]})",
+    {"null inside a list of references",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "items": [null]}]}]})",
      "scenes/Case.json: A: Probe.items[0]: a list of references cannot hold null"},
-    {"missing template", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "prefab": {"template": "templates/None.json"}}]}]})",
+    {"missing template",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "prefab": {"template": "templates/None.json"}}]}]})",
      "scenes/Case.json: A: Probe.prefab: missing template 'templates/None.json'"},
     {"missing nested template", R"({"objects": [{"template": "templates/None.json", "name": "T"}]})",
      "scenes/Case.json: T: template: missing template 'templates/None.json'"},
-    {"missing asset", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "mesh": "meshes/none.gltf"}]}]})",
+    {"missing asset",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "mesh": "meshes/none.gltf"}]}]})",
      "scenes/Case.json: A: Probe.mesh: missing asset 'meshes/none.gltf'"},
-    {"asset of the wrong kind", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "mesh": "build.json"}]}]})",
+    {"asset of the wrong kind",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "mesh": "build.json"}]}]})",
      "scenes/Case.json: A: Probe.mesh: asset 'build.json': is not a mesh"},
-    {"asset path leaving the content", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "mesh": "../x.gltf"}]}]})",
+    {"asset path leaving the content",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "mesh": "../x.gltf"}]}]})",
      "scenes/Case.json: A: Probe.mesh: missing asset '../x.gltf'"},
     {"binding to a missing method",
      R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onClick": [{"target": "A", "method": "Jump"}]}]}]})",
-     "scenes/Case.json: A: Probe.onClick[0]: the reference 'A': 'A' has no component with a callable method 'Jump'"},
+     "scenes/Case.json: A: Probe.onClick[0]: the reference 'A': 'A' has no component with a callable method "
+     "'Jump'"},
     {"binding with the wrong argument",
      R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onClick": [{"target": "A", "method": "Give", "argument": "x"}]}]}]})",
-     "scenes/Case.json: A: Probe.onClick[0]: the reference 'A': Probe.Give takes a whole number, the binding gives a text"},
+     "scenes/Case.json: A: Probe.onClick[0]: the reference 'A': Probe.Give takes a whole number, the binding "
+     "gives a text"},
     {"binding to a component the target lacks",
      R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onClick": [{"target": "B", "component": "Probe", "method": "Ping"}]}]}, {"name": "B"}]})",
      "scenes/Case.json: A: Probe.onClick[0]: the reference 'B': 'B' has no Probe"},
     {"binding without a target",
      R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onClick": [{"method": "Ping"}]}]}]})",
      "scenes/Case.json: A: Probe.onClick[0]: a binding needs its target object in \"target\""},
-    {"unknown emitter shape", R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "shape": "Disc"}]}]})",
-     "scenes/Case.json: A: ParticleSystem.shape: expected one of Cone, Sphere, Box for emitter shape, got the text \"Disc\""},
-    {"emitter shape as a number", R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "shape": 2}]}]})",
-     "scenes/Case.json: A: ParticleSystem.shape: expected one of Cone, Sphere, Box for emitter shape, got the number 2"},
+    {"unknown emitter shape",
+     R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "shape": "Disc"}]}]})",
+     "scenes/Case.json: A: ParticleSystem.shape: expected one of Cone, Sphere, Box for emitter shape, got "
+     "the text \"Disc\""},
+    {"emitter shape as a number",
+     R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "shape": 2}]}]})",
+     "scenes/Case.json: A: ParticleSystem.shape: expected one of Cone, Sphere, Box for emitter shape, got "
+     "the number 2"},
     {"negative burst count",
      R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "bursts": [{"count": 5}, {"time": 1, "count": -5}]}]}]})",
-     "scenes/Case.json: A: ParticleSystem.bursts[1].count: expected a whole number, 0 or more, got the number -5"},
-    {"burst count as a text", R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "bursts": [{"count": "many"}]}]}]})",
+     "scenes/Case.json: A: ParticleSystem.bursts[1].count: expected a whole number, 0 or more, got the "
+     "number -5"},
+    {"burst count as a text",
+     R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "bursts": [{"count": "many"}]}]}]})",
      "scenes/Case.json: A: ParticleSystem.bursts[0].count: expected a whole number, got the text \"many\""},
     {"burst repeating without a pause",
      R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "bursts": [{"cycles": 0, "interval": 0}]}]}]})",
      "scenes/Case.json: A: ParticleSystem.bursts[0].interval: expected a number above 0, got the number 0"},
-    {"unknown burst setting", R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "bursts": [{"cout": 5}]}]}]})",
+    {"unknown burst setting",
+     R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "bursts": [{"cout": 5}]}]}]})",
      "scenes/Case.json: A: ParticleSystem.bursts[0].cout: particle burst has no field 'cout'"},
-    {"burst that is not an object", R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "bursts": [30]}]}]})",
+    {"burst that is not an object",
+     R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "bursts": [30]}]}]})",
      "scenes/Case.json: A: ParticleSystem.bursts[0]: expected an object (particle burst), got the number 30"},
-    {"bursts that are not a list", R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "bursts": {"count": 30}}]}]})",
+    {"bursts that are not a list",
+     R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "bursts": {"count": 30}}]}]})",
      "scenes/Case.json: A: ParticleSystem.bursts: expected a list, got an object"},
-    {"negative particle limit", R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "maxParticles": -1}]}]})",
-     "scenes/Case.json: A: ParticleSystem.maxParticles: expected a whole number, 0 or more, got the number -1"},
+    {"negative particle limit",
+     R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "maxParticles": -1}]}]})",
+     "scenes/Case.json: A: ParticleSystem.maxParticles: expected a whole number, 0 or more, got the number "
+     "-1"},
     {"unknown object setting", R"({"objects": [{"name": "A", "colour": 3}]})",
      "scenes/Case.json: A: colour: an object has no setting 'colour'"},
-    {"bad transform", R"({"objects": [{"name": "A", "children": [{"name": "B", "transform": {"position": [0, "1", 0]}}]}]})",
+    {"bad transform",
+     R"({"objects": [{"name": "A", "children": [{"name": "B", "transform": {"position": [0, "1", 0]}}]}]})",
      "scenes/Case.json: A/B: transform.position: expected [x, y, z], got a list of 3"},
     {"active as a text", R"({"objects": [{"name": "A", "active": "yes"}]})",
      "scenes/Case.json: A: active: expected true or false, got the text \"yes\""},
-    {"field of view beyond a float", R"({"objects": [{"name": "A", "components": [{"type": "Camera", "fieldOfView": 1e39}]}]})",
+    {"field of view beyond a float",
+     R"({"objects": [{"name": "A", "components": [{"type": "Camera", "fieldOfView": 1e39}]}]})",
      "scenes/Case.json: A: Camera.fieldOfView: the number 1e+39 is beyond the range of a float"},
-    {"field of view past a half turn", R"({"objects": [{"name": "A", "components": [{"type": "Camera", "fieldOfView": 180}]}]})",
+    {"field of view past a half turn",
+     R"({"objects": [{"name": "A", "components": [{"type": "Camera", "fieldOfView": 180}]}]})",
      "scenes/Case.json: A: Camera.fieldOfView: expected a number above 0 and below 180, got the number 180"},
     {"absurd scale", R"({"objects": [{"name": "A", "transform": {"scale": [1, -1e30, 1]}}]})",
-     "scenes/Case.json: A: transform.scale: expected a scale from -10000 to 10000 on each axis, got [1,-1e+30,1]"},
+     "scenes/Case.json: A: transform.scale: expected a scale from -10000 to 10000 on each axis, got "
+     "[1,-1e+30,1]"},
     {"absurd position", R"({"objects": [{"name": "A", "transform": {"position": [0, 0, 1e9]}}]})",
      "scenes/Case.json: A: transform.position: expected a position within 100000 of the origin on each axis"},
-    {"absurd box size", R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider", "size": [1e30, 1, 1]}]}]})",
+    {"absurd box size",
+     R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider", "size": [1e30, 1, 1]}]}]})",
      "scenes/Case.json: A: BoxCollider.size: expected a size from 0 to 100000 on each axis, got [1e+30,1,1]"},
-    {"box size below zero", R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider", "size": [1, -1, 1]}]}]})",
+    {"box size below zero",
+     R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider", "size": [1, -1, 1]}]}]})",
      "scenes/Case.json: A: BoxCollider.size: expected a size from 0 to 100000 on each axis, got [1,-1,1]"},
-    {"far box centre", R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider", "center": [0, 0, -2e5]}]}]})",
-     "scenes/Case.json: A: BoxCollider.center: expected a centre within 100000 of the object on each axis, got [0,0,-200000.0]"},
+    {"far box centre",
+     R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider", "center": [0, 0, -2e5]}]}]})",
+     "scenes/Case.json: A: BoxCollider.center: expected a centre within 100000 of the object on each axis, "
+     "got [0,0,-200000.0]"},
     {"weightless body", R"({"objects": [{"name": "A", "components": [{"type": "Rigidbody", "mass": 0}]}]})",
      "scenes/Case.json: A: Rigidbody.mass: expected a number above 0, got the number 0"},
-    {"absurd velocity", R"({"objects": [{"name": "A", "components": [{"type": "Rigidbody", "velocity": [0, 1e9, 0]}]}]})",
-     "scenes/Case.json: A: Rigidbody.velocity: expected a velocity from -100000 to 100000 on each axis, got [0,1000000000.0,0]"},
+    {"absurd velocity",
+     R"({"objects": [{"name": "A", "components": [{"type": "Rigidbody", "velocity": [0, 1e9, 0]}]}]})",
+     "scenes/Case.json: A: Rigidbody.velocity: expected a velocity from -100000 to 100000 on each axis, got "
+     "[0,1000000000.0,0]"},
     {"silent pitch", R"({"objects": [{"name": "A", "components": [{"type": "AudioSource", "pitch": 0}]}]})",
      "scenes/Case.json: A: AudioSource.pitch: expected a number above 0, got the number 0"},
-    {"malformed JSON", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", "scenes/Case.json: malformed JSON at line 2, column 16"},
-    {"not a scene", R"({"things": []})", "scenes/Case.json: objects: a scene file is {\"objects\": [object, ...]}"},
+    {"malformed JSON", "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
+     "scenes/Case.json: malformed JSON at line 2, column 16"},
+    {"not a scene", R"({"things": []})",
+     "scenes/Case.json: objects: a scene file is {\"objects\": [object, ...]}"},
 };
 
 class BadContent : public ContentTest, public ::testing::WithParamInterface<BadCase> {};
@@ -189,7 +223,9 @@ TEST_F(ContentTest, ABrokenSceneIsRefusedAndThePlayerStaysInTheCurrentOne) {
 }
 
 TEST_F(ContentTest, EveryProblemOfAFileIsListedNotOnlyTheFirst) {
-    Write("scenes/Case.json", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": "x", "speed": "y"}, {"type": "Nope"}]}]})");
+    Write(
+        "scenes/Case.json",
+        R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": "x", "speed": "y"}, {"type": "Nope"}]}]})");
     Install({"Case"});
     EXPECT_FALSE(runtime().LoadSceneNow("Case"));
     EXPECT_EQ(library().problems().size(), 3u) << ProblemTexts();
@@ -205,8 +241,10 @@ TEST_F(ContentTest, ATemplateThatContainsItselfIsRefusedWithoutRecursingForEver)
 }
 
 TEST_F(ContentTest, TemplatesMayReferToEachOtherAndToThemselves) {
-    Write("templates/A.json", R"({"name": "A", "components": [{"type": "Probe", "prefab": {"template": "templates/B.json"}}]})");
-    Write("templates/B.json", R"({"name": "B", "components": [{"type": "Probe", "prefab": {"template": "templates/A.json"}},
+    Write("templates/A.json",
+          R"({"name": "A", "components": [{"type": "Probe", "prefab": {"template": "templates/B.json"}}]})");
+    Write("templates/B.json",
+          R"({"name": "B", "components": [{"type": "Probe", "prefab": {"template": "templates/A.json"}},
                                                               {"type": "Probe", "prefab": {"template": "templates/B.json"}}]})");
     GameObject* a = library().LoadTemplate("templates/A.json");
     ASSERT_TRUE(a) << ProblemTexts();
@@ -254,20 +292,28 @@ TEST_F(ContentTest, AComponentTypeThatCannotBeCopiedIsRefused) {
     Write("scenes/Case.json", R"({"objects": [{"name": "A", "components": [{"type": "Unique"}]}]})");
     Install({"Case"});
     EXPECT_FALSE(runtime().LoadSceneNow("Case"));
-    EXPECT_EQ(ProblemTexts(), "scenes/Case.json: A: components[0]: Unique cannot be copied, so it cannot be set in content\n");
+    EXPECT_EQ(
+        ProblemTexts(),
+        "scenes/Case.json: A: components[0]: Unique cannot be copied, so it cannot be set in content\n");
 }
 
 TEST_F(ContentTest, BrokenAnimationClipsSayWhatIsWrong) {
     const std::pair<const char*, const char*> cases[] = {
-        {R"({"curves": [{"property": 3, "keys": [[0, 1, 2, 3]]}]})", "curves[0].property must be position, rotation"},
-        {R"({"curves": [{"property": "position", "keys": [[0, 1]]}]})", "curves[0].keys[0] must be [time, x, y, z]"},
-        {R"({"curves": [{"property": "active", "keys": [[1, true], [0, false]]}]})", "curves[0].keys[1] is earlier than the key before it"},
-        {R"({"curves": [{"property": "blendShape", "keys": [[0, 1]]}]})", "curves[0] needs the blend shape's name or index"},
+        {R"({"curves": [{"property": 3, "keys": [[0, 1, 2, 3]]}]})",
+         "curves[0].property must be position, rotation"},
+        {R"({"curves": [{"property": "position", "keys": [[0, 1]]}]})",
+         "curves[0].keys[0] must be [time, x, y, z]"},
+        {R"({"curves": [{"property": "active", "keys": [[1, true], [0, false]]}]})",
+         "curves[0].keys[1] is earlier than the key before it"},
+        {R"({"curves": [{"property": "blendShape", "keys": [[0, 1]]}]})",
+         "curves[0] needs the blend shape's name or index"},
         {R"({"curves": [{"property": "scale"}]})", "curves[0] needs at least one key"},
         {R"({"events": [{"time": 1}]})", "events[0] needs the name of the method it calls"},
         {R"({"events": [{"time": -1, "function": "A"}]})", "events[0] needs a time of 0 or more"},
-        {R"({"events": [{"time": 1, "function": "A", "argument": [1]}]})", "events[0].argument must be a number"},
-        {R"({"length": 0.5, "events": [{"time": 1, "function": "A"}]})", "'length' is shorter than the clip's last key or event"},
+        {R"({"events": [{"time": 1, "function": "A", "argument": [1]}]})",
+         "events[0].argument must be a number"},
+        {R"({"length": 0.5, "events": [{"time": 1, "function": "A"}]})",
+         "'length' is shorter than the clip's last key or event"},
         {R"({"loop": "yes"})", "'loop' must be true or false"},
         {R"({"lenght": 1})", "an animation clip has no setting 'lenght'"},
     };

@@ -1,17 +1,17 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Binding.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Material.h"
 #include "store/TempDir.h"
 #include "testkit/Harness.h"
-
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <string>
-#include <vector>
 
 namespace engine::test {
 
@@ -90,8 +90,8 @@ protected:
     void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
         const auto file = dir_.path() / path;
         std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     // A build list of the given scenes, installed into the runtime.
     void Install(const std::vector<std::string>& scenes) {

@@ -1,15 +1,16 @@
+#include <gtest/gtest.h>
+
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentCheck.h"
 #include "testkit/Content.h"
-
-#include <gtest/gtest.h>
 
 using namespace engine;
 
 // Everything the generator wrote into this build tree loads through the asset database.
 TEST(GeneratedAssets, EveryFileLoadsAndTheLiquidsCarryTheirBlendShapes) {
     const std::filesystem::path generated = testkit::GeneratedAssetsDir();
-    if (!std::filesystem::is_directory(generated / "meshes")) GTEST_SKIP() << "nothing generated in " << generated;
+    if (!std::filesystem::is_directory(generated / "meshes"))
+        GTEST_SKIP() << "nothing generated in " << generated;
     std::string problems;
     for (const ContentProblem& p : CheckContent(generated)) {
         if (p.file != "build.json") problems += p.Text() + "\n";
@@ -27,7 +28,8 @@ TEST(GeneratedAssets, EveryFileLoadsAndTheLiquidsCarryTheirBlendShapes) {
         ++meshes;
         if (mesh->blendShapes.size() == 2) {
             ++withTwoShapes;
-            for (const BlendShape& shape : mesh->blendShapes) EXPECT_EQ(shape.deltaPositions.size(), mesh->vertices.size());
+            for (const BlendShape& shape : mesh->blendShapes)
+                EXPECT_EQ(shape.deltaPositions.size(), mesh->vertices.size());
         }
     }
     EXPECT_GT(meshes, 0);

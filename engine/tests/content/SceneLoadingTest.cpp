@@ -1,14 +1,13 @@
-#include "ContentFixture.h"
+#include <stb_image_write.h>
 
+#include "ContentFixture.h"
 #include "engine/anim/Animator.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-
-#include <stb_image_write.h>
-#include "engine/mesh/MeshFilter.h"
 
 using namespace engine;
 using engine::test::ContentTest;
@@ -120,9 +119,11 @@ TEST_F(ContentTest, LoadSceneByNameOrBuildIndexReplacesTheSceneAtTheEndOfTheFram
 }
 
 TEST_F(ContentTest, NestedTemplatesAreCopiedWithTheirOwnReferencesAndTheInstanceSettings) {
-    Write("templates/Blade.json", R"({"name": "Blade", "components": [{"type": "Probe", "other": "Blade/Tip"}],
+    Write("templates/Blade.json",
+          R"({"name": "Blade", "components": [{"type": "Probe", "other": "Blade/Tip"}],
                                       "children": [{"name": "Tip", "transform": {"position": [0, 0, 1]}}]})");
-    Write("templates/Knife.json", R"({"name": "Knife", "components": [{"type": "Probe", "other": "Knife/Edge/Tip"}],
+    Write("templates/Knife.json",
+          R"({"name": "Knife", "components": [{"type": "Probe", "other": "Knife/Edge/Tip"}],
                                       "children": [{"template": "templates/Blade.json", "name": "Edge",
                                                     "transform": {"position": [0, 2, 0]}}]})");
     Write("scenes/Shop.json", R"({"objects": [
@@ -227,19 +228,23 @@ TEST_F(ContentTest, AParticleTemplateTakesItsBurstsAndEmitterShapeFromContent) {
 
 TEST_F(ContentTest, ABrokenSceneCreatesNoneOfItsObjectsAndNamesItsProblems) {
     Write("scenes/Good.json", R"({"objects": [{"name": "Keeper"}]})");
-    Write("scenes/Bad.json", R"({"objects": [{"name": "Half"}, {"name": "Broken", "components": [{"type": "Nope"}]}]})");
+    Write("scenes/Bad.json",
+          R"({"objects": [{"name": "Half"}, {"name": "Broken", "components": [{"type": "Nope"}]}]})");
     Install({"Good", "Bad"});
     ASSERT_TRUE(runtime().LoadSceneNow("Good"));
     LogCapture log;
     SceneManager::LoadScene("Bad");
     harness_.Step();
     EXPECT_FALSE(FindAny(runtime(), "Half"));
-    EXPECT_GE(log.Count(LogLevel::Error, "scenes/Bad.json: Broken: components[0]: unknown component type 'Nope'"), 1);
+    EXPECT_GE(
+        log.Count(LogLevel::Error, "scenes/Bad.json: Broken: components[0]: unknown component type 'Nope'"),
+        1);
     EXPECT_GE(log.Count(LogLevel::Error, "The scene 'Bad' has problems"), 1);
 }
 
 TEST_F(ContentTest, InstancesOverrideFieldsOfTheComponentsTheirTemplateHas) {
-    Write("templates/Knife.json", R"({"name": "Knife", "components": [{"type": "Probe", "count": 1}, {"type": "Probe", "count": 2}],
+    Write("templates/Knife.json",
+          R"({"name": "Knife", "components": [{"type": "Probe", "count": 1}, {"type": "Probe", "count": 2}],
                                       "children": [{"name": "Blade", "components": [{"type": "Probe", "label": "steel"}]}]})");
     Write("scenes/Shop.json", R"({"objects": [
         {"template": "templates/Knife.json", "overrides": [
@@ -302,7 +307,8 @@ TEST_F(ContentTest, AnAnimatorAndATweenAnimationFromContentPlayTheirClipsAndBind
 }
 
 TEST_F(ContentTest, InterfaceObjectsTakeTheirRectanglesSpritesTextsAndClicksFromContent) {
-    const unsigned char pixels[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    const unsigned char pixels[16] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                      255, 255, 255, 255, 255, 255, 255, 255};
     std::vector<unsigned char> png;
     stbi_write_png_to_func(
         [](void* context, void* data, int size) {
@@ -334,8 +340,9 @@ TEST_F(ContentTest, InterfaceObjectsTakeTheirRectanglesSpritesTextsAndClicksFrom
     Install({"Menu", "Menu2"});
     ASSERT_FALSE(runtime().LoadSceneNow("Menu"));
     // "type" names the component: an Image's own "type" field goes under "fields".
-    EXPECT_NE(ProblemTexts().find("scenes/Menu.json: Canvas/Play: components[0]: unknown component type 'Filled'"),
-              std::string::npos)
+    EXPECT_NE(
+        ProblemTexts().find("scenes/Menu.json: Canvas/Play: components[0]: unknown component type 'Filled'"),
+        std::string::npos)
         << ProblemTexts();
     library().ClearProblems();
     ASSERT_TRUE(runtime().LoadSceneNow("Menu2")) << ProblemTexts();
@@ -362,7 +369,8 @@ TEST_F(ContentTest, InterfaceObjectsTakeTheirRectanglesSpritesTextsAndClicksFrom
 }
 
 TEST_F(ContentTest, ATemplateMayBeAVariantOfAnother) {
-    Write("templates/Knife.json", R"({"name": "Knife", "components": [{"type": "Probe", "label": "steel", "other": "Knife/Tip"}],
+    Write("templates/Knife.json",
+          R"({"name": "Knife", "components": [{"type": "Probe", "label": "steel", "other": "Knife/Tip"}],
                                       "children": [{"name": "Tip"}]})");
     Write("templates/GoldKnife.json", R"({"template": "templates/Knife.json", "name": "Gold Knife",
         "overrides": [{"component": "Probe", "fields": {"label": "gold"}}], "children": [{"name": "Shine"}]})");

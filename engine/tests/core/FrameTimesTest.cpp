@@ -1,6 +1,6 @@
-#include "engine/core/FrameTimes.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/core/FrameTimes.h"
 
 namespace engine {
 namespace {
@@ -14,7 +14,7 @@ TEST(FrameTimes, QuantilesByNearestRank) {
     EXPECT_EQ(times.count(), 100u);
     EXPECT_DOUBLE_EQ(times.Worst(), 500.0);
     EXPECT_EQ(times.WorstFrame(), 37);
-    EXPECT_DOUBLE_EQ(times.Quantile(0.5), 0.5);  // the 50th of the 100 sorted
+    EXPECT_DOUBLE_EQ(times.Quantile(0.5), 0.5);   // the 50th of the 100 sorted
     EXPECT_DOUBLE_EQ(times.Quantile(0.99), 1.0);  // the 99th: the slowest but the spike
     EXPECT_DOUBLE_EQ(times.Quantile(1.0), 500.0);
     EXPECT_EQ(times.Summary(), "100 frames: p50 0.500 ms, p99 1.000 ms, worst 500.000 ms (frame 37)");

@@ -1,10 +1,10 @@
-#include "engine/core/Runtime.h"
-#include "testkit/Harness.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/core/Runtime.h"
+#include "testkit/Harness.h"
 
 using namespace engine;
 
@@ -63,7 +63,7 @@ TEST_F(LifecycleTest, SceneLoadAwakesEveryObjectBeforeAnyStart) {
     h.runtime().SetBuildList({"Two"});
     ASSERT_TRUE(h.runtime().LoadSceneNow("Two"));
     h.Step();
-    const std::vector<std::string> expected{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable",
+    const std::vector<std::string> expected{"A.Awake", "A.OnEnable", "B.Awake",  "B.OnEnable",
                                             "A.Start", "B.Start",    "A.Update", "B.Update"};
     EXPECT_EQ(gCalls, expected);
 }

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
 #include "testkit/Harness.h"
-
-#include <gtest/gtest.h>
 
 using namespace engine;
 using namespace std::chrono_literals;
@@ -25,9 +25,7 @@ public:
         resumedAt.push_back(Time::frameCount());
         finished = true;
     }
-    Routine Child() {
-        co_await WaitSeconds{0.1f};
-    }
+    Routine Child() { co_await WaitSeconds{0.1f}; }
     Routine Forever() {
         while (true) {
             ++ticks;

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "engine/core/Runtime.h"
 #include "testkit/Harness.h"
-
-#include <gtest/gtest.h>
 
 using namespace engine;
 

@@ -39,9 +39,12 @@ TEST_P(BadShape, ADynamicHullWithTheBadVertexCollidesAsNothingAndSaysWhy) {
 
     engine::LogCapture log;
     for (int i = 0; i < 30; ++i) h.Step();
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "The mesh collider on 'Block': vertex 3 of its mesh 'BadBlock'"), 1);
+    EXPECT_EQ(
+        log.Count(engine::LogLevel::Error, "The mesh collider on 'Block': vertex 3 of its mesh 'BadBlock'"),
+        1);
     std::vector<engine::Collider*> hits;
-    engine::PhysicsWorld::Get().OverlapBox(Vector3(0, -2, 0), Vector3(1), engine::Quaternion(1, 0, 0, 0), hits);
+    engine::PhysicsWorld::Get().OverlapBox(Vector3(0, -2, 0), Vector3(1), engine::Quaternion(1, 0, 0, 0),
+                                           hits);
     ASSERT_EQ(hits.size(), 1u) << "the world goes on working";
     EXPECT_EQ(&hits[0]->gameObject(), floor);
 }

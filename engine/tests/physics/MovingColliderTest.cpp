@@ -18,7 +18,10 @@ struct Sweep {
 // its face touching the cell's at the start and swept 2 units along x.
 TEST_F(MovingColliderTest, MovedStaticBoxPushesARestingBodyAlong) {
     const Sweep cases[] = {
-        {"still", 0}, {"slow", 1}, {"walking pace", 4}, {"knife stroke", 10},
+        {"still", 0},
+        {"slow", 1},
+        {"walking pace", 4},
+        {"knife stroke", 10},
     };
     constexpr float kSweep = 2.0f;
     constexpr float kPusherHalf = 0.25f;

@@ -2,8 +2,8 @@
 #include <set>
 
 #include "PhysicsTestUtil.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/mesh/MeshFilter.h"
+#include "engine/physics/MeshCollider.h"
 
 using namespace engine;
 using namespace physics_test;

@@ -4,8 +4,8 @@
 
 #include "BlockMesh.h"
 #include "PhysicsTestUtil.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/mesh/MeshFilter.h"
+#include "engine/physics/MeshCollider.h"
 
 using namespace engine;
 using namespace physics_test;

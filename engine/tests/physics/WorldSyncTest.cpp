@@ -2,8 +2,8 @@
 
 #include "PhysicsTestUtil.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/mesh/MeshFilter.h"
+#include "engine/physics/MeshCollider.h"
 
 using namespace engine;
 using namespace physics_test;

@@ -1,8 +1,7 @@
-#include "engine/platform/DeviceServices.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DeviceServices.h"
 
 namespace engine {
 namespace {
@@ -32,13 +31,15 @@ TEST_P(LinkFilter, OpensOnlyWebAndStoreAddresses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, LinkFilter,
-    ::testing::Values(LinkCase{"https://lather.example/privacy", true}, LinkCase{"http://lather.example/", true},
+    ::testing::Values(LinkCase{"https://lather.example/privacy", true},
+                      LinkCase{"http://lather.example/", true},
                       LinkCase{"market://details?id=com.example.lather", true},
-                      LinkCase{"market://search?q=pub:Lather Games", true}, LinkCase{"HTTPS://lather.example/", true},
-                      LinkCase{"file:///etc/passwd", false}, LinkCase{"javascript:alert(1)", false},
-                      LinkCase{"/usr/bin/xterm", false}, LinkCase{"xterm -e rm -rf ~", false},
-                      LinkCase{"https:", false}, LinkCase{"", false},
-                      LinkCase{"https://lather.example/\nrm -rf ~", false}, LinkCase{"smb://host/share", false}));
+                      LinkCase{"market://search?q=pub:Lather Games", true},
+                      LinkCase{"HTTPS://lather.example/", true}, LinkCase{"file:///etc/passwd", false},
+                      LinkCase{"javascript:alert(1)", false}, LinkCase{"/usr/bin/xterm", false},
+                      LinkCase{"xterm -e rm -rf ~", false}, LinkCase{"https:", false}, LinkCase{"", false},
+                      LinkCase{"https://lather.example/\nrm -rf ~", false},
+                      LinkCase{"smb://host/share", false}));
 
 TEST(DeviceServices, RecordingHapticsCountPulses) {
     DeviceServices services;

@@ -1,10 +1,4 @@
-#include "engine/core/Log.h"
-#include "engine/platform/LocalNotifications.h"
-#include "testkit/Harness.h"
-#include "testkit/SessionBus.h"
-
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <algorithm>
@@ -14,6 +8,11 @@
 #include <optional>
 #include <string>
 #include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/platform/LocalNotifications.h"
+#include "testkit/Harness.h"
+#include "testkit/SessionBus.h"
 
 namespace engine {
 namespace {
@@ -33,9 +32,7 @@ LocalNotification Reminder() {
 // The desktop backend talking to a recording notification service on a private session bus.
 class FreedesktopNotifierTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(bus.ok()) << bus.error();
-    }
+    void SetUp() override { ASSERT_TRUE(bus.ok()) << bus.error(); }
 
     // The backend, on the private bus; the channel "channel_id" registered.
     void Connect() {
@@ -153,7 +150,8 @@ TEST_F(FreedesktopNotifierTest, WithNoNotificationServiceOnTheBusTheNotification
     notifications->Schedule("channel_id", Reminder());
     EXPECT_TRUE(PollUntil([&] {
         return h.log().Count(LogLevel::Info,
-                             "Notification on channel 'channel_id': Fresh soap - A new bar is waiting for your knife") == 1;
+                             "Notification on channel 'channel_id': Fresh soap - A new bar is waiting for "
+                             "your knife") == 1;
     })) << "the bus's refusal falls back to the log line";
 }
 
@@ -164,8 +162,10 @@ public:
         if (const char* value = getenv(name)) old_ = value;
     }
     ~EnvironmentVariable() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
     void Unset() { unsetenv(name_); }
     void Set(const std::string& value) { setenv(name_, value.c_str(), 1); }

@@ -8,9 +8,9 @@
 #include "engine/core/Time.h"
 #include "engine/platform/DeviceServices.h"
 #include "engine/platform/TestAdNetwork.h"
-#include "engine/ui/TestAdOverlay.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/TestAdOverlay.h"
 #include "engine/ui/Text.h"
 #include "testkit/Harness.h"
 

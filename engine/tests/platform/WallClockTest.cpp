@@ -1,9 +1,8 @@
-#include "engine/platform/DeviceServices.h"
-#include "engine/platform/WallClock.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DeviceServices.h"
+#include "engine/platform/WallClock.h"
 
 namespace engine {
 namespace {

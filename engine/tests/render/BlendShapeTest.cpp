@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/mesh/PrimitiveMeshes.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "testkit/Harness.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -37,7 +37,10 @@ TEST_F(BlendShapeTest, WeightsFrom0To100MixTheShapesIn) {
         float up, right;
         Vector3 vertex0;
     };
-    const Case cases[] = {{0, 0, {0, 0, 0}}, {50, 0, {0, 1, 0}}, {100, 0, {0, 2, 0}}, {25, 50, {2, 0.5f, 0}},
+    const Case cases[] = {{0, 0, {0, 0, 0}},
+                          {50, 0, {0, 1, 0}},
+                          {100, 0, {0, 2, 0}},
+                          {25, 50, {2, 0.5f, 0}},
                           {0, 100, {4, 0, 0}}};
     for (const Case& c : cases) {
         renderer->SetBlendShapeWeight(0, c.up);
@@ -106,7 +109,8 @@ TEST(PrimitiveMeshesTest, FrontFacesPointOutward) {
         EXPECT_EQ(c.mesh->TriangleCount(), c.triangles) << c.what;
         const auto& t = c.mesh->subMeshes[0];
         for (std::size_t i = 0; i < t.size(); i += 3) {
-            const Vector3 a = c.mesh->vertices[t[i]], b = c.mesh->vertices[t[i + 1]], d = c.mesh->vertices[t[i + 2]];
+            const Vector3 a = c.mesh->vertices[t[i]], b = c.mesh->vertices[t[i + 1]],
+                          d = c.mesh->vertices[t[i + 2]];
             const Vector3 face = glm::cross(b - a, d - a);
             // The quad faces -z, toward a camera looking along +z; the closed shapes away from their centre.
             const Vector3 outward = std::string(c.what) == "quad" ? Vector3(0, 0, -1) : (a + b + d) / 3.0f;

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "testkit/Harness.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "testkit/Harness.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -35,17 +35,50 @@ TEST_F(ParticleSystemTest, EmissionOverTimeAndBurstsGiveTheirCounts) {
     };
     const Case cases[] = {
         {"20 a second for 1 s", [](ParticleSystem& p) { p.rateOverTime = 20; }, 1.0f, 20},
-        {"a burst at the start", [](ParticleSystem& p) { p.rateOverTime = 0; p.bursts = {{0, 30, 1, 0.1f}}; }, 0.1f, 30},
+        {"a burst at the start",
+         [](ParticleSystem& p) {
+             p.rateOverTime = 0;
+             p.bursts = {{0, 30, 1, 0.1f}};
+         },
+         0.1f, 30},
         {"a burst not yet due",
-         [](ParticleSystem& p) { p.rateOverTime = 0; p.bursts = {{0.5f, 30, 1, 0.1f}}; }, 0.4f, 0},
+         [](ParticleSystem& p) {
+             p.rateOverTime = 0;
+             p.bursts = {{0.5f, 30, 1, 0.1f}};
+         },
+         0.4f, 0},
         {"three cycles of a burst",
-         [](ParticleSystem& p) { p.rateOverTime = 0; p.bursts = {{0, 5, 3, 0.2f}}; }, 1.0f, 15},
+         [](ParticleSystem& p) {
+             p.rateOverTime = 0;
+             p.bursts = {{0, 5, 3, 0.2f}};
+         },
+         1.0f, 15},
         {"a burst each loop",
-         [](ParticleSystem& p) { p.rateOverTime = 0; p.duration = 1; p.bursts = {{0, 4, 1, 0.1f}}; }, 2.5f, 12},
-        {"no more than the cap", [](ParticleSystem& p) { p.rateOverTime = 1000; p.maxParticles = 50; }, 1.0f, 50},
+         [](ParticleSystem& p) {
+             p.rateOverTime = 0;
+             p.duration = 1;
+             p.bursts = {{0, 4, 1, 0.1f}};
+         },
+         2.5f, 12},
+        {"no more than the cap",
+         [](ParticleSystem& p) {
+             p.rateOverTime = 1000;
+             p.maxParticles = 50;
+         },
+         1.0f, 50},
         {"emission stops after a single loop",
-         [](ParticleSystem& p) { p.rateOverTime = 10; p.duration = 1; p.looping = false; }, 3.0f, 10},
-        {"not playing on awake", [](ParticleSystem& p) { p.rateOverTime = 10; p.playOnAwake = false; }, 1.0f, 0},
+         [](ParticleSystem& p) {
+             p.rateOverTime = 10;
+             p.duration = 1;
+             p.looping = false;
+         },
+         3.0f, 10},
+        {"not playing on awake",
+         [](ParticleSystem& p) {
+             p.rateOverTime = 10;
+             p.playOnAwake = false;
+         },
+         1.0f, 0},
     };
     for (const Case& c : cases) {
         ParticleSystem* p = Make(c.setup);
@@ -155,7 +188,10 @@ TEST_F(ParticleSystemTest, ColourAndSizeFadeTowardTheirEndFactors) {
 }
 
 TEST_F(ParticleSystemTest, ACopyTakesTheSettingsButNotTheParticles) {
-    ParticleSystem* p = Make([](ParticleSystem& s) { s.rateOverTime = 10; s.startColor = {0, 1, 0, 1}; });
+    ParticleSystem* p = Make([](ParticleSystem& s) {
+        s.rateOverTime = 10;
+        s.startColor = {0, 1, 0, 1};
+    });
     harness.StepSeconds(0.5f);
     ParticleSystem* copy = Instantiate(*p);
     ASSERT_NE(copy, nullptr);

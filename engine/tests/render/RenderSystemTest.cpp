@@ -1,14 +1,14 @@
+#include <gtest/gtest.h>
+
 #include "engine/core/GameObject.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/mesh/PrimitiveMeshes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/mesh/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OverlayDrawList.h"
 #include "engine/render/RenderSystem.h"
 #include "testkit/Harness.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

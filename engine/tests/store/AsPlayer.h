@@ -23,7 +23,8 @@ inline std::string AsPlayer(const std::filesystem::path& dir, const std::functio
         if (geteuid() == 0) {
             for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
                 ready = ready && lchown(entry.path().c_str(), kNobody, kNobody) == 0;
-            ready = ready && chown(dir.c_str(), kNobody, kNobody) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
+            ready = ready && chown(dir.c_str(), kNobody, kNobody) == 0 && setgid(kNobody) == 0 &&
+                    setuid(kNobody) == 0;
         }
         const std::string failure = ready ? check() : "cannot become an ordinary user";
         const ssize_t written = write(report[1], failure.data(), failure.size());
@@ -32,7 +33,8 @@ inline std::string AsPlayer(const std::filesystem::path& dir, const std::functio
     close(report[1]);
     std::string failure;
     char buffer[256];
-    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) failure.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;)
+        failure.append(buffer, static_cast<std::size_t>(n));
     close(report[0]);
     int status = 0;
     waitpid(child, &status, 0);

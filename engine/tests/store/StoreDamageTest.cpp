@@ -19,7 +19,9 @@ namespace {
 
 using namespace test;
 
-std::string TextFile() { return "coins=120\nGems=4\n"; }
+std::string TextFile() {
+    return "coins=120\nGems=4\n";
+}
 
 std::string GarbageWithSqliteMagic() {
     std::string bytes = std::string("SQLite format 3") + '\0';
@@ -32,7 +34,8 @@ std::string DamagedPage() {
     TempDir dir;
     {
         auto store = Store::Open(dir.path()).store;
-        for (int i = 0; i < 200; ++i) store->SetString("key" + std::to_string(i), std::string(900, 'a' + i % 26));
+        for (int i = 0; i < 200; ++i)
+            store->SetString("key" + std::to_string(i), std::string(900, 'a' + i % 26));
     }
     std::string bytes = ReadFile(dir.path() / "store.sqlite3");
     bytes.replace(bytes.size() / 2 / 4096 * 4096, 4096, std::string(4096, '\x55'));
@@ -101,15 +104,20 @@ std::string StoreWithHeaderByte(std::size_t offset, char value) {
     bytes[offset] = value;
     return bytes;
 }
-std::string SchemaFormatFive() { return StoreWithHeaderByte(47, '\x05'); }
-std::string WriteVersionThree() { return StoreWithHeaderByte(18, '\x03'); }
+std::string SchemaFormatFive() {
+    return StoreWithHeaderByte(47, '\x05');
+}
+std::string WriteVersionThree() {
+    return StoreWithHeaderByte(18, '\x03');
+}
 
 // A sound SQLite database of another program, without our table.
 std::string ForeignDatabase() {
     TempDir dir;
     sqlite3* db = nullptr;
     sqlite3_open((dir.path() / "other.db").c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE scores (player TEXT, points INTEGER); INSERT INTO scores VALUES ('ann', 3)",
+    sqlite3_exec(db,
+                 "CREATE TABLE scores (player TEXT, points INTEGER); INSERT INTO scores VALUES ('ann', 3)",
                  nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return ReadFile(dir.path() / "other.db");
@@ -158,7 +166,8 @@ TEST(ReadOnlyStore, WorksAgainOnceItsFileIsWritableDespiteTheSideFilesLeftBehind
         chmod(file.c_str(), 0444);
         Store::OpenResult readOnly = Store::Open(data);
         if (readOnly.store) return "a read-only store was taken for a writable one";
-        if (!FilesStartingWith(data, "store.sqlite3.corrupt-").empty()) return "a read-only store was moved aside";
+        if (!FilesStartingWith(data, "store.sqlite3.corrupt-").empty())
+            return "a read-only store was moved aside";
         chmod(file.c_str(), 0644);
         Store::OpenResult again = Store::Open(data);
         if (!again.store) return "after the permissions are fixed: " + again.error;

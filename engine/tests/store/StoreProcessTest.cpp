@@ -22,20 +22,28 @@ using namespace test;
 constexpr int kWrites = 4000;
 constexpr int kKeys = 700;  // fewer keys than writes: most writes replace a value, often of another kind
 
-std::string KeyOf(int i) { return "key" + std::to_string(i % kKeys); }
+std::string KeyOf(int i) {
+    return "key" + std::to_string(i % kKeys);
+}
 
 StoreValue ValueOf(int round, int i) {
     switch (i % 3) {
-        case 0: return round * 100000 + i;
-        case 1: return static_cast<float>(i) + 0.25f;
-        default: return "round " + std::to_string(round) + " write " + std::to_string(i) + " \xF0\x9F\xA7\xBC";
+        case 0:
+            return round * 100000 + i;
+        case 1:
+            return static_cast<float>(i) + 0.25f;
+        default:
+            return "round " + std::to_string(round) + " write " + std::to_string(i) + " \xF0\x9F\xA7\xBC";
     }
 }
 
 void Apply(Store& store, const std::string& key, const StoreValue& value) {
-    if (const int* i = std::get_if<int>(&value)) store.SetInt(key, *i);
-    else if (const float* f = std::get_if<float>(&value)) store.SetFloat(key, *f);
-    else store.SetString(key, std::get<std::string>(value));
+    if (const int* i = std::get_if<int>(&value))
+        store.SetInt(key, *i);
+    else if (const float* f = std::get_if<float>(&value))
+        store.SetFloat(key, *f);
+    else
+        store.SetString(key, std::get<std::string>(value));
 }
 
 // The child: writes until killed, reporting the index of every write that has returned.
@@ -83,7 +91,8 @@ TEST(StoreKilled, KeepsEveryWriteThatReturnedAndStaysSound) {
         }
         close(acks[1]);
         int count = 0;
-        bool inOrder = ReadAcks(acks[0], std::uniform_int_distribution<int>(1, kWrites * 5 / 8)(random), count);
+        bool inOrder =
+            ReadAcks(acks[0], std::uniform_int_distribution<int>(1, kWrites * 5 / 8)(random), count);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);

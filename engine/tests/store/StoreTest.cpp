@@ -1,5 +1,3 @@
-#include "engine/store/Store.h"
-
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -9,6 +7,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/store/Store.h"
 #include "store/TempDir.h"
 
 namespace engine {
@@ -66,8 +65,10 @@ TEST_P(StoreSemantics, SecondOfTwoWritesInAFrameWins) {
 }
 
 TEST_P(StoreSemantics, KeysAreListedInByteOrder) {
-    for (const char* key : {"coins", "Gems", "level", "Level", "\xF0\x9F\xA7\xBC soap", ""}) store_->SetInt(key, 1);
-    EXPECT_EQ(store_->Keys(), (std::vector<std::string>{"", "Gems", "Level", "coins", "level", "\xF0\x9F\xA7\xBC soap"}));
+    for (const char* key : {"coins", "Gems", "level", "Level", "\xF0\x9F\xA7\xBC soap", ""})
+        store_->SetInt(key, 1);
+    EXPECT_EQ(store_->Keys(),
+              (std::vector<std::string>{"", "Gems", "Level", "coins", "level", "\xF0\x9F\xA7\xBC soap"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(OnDiskAndInMemory, StoreSemantics, ::testing::Bool(),
@@ -83,7 +84,8 @@ class StoreRoundTrip : public ::testing::TestWithParam<Stored> {};
 
 bool SameValue(const StoreValue& a, const StoreValue& b) {
     // Floats compare by bits so that -0 and NaN-free extremes are checked exactly.
-    if (a.index() == 1 && b.index() == 1) return std::memcmp(&std::get<1>(a), &std::get<1>(b), sizeof(float)) == 0;
+    if (a.index() == 1 && b.index() == 1)
+        return std::memcmp(&std::get<1>(a), &std::get<1>(b), sizeof(float)) == 0;
     return a == b;
 }
 
@@ -96,9 +98,12 @@ TEST_P(StoreRoundTrip, ValueSurvivesReopening) {
         ASSERT_TRUE(opened.store) << opened.error;
         opened.store->SetString(c.key, "an earlier value of another kind");
         const StoreValue& v = c.value;
-        if (const int* i = std::get_if<int>(&v)) opened.store->SetInt(c.key, *i);
-        else if (const float* f = std::get_if<float>(&v)) opened.store->SetFloat(c.key, *f);
-        else opened.store->SetString(c.key, std::get<std::string>(v));
+        if (const int* i = std::get_if<int>(&v))
+            opened.store->SetInt(c.key, *i);
+        else if (const float* f = std::get_if<float>(&v))
+            opened.store->SetFloat(c.key, *f);
+        else
+            opened.store->SetString(c.key, std::get<std::string>(v));
     }
     Store::OpenResult reopened = Store::Open(dir.path());
     ASSERT_TRUE(reopened.store) << reopened.error;
@@ -123,8 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Stored{"FloatMax", "f", FLT_MAX}, Stored{"FloatSubnormal", "f", FLT_TRUE_MIN},
                       Stored{"EmptyText", "t", std::string()},
                       Stored{"SqlLookingText", "t", std::string("'); DROP TABLE prefs; --")},
-                      Stored{"TenKilobyteText", "t", kTenKilobytes},
-                      Stored{"QuotedKey", "it's a \"key\"", 1},
+                      Stored{"TenKilobyteText", "t", kTenKilobytes}, Stored{"QuotedKey", "it's a \"key\"", 1},
                       Stored{"EmojiKey", "\xF0\x9F\xA7\xBC\xF0\x9F\x94\xAA (Transform)Bought", 1},
                       Stored{"TenKilobyteKey", kTenKilobytes, std::string("v")}),
     [](const auto& info) { return info.param.name; });
@@ -178,12 +182,16 @@ class EnvVar {
 public:
     EnvVar(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~EnvVar() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include "engine/core/Runtime.h"
 #include "engine/tween/Tween.h"
 #include "testkit/Harness.h"
-
-#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -47,7 +47,8 @@ TEST_F(TweenTest, FullTurnGoesAroundWhileShortestWayStaysPut) {
     DORotate(other->transform(), {0, 360, 0}, 1.0f, RotateMode::Fast);
     h.Step(30);
     EXPECT_NEAR(o->transform().eulerAngles().y, 180.0f, 0.01f) << "half of a whole turn";
-    EXPECT_LT(Angle(other->transform().rotation(), Quaternion(1, 0, 0, 0)), 0.01f) << "360 is where it already is";
+    EXPECT_LT(Angle(other->transform().rotation(), Quaternion(1, 0, 0, 0)), 0.01f)
+        << "360 is where it already is";
 }
 
 TEST_F(TweenTest, IncrementalInfiniteLoopKeepsTurning) {
@@ -62,7 +63,9 @@ TEST_F(TweenTest, IncrementalInfiniteLoopKeepsTurning) {
 
 TEST_F(TweenTest, RestartLoopPlaysTheGivenNumberOfTimes) {
     int completions = 0;
-    DOLocalMoveX(o->transform(), 2.0f, 0.5f).SetLoops(3, LoopType::Restart).OnComplete([&] { ++completions; });
+    DOLocalMoveX(o->transform(), 2.0f, 0.5f).SetLoops(3, LoopType::Restart).OnComplete([&] {
+        ++completions;
+    });
     h.Step(45);  // halfway through the second play
     EXPECT_NEAR(o->transform().localPosition().x, 1.0f, 1e-4f);
     h.Step(45);

@@ -1,23 +1,4 @@
 // Renders known scenes in a real window on a private X server and checks the pixels.
-#include "engine/EngineTypes.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Transform.h"
-#include "engine/mesh/PrimitiveMeshes.h"
-#include "engine/platform/DesktopPlatform.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/mesh/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/OverlayDrawList.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/PngFile.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/SkinnedMeshRenderer.h"
-#include "render/RenderDevice.h"
-#include "testkit/VirtualDisplay.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -26,6 +7,25 @@
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "engine/EngineTypes.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/mesh/MeshFilter.h"
+#include "engine/mesh/PrimitiveMeshes.h"
+#include "engine/platform/DesktopPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/OverlayDrawList.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "render/RenderDevice.h"
+#include "testkit/VirtualDisplay.h"
 
 namespace {
 
@@ -157,8 +157,9 @@ protected:
     for (int i = 0; i < 3; ++i) {
         if (std::abs(actual[i] - expected[i]) > tolerance) {
             return ::testing::AssertionFailure()
-                   << "got (" << actual.r * 255 << ", " << actual.g * 255 << ", " << actual.b * 255 << "), expected ("
-                   << expected.r * 255 << ", " << expected.g * 255 << ", " << expected.b * 255 << ")";
+                   << "got (" << actual.r * 255 << ", " << actual.g * 255 << ", " << actual.b * 255
+                   << "), expected (" << expected.r * 255 << ", " << expected.g * 255 << ", "
+                   << expected.b * 255 << ")";
         }
     }
     return ::testing::AssertionSuccess();
@@ -202,7 +203,9 @@ TEST_P(KnownSceneTest, ShowsItsColoursTextureBlendShapeAndOverlayWhereTheyBelong
     runtime.AddSystem(std::unique_ptr<System>(painter));
     painter->paint = [](OverlayDrawList& overlay) {
         const TexturePtr none;
-        auto v = [](float x, float y, float u, float w) { return OverlayVertex{{x, y}, {u, w}, Colors::White}; };
+        auto v = [](float x, float y, float u, float w) {
+            return OverlayVertex{{x, y}, {u, w}, Colors::White};
+        };
         static const TexturePtr picture = FourColours();
         overlay.AddQuad(picture, v(20, 20, 0, 0), v(100, 20, 1, 0), v(100, 100, 1, 1), v(20, 100, 0, 1));
     };
@@ -250,7 +253,8 @@ TEST_F(WindowRenderTest, SeeThroughMaterialsBlendAndHiddenFacesAreCulled) {
     // A quad turned away from the camera shows its back, which is not drawn unless culling is off.
     GameObject* away = AddMesh("Away", CreateQuad(0.6f, 0.6f), Unlit({1, 0, 0, 1}), {0.6f, 0.5f, 6});
     away->transform().SetLocalEulerAngles({0, 180, 0});
-    GameObject* twoSided = AddMesh("Two-sided", CreateQuad(0.6f, 0.6f), Unlit({0, 1, 0, 1}), {0.6f, -0.5f, 6});
+    GameObject* twoSided =
+        AddMesh("Two-sided", CreateQuad(0.6f, 0.6f), Unlit({0, 1, 0, 1}), {0.6f, -0.5f, 6});
     twoSided->transform().SetLocalEulerAngles({0, 180, 0});
     twoSided->GetComponent<MeshRenderer>()->sharedMaterial()->SetFloat("_Cull", 0);
 
@@ -277,7 +281,8 @@ TEST_F(WindowRenderTest, SlantedEdgesAreSmoothedWithSeveralSamplesAPixel) {
     int between = 0, edgePixels = 0;
     for (int dy = -60; dy <= 60; ++dy) {
         for (int dx = -60; dx <= 60; ++dx) {
-            const float r = At(*shot, {centre.x + static_cast<float>(dx), centre.y + static_cast<float>(dy)}).r;
+            const float r =
+                At(*shot, {centre.x + static_cast<float>(dx), centre.y + static_cast<float>(dy)}).r;
             if (r > 0.05f && r < 0.95f) ++between;
             if (r < 0.95f) ++edgePixels;
         }
@@ -376,8 +381,16 @@ TEST_F(WindowRenderTest, OnlyChangedMeshesAreUploaded) {
     const Step steps[] = {
         {"first frame", [] {}, 3, 1},
         {"nothing changed", [] {}, 0, 0},
-        {"a large object moved", [&] { a->transform().SetLocalPosition({-1, 0.5f, 6}); }, 0, 0},
-        {"a small object moved", [&] { d->transform().SetLocalPosition({-1, -1.4f, 6}); }, 0, 1},
+        {"a large object moved",
+         [&] {
+             a->transform().SetLocalPosition({-1, 0.5f, 6});
+         },
+         0, 0},
+        {"a small object moved",
+         [&] {
+             d->transform().SetLocalPosition({-1, -1.4f, 6});
+         },
+         0, 1},
         {"a large mesh edited in place",
          [&] {
              Mesh& m = a->GetComponent<MeshFilter>()->mesh();
@@ -385,10 +398,15 @@ TEST_F(WindowRenderTest, OnlyChangedMeshesAreUploaded) {
              m.MarkChanged();
          },
          1, 0},
-        {"a large mesh replaced", [&] { a->GetComponent<MeshFilter>()->sharedMesh = CreateSphere(0.4f); }, 1, 0},
+        {"a large mesh replaced", [&] { a->GetComponent<MeshFilter>()->sharedMesh = CreateSphere(0.4f); }, 1,
+         0},
         {"a blend weight set", [&] { skinned->SetBlendShapeWeight(0, 30); }, 1, 0},
         {"the same weight again", [&] { skinned->SetBlendShapeWeight(0, 30); }, 0, 0},
-        {"the object moved, weight kept", [&] { c->transform().SetLocalPosition({0, 1.2f, 6}); }, 0, 0},
+        {"the object moved, weight kept",
+         [&] {
+             c->transform().SetLocalPosition({0, 1.2f, 6});
+         },
+         0, 0},
         {"a small mesh edited in place",
          [&] {
              Mesh& m = e->GetComponent<MeshFilter>()->mesh();
@@ -396,7 +414,8 @@ TEST_F(WindowRenderTest, OnlyChangedMeshesAreUploaded) {
              m.MarkChanged();
          },
          0, 1},
-        {"a small mesh replaced", [&] { e->GetComponent<MeshFilter>()->sharedMesh = CreateCube(Vector3(0.3f)); }, 0, 1},
+        {"a small mesh replaced",
+         [&] { e->GetComponent<MeshFilter>()->sharedMesh = CreateCube(Vector3(0.3f)); }, 0, 1},
         {"nothing changed again", [] {}, 0, 0},
     };
     for (const Step& s : steps) {
@@ -490,7 +509,8 @@ TEST_F(WindowRenderTest, F12WritesAScreenshotDuringPlay) {
     std::string path;
     for (const LogRecord& r : log.Records()) {
         const std::string prefix = "Screenshot written to ";
-        if (r.text.rfind(prefix, 0) == 0) path = r.text.substr(prefix.size(), r.text.find(" (") - prefix.size());
+        if (r.text.rfind(prefix, 0) == 0)
+            path = r.text.substr(prefix.size(), r.text.find(" (") - prefix.size());
     }
     ASSERT_FALSE(path.empty()) << "no screenshot was logged";
     EXPECT_EQ(path.rfind(::testing::TempDir(), 0), 0u) << path;

@@ -1,5 +1,8 @@
 #include "game/economy/daily/DailyRewards.h"
 
+#include <optional>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -9,9 +12,6 @@
 #include "game/economy/getTopBarInfo.h"
 #include "game/state/SaturatingAdd.h"
 #include "game/state/StoreKeys.h"
-
-#include <optional>
-#include <string>
 
 namespace lather::DailyRewardSystem {
 
@@ -48,13 +48,15 @@ void DailyRewards::Start() {
         // A list made shorter since the last claim (or a damaged store) would otherwise leave
         // the calendar stuck on an entry it no longer has.
         if (db->RewardsCount() > 0 && (_nextRewardIndex < 0 || _nextRewardIndex >= db->RewardsCount())) {
-            engine::Log::Warning("DailyRewards: stored reward index {} is outside the {} rewards; the calendar starts over",
-                                 _nextRewardIndex, db->RewardsCount());
+            engine::Log::Warning(
+                "DailyRewards: stored reward index {} is outside the {} rewards; the calendar starts over",
+                _nextRewardIndex, db->RewardsCount());
             _nextRewardIndex = 0;
             Write(keys::kNextRewardIndex, 0);
         }
         for (int i = 0; i < db->RewardsCount(); ++i) {
-            if (RewardItemButton* item = ItemButton(i)) item->SetAmount(db->rewards[static_cast<std::size_t>(i)].amount);
+            if (RewardItemButton* item = ItemButton(i))
+                item->SetAmount(db->rewards[static_cast<std::size_t>(i)].amount);
         }
     }
     if (Read(keys::kRewardClaimDatetime).empty()) Write(keys::kRewardClaimDatetime, NowText());
@@ -89,9 +91,10 @@ engine::Routine DailyRewards::CheckRoutine() {
     if (!readable && !_reportedUnreadableClaimTime) {
         // Written under another culture (or damaged): the reward counts as due and the claim
         // rewrites the time in this culture.
-        engine::Log::Error("DailyRewards: the last claim time \"{}\" under \"{}\" does not read as a date and time in "
-                           "culture {}; the reward is treated as due",
-                           stored, RewardClaimDateTimePrefName, device.dateTimeText().localeName());
+        engine::Log::Error(
+            "DailyRewards: the last claim time \"{}\" under \"{}\" does not read as a date and time in "
+            "culture {}; the reward is treated as due",
+            stored, RewardClaimDateTimePrefName, device.dateTimeText().localeName());
         _reportedUnreadableClaimTime = true;
     }
     const double elapsedHours =
@@ -118,12 +121,14 @@ void DailyRewards::OnClaimButtonClick() {
     if (!reward) return;
     switch (reward->type) {
         case RewardType::Coins:
-            engine::Log::Debug("<color=yellow> {} Claimed : </color> {}", RewardTypeName(reward->type), reward->amount);
+            engine::Log::Debug("<color=yellow> {} Claimed : </color> {}", RewardTypeName(reward->type),
+                               reward->amount);
             GameData::SetCoins(SaturatingAdd(GameData::Coins(), reward->amount));
             _isRewardReady = false;
             break;
         case RewardType::Gems:
-            engine::Log::Debug("<color=green> {} Claimed : </color> {}", RewardTypeName(reward->type), reward->amount);
+            engine::Log::Debug("<color=green> {} Claimed : </color> {}", RewardTypeName(reward->type),
+                               reward->amount);
             GameData::SetGems(SaturatingAdd(GameData::Gems(), reward->amount));
             _isRewardReady = false;
             break;
@@ -177,8 +182,8 @@ RewardItemButton* DailyRewards::ItemButton(int index) const {
         engine::Log::Error("DailyRewards on '{}': rewardItemButtons[{}] is empty", name(), index);
         return nullptr;
     }
-    engine::Log::Error("DailyRewards on '{}': rewardItemButtons has no button {} (it holds {})", name(), index,
-                       rewardItemButtons.size());
+    engine::Log::Error("DailyRewards on '{}': rewardItemButtons has no button {} (it holds {})", name(),
+                       index, rewardItemButtons.size());
     return nullptr;
 }
 
@@ -206,12 +211,14 @@ void DailyRewards::ShowNextRewardTime() const {
         return;
     }
     engine::DeviceServices& device = engine::DeviceServices::Current();
-    const std::optional<engine::UnixMilliseconds> lastClaim = device.dateTimeText().Parse(Read(keys::kRewardClaimDatetime));
+    const std::optional<engine::UnixMilliseconds> lastClaim =
+        device.dateTimeText().Parse(Read(keys::kRewardClaimDatetime));
     if (!lastClaim) {
         label->text.clear();
         return;
     }
-    const auto next = *lastClaim + static_cast<engine::UnixMilliseconds>(nextRewardDelay * kMillisecondsPerHour);
+    const auto next =
+        *lastClaim + static_cast<engine::UnixMilliseconds>(nextRewardDelay * kMillisecondsPerHour);
     label->text = "Next reward: " + device.dateTimeText().Format(next);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -8,8 +10,6 @@
 #include "engine/ui/Text.h"
 #include "game/economy/daily/RewardItemButton.h"
 #include "game/economy/daily/RewardsDatabase.h"
-
-#include <vector>
 
 namespace lather::DailyRewardSystem {
 
@@ -40,7 +40,9 @@ public:
     bool isRewardReady() const { return _isRewardReady; }
     int nextRewardIndex() const { return _nextRewardIndex; }
     // The button of the reward on offer, or null when none is offered.
-    RewardItemButton* DueItemButton() const { return _isRewardReady ? ItemButton(_nextRewardIndex) : nullptr; }
+    RewardItemButton* DueItemButton() const {
+        return _isRewardReady ? ItemButton(_nextRewardIndex) : nullptr;
+    }
 
     static void Describe(engine::TypeInfo<DailyRewards>& type);
 

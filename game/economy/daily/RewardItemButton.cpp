@@ -1,10 +1,10 @@
 #include "game/economy/daily/RewardItemButton.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "game/economy/daily/DailyRewards.h"
-
-#include <string>
 
 namespace lather::DailyRewardSystem {
 

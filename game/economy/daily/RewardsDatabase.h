@@ -1,10 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/economy/daily/Reward.h"
-
-#include <vector>
 
 namespace lather::DailyRewardSystem {
 

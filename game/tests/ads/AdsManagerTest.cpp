@@ -1,3 +1,9 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -16,12 +22,6 @@
 #include "game/ads/RewardedButton.h"
 #include "testkit/Content.h"
 #include "testkit/Harness.h"
-
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-#include <vector>
 
 namespace lather {
 namespace {
@@ -103,7 +103,8 @@ TEST_F(AdsTest, ThePrivacyPageFollowsTheStoreAccountAndItsChoice) {
         {Account::Amazon, G::Publisher1, A::Account1, ""},  // left unset
     };
     for (const PrivacyCase& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.account) * 100 + static_cast<int>(c.googlePlay) * 10 + static_cast<int>(c.appStore));
+        SCOPED_TRACE(static_cast<int>(c.account) * 100 + static_cast<int>(c.googlePlay) * 10 +
+                     static_cast<int>(c.appStore));
         engine::GameObject* object = engine::CreateObject("Settings");
         AdsManager* settings = object->AddComponent<AdsManager>();  // a second manager: it removes its object
         settings->accountName = c.account;
@@ -137,7 +138,8 @@ TEST_F(AdsTest, AWatchedAdvertPaysOnceWithRewardReceivedAndTheNextOneLoads) {
     AdsManager* ads = ReadyManager();
     std::vector<std::string> rewards;
     bool skipped = false;
-    ads->ShowRewardAd([&](const std::string& s) { rewards.push_back(s); }, [&](const std::string&) { skipped = true; },
+    ads->ShowRewardAd([&](const std::string& s) { rewards.push_back(s); },
+                      [&](const std::string&) { skipped = true; },
                       [&](const std::string&) { skipped = true; });
     h.StepSeconds(4.9f);
     EXPECT_TRUE(rewards.empty());
@@ -170,7 +172,8 @@ TEST_F(AdsTest, WithNoAdvertLoadedNothingIsShownAndNoCallbackRuns) {
     h.Step(2);  // started, still loading
     bool rewarded = false;
     ads->ShowRewardAd([&](const std::string&) { rewarded = true; }, nullptr, nullptr);
-    EXPECT_FALSE(ads->provider()->ShowRewardedAd([&](const std::string&) { rewarded = true; }, nullptr, nullptr));
+    EXPECT_FALSE(
+        ads->provider()->ShowRewardedAd([&](const std::string&) { rewarded = true; }, nullptr, nullptr));
     h.StepSeconds(7.0f);
     EXPECT_FALSE(rewarded);
     EXPECT_EQ(network().showsRequested(), 0);
@@ -210,7 +213,8 @@ protected:
         engine::GameObject* dialog = h.runtime().CreateTemplate("ConsentDialog");
         auto* consent = dialog->AddComponent<ConsentManager>();
         consent->ageCounter = engine::CreateObject("Age", &dialog->transform())->AddComponent<engine::Text>();
-        consent->continueButton = engine::CreateObject("Continue", &dialog->transform())->AddComponent<engine::Button>();
+        consent->continueButton =
+            engine::CreateObject("Continue", &dialog->transform())->AddComponent<engine::Button>();
         consent->consentDialogue = dialog;
         return dialog;
     }
@@ -385,7 +389,8 @@ TEST_F(ConsentTest, TheShippedDialogTakesAnAgeFromItsSliderAndStartsTheAds) {
 
     auto centre = [](engine::GameObject& o) {
         engine::Vector2 c{0};
-        for (const engine::Vector2& corner : o.GetComponent<engine::RectTransform>()->ScreenCorners()) c += corner * 0.25f;
+        for (const engine::Vector2& corner : o.GetComponent<engine::RectTransform>()->ScreenCorners())
+            c += corner * 0.25f;
         return c;
     };
     auto* slider = engine::FindObjectOfType<ConsentAgeSlider>();

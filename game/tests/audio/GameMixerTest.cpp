@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
 #include "game/audio/GameMixer.h"
 #include "testkit/Harness.h"
-
-#include <gtest/gtest.h>
 
 using namespace engine;
 

@@ -1,10 +1,9 @@
-#include "game/audio/SettingController.h"
-
 #include "SettingsFixture.h"
 #include "engine/core/Log.h"
 #include "game/audio/GDPR.h"
 #include "game/audio/GameLinks.h"
 #include "game/audio/Privacy.h"
+#include "game/audio/SettingController.h"
 #include "game/state/StoreKeys.h"
 
 namespace lather {
@@ -119,10 +118,9 @@ TEST_F(SettingsTest, LinksOpenTheConfiguredAddressesAfterAPulse) {
     settings->MoreGames();
     privacy->Pri();
     EXPECT_EQ(Pulses(), atStart + 4);
-    EXPECT_EQ(OpenedLinks(), (std::vector<std::string>{"https://lather.example/privacy",
-                                                       "market://details?id=com.example.lather",
-                                                       "market://search?q=pub:Lather Games",
-                                                       "https://lather.example/privacy"}));
+    EXPECT_EQ(OpenedLinks(), (std::vector<std::string>{
+                                 "https://lather.example/privacy", "market://details?id=com.example.lather",
+                                 "market://search?q=pub:Lather Games", "https://lather.example/privacy"}));
 }
 
 TEST_F(SettingsTest, AnUnsafePrivacyAddressIsRefused) {

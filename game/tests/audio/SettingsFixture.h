@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -10,8 +12,6 @@
 #include "game/audio/SoundManager.h"
 #include "game/audio/VibrationManager.h"
 #include "testkit/Harness.h"
-
-#include <gtest/gtest.h>
 
 namespace lather {
 
@@ -38,7 +38,8 @@ protected:
         sound->SeparateSource = channel("Separate");
         engine::AudioMixerDescription mixer;
         mixer.name = "GameMixer";
-        mixer.groups = {{"Effects", "", 0, "Sound"}, {"Separate", "", 0, "SeparateSource"}, {"Music", "", 0, "Music"}};
+        mixer.groups = {
+            {"Effects", "", 0, "Sound"}, {"Separate", "", 0, "SeparateSource"}, {"Music", "", 0, "Music"}};
         sound->audioMixer = engine::AudioMixer::Create(mixer).mixer;
         vibration = managers->AddComponent<VibrationManager>();
     }

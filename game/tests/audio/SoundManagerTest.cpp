@@ -1,7 +1,6 @@
-#include "game/audio/SoundManager.h"
-
 #include "SettingsFixture.h"
 #include "engine/core/Random.h"
+#include "game/audio/SoundManager.h"
 #include "game/audio/SoundsManager.h"
 
 namespace lather {
@@ -10,8 +9,8 @@ namespace {
 // A silent clip of the given length, at a low rate to keep it small.
 engine::AudioClipPtr Clip(const char* clipName, float seconds) {
     const int rate = 1000;
-    return engine::AudioClip::Create(clipName, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * rate), 0),
-                                     1, rate);
+    return engine::AudioClip::Create(
+        clipName, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * rate), 0), 1, rate);
 }
 
 class SoundManagerTest : public ManagersTest {
@@ -160,9 +159,7 @@ TEST_F(SoundManagerTest, MusicOperations) {
 }
 
 TEST_F(SoundManagerTest, ASecondManagerRemovesItselfAndTheFirstSurvivesSceneLoads) {
-    h.runtime().RegisterScene("Next", [] {
-        engine::CreateObject("Managers")->AddComponent<SoundManager>();
-    });
+    h.runtime().RegisterScene("Next", [] { engine::CreateObject("Managers")->AddComponent<SoundManager>(); });
     h.runtime().SetBuildList({"Next"});
     sound->PlaySeparate(pour, true);
     h.runtime().LoadScene("Next");

@@ -1,5 +1,6 @@
-#include "CuttingFixture.h"
+#include <cmath>
 
+#include "CuttingFixture.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/store/Store.h"
@@ -9,8 +10,6 @@
 #include "game/cutting/Destroyer.h"
 #include "game/cutting/Rotator.h"
 #include "game/cutting/SinMove.h"
-
-#include <cmath>
 
 namespace lather {
 namespace {
@@ -24,8 +23,8 @@ protected:
 std::uint64_t SeedDrawing(int pay) {
     for (std::uint64_t seed = 1; seed < 100000; ++seed) {
         engine::Random::Seed(seed);
-        if (engine::Random::Range(CurrentLevelCoinsGeneration::kLowestPay, CurrentLevelCoinsGeneration::kHighestPay + 1) ==
-            pay) {
+        if (engine::Random::Range(CurrentLevelCoinsGeneration::kLowestPay,
+                                  CurrentLevelCoinsGeneration::kHighestPay + 1) == pay) {
             return seed;
         }
     }
@@ -53,7 +52,8 @@ TEST_P(CountUpTest, PayIsCountedUpFromTwentyAndPaidOnceJustBeforeTheEnd) {
 
     engine::GameObject* panel = engine::CreateObject("FinishPanel");
     auto* countUp = panel->AddComponent<CurrentLevelCoinsGeneration>();
-    countUp->CurrentCoinsText = engine::CreateObject("Pay", &panel->transform())->AddComponent<engine::Text>();
+    countUp->CurrentCoinsText =
+        engine::CreateObject("Pay", &panel->transform())->AddComponent<engine::Text>();
     engine::Random::Seed(SeedDrawing(c.pay));
     h.Step();  // starts: draws, stores and shows the first value
     EXPECT_EQ(engine::Prefs().GetInt("thisSession"), c.pay);

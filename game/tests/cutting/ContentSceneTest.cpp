@@ -1,5 +1,10 @@
-#include "engine/content/ContentLibrary.h"
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
 #include "engine/audio/AudioSource.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/Store.h"
@@ -12,11 +17,6 @@
 #include "game/cutting/SoapCuttingController.h"
 #include "testkit/Content.h"
 #include "testkit/Harness.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <filesystem>
 
 namespace lather {
 namespace {
@@ -47,7 +47,8 @@ protected:
 };
 
 TEST_P(ContentSceneTest, BotFinishesTheLevelAndItPaysOnce) {
-    ASSERT_TRUE(std::filesystem::exists(testkit::GeneratedAssetsDir())) << "the generated assets are built first";
+    ASSERT_TRUE(std::filesystem::exists(testkit::GeneratedAssetsDir()))
+        << "the generated assets are built first";
     ASSERT_TRUE(installed);
     const std::string scene = GetParam();
     engine::Random::Seed(2);
@@ -58,7 +59,8 @@ TEST_P(ContentSceneTest, BotFinishesTheLevelAndItPaysOnce) {
     ASSERT_NE(engine::FindObjectOfType<Cutter>(), nullptr);
 
     // The level ends when the pay reaches the store: the cutting pay, or the bonus coins.
-    const bool ended = h.StepUntil([] { return engine::Prefs().HasKey("thisSession") && engine::Prefs().HasKey("coins"); }, 4000);
+    const bool ended = h.StepUntil(
+        [] { return engine::Prefs().HasKey("thisSession") && engine::Prefs().HasKey("coins"); }, 4000);
     ASSERT_TRUE(ended) << scene << " was not finished within 4000 frames";
     // What the last layer revealed spins about the vertical, never tumbling over.
     Cutter* cutter = engine::FindObjectOfType<Cutter>();
@@ -135,13 +137,15 @@ TEST_P(AutoplayKnifeChoiceTest, AnAutoplayedLevelStoresTheKnifeAndTheChoiceIsNot
     h.Step();
     engine::GameObject* panel = h.runtime().Find("KnifeSelectionPanel");
     ASSERT_TRUE(panel && panel->activeInHierarchy());
-    ASSERT_TRUE(h.StepUntil([&] { return !panel->activeInHierarchy(); }, 120)) << "the bot never closed the choice";
+    ASSERT_TRUE(h.StepUntil([&] { return !panel->activeInHierarchy(); }, 120))
+        << "the bot never closed the choice";
     EXPECT_TRUE(engine::Prefs().HasKey("Knife")) << "the bot's tap missed the knife";
     EXPECT_EQ(engine::Prefs().GetInt("Knife"), 0);
 
-    ASSERT_TRUE(h.StepUntil([] { return engine::Prefs().GetInt("level") >= 1; }, 5000)) << "the level did not end";
-    ASSERT_TRUE(h.StepUntil([&] { return h.log().Count(engine::LogLevel::Info, "Scene 'SoapCutting' loaded") >= 2; },
-                            3000))
+    ASSERT_TRUE(h.StepUntil([] { return engine::Prefs().GetInt("level") >= 1; }, 5000))
+        << "the level did not end";
+    ASSERT_TRUE(h.StepUntil(
+        [&] { return h.log().Count(engine::LogLevel::Info, "Scene 'SoapCutting' loaded") >= 2; }, 3000))
         << "the finish panel did not lead to the next level";
     h.Step(2);
     auto* next = engine::FindObjectOfType<SoapCuttingController>();
@@ -150,12 +154,12 @@ TEST_P(AutoplayKnifeChoiceTest, AnAutoplayedLevelStoresTheKnifeAndTheChoiceIsNot
     EXPECT_EQ(engine::Prefs().GetInt("Knife"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, AutoplayKnifeChoiceTest, ::testing::Values("720x1280", "1080x2400", "1280x720"),
+INSTANTIATE_TEST_SUITE_P(Screens, AutoplayKnifeChoiceTest,
+                         ::testing::Values("720x1280", "1080x2400", "1280x720"),
                          [](const auto& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ContentSceneTest, ::testing::Values("SoapCutting", "Bonuslevel"),
                          [](const auto& info) { return std::string(info.param); });
-
 
 }  // namespace
 }  // namespace lather

@@ -1,14 +1,13 @@
-#include "CuttingFixture.h"
+#include <limits>
+#include <map>
 
+#include "CuttingFixture.h"
 #include "engine/anim/TweenAnimation.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Image.h"
 #include "game/economy/UnlockPanel.h"
-
-#include <limits>
-#include <map>
 
 namespace lather {
 namespace {
@@ -65,9 +64,11 @@ protected:
 
         engine::GameObject* unlockObject = engine::CreateObject("Unlock");
         unlock = unlockObject->AddComponent<UnlockPanel>();
-        unlock->fillbar = engine::CreateObject("Bar", &unlockObject->transform())->AddComponent<engine::Image>();
+        unlock->fillbar =
+            engine::CreateObject("Bar", &unlockObject->transform())->AddComponent<engine::Image>();
         unlock->fillbar->fillAmount = 0;
-        unlock->PercentageText = engine::CreateObject("Percent", &unlockObject->transform())->AddComponent<engine::Text>();
+        unlock->PercentageText =
+            engine::CreateObject("Percent", &unlockObject->transform())->AddComponent<engine::Text>();
         unlock->ITEMSFILL.assign(12, nullptr);
         unlock->ITEMS.assign(12, nullptr);
         return controller;
@@ -125,7 +126,8 @@ TEST_P(KnifePanelTest, KnifeChoicePanelOpensOnlyOnTheFirstLevelAfterLaunch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Launch, KnifePanelTest,
-                         ::testing::Values(KnifePanelCase{0, true}, KnifePanelCase{1, false}, KnifePanelCase{5, false}));
+                         ::testing::Values(KnifePanelCase{0, true}, KnifePanelCase{1, false},
+                                           KnifePanelCase{5, false}));
 
 TEST_F(SoapCuttingTest, ChoosingAKnifeSwapsTheModelPlaysItsTweenAndRemembersTheChoice) {
     MakeController();
@@ -231,14 +233,12 @@ TEST_P(NextSceneTest, CuttingTwiceThenTheListInOrderThenAtRandom) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Alternation, NextSceneTest,
-                         ::testing::Values(NextSceneCase{0, 0, "SoapCutting", 1, 0},
-                                           NextSceneCase{1, 0, "SoapMaking", 0, 1},
-                                           NextSceneCase{1, 1, "SoapFilling", 0, 2},
-                                           NextSceneCase{1, 2, "Bonuslevel", 0, 3},
-                                           NextSceneCase{1, 3, "SoapPeeling", 0, 4},
-                                           NextSceneCase{1, 4, nullptr, 0, 4},
-                                           NextSceneCase{0, 4, "SoapCutting", 1, 4}));
+INSTANTIATE_TEST_SUITE_P(
+    Alternation, NextSceneTest,
+    ::testing::Values(NextSceneCase{0, 0, "SoapCutting", 1, 0}, NextSceneCase{1, 0, "SoapMaking", 0, 1},
+                      NextSceneCase{1, 1, "SoapFilling", 0, 2}, NextSceneCase{1, 2, "Bonuslevel", 0, 3},
+                      NextSceneCase{1, 3, "SoapPeeling", 0, 4}, NextSceneCase{1, 4, nullptr, 0, 4},
+                      NextSceneCase{0, 4, "SoapCutting", 1, 4}));
 
 TEST_F(SoapCuttingTest, FromLaunchTheCuttingSceneIsPlayedTwiceBeforeEachOtherScene) {
     std::vector<std::string> visited;
@@ -329,7 +329,8 @@ TEST_F(MakingCutTest, SpawnsTheStoredSoapAndItemAndTheKnifeWithItsTween) {
     EXPECT_EQ(c->CurrentItem->transform().parent(), &c->CurrentSoap->transform());
     EXPECT_TRUE(c->SwipeIndication->activeSelf());
     ASSERT_EQ(knife->transform().childCount(), 2);  // the tilt collider and the model
-    EXPECT_TRUE(knife->transform().GetChild(1)->gameObject().GetComponent<engine::TweenAnimation>()->IsPlaying());
+    EXPECT_TRUE(
+        knife->transform().GetChild(1)->gameObject().GetComponent<engine::TweenAnimation>()->IsPlaying());
     h.Step();
     EXPECT_EQ(c->CurrentSoap->GetComponent<Cutter>()->toReveal, c->CurrentItem);
 }

@@ -1,5 +1,4 @@
 #include "CuttingFixture.h"
-
 #include "game/cutting/CutterOLD.h"
 #include "game/cutting/yStage.h"
 
@@ -23,7 +22,8 @@ public:
 
 protected:
     engine::GameObject* CreateHull(const Kerfline::Scene::SlicedHull& hull, HullSide side,
-                                   const engine::GameObject& piece, const engine::MaterialPtr& material) override {
+                                   const engine::GameObject& piece,
+                                   const engine::MaterialPtr& material) override {
         calls.push_back({currentStageIndex(), piece.name(), material ? material->name : "none"});
         return Cutter::CreateHull(hull, side, piece, material);
     }
@@ -167,7 +167,8 @@ TEST_F(CutterTest, ARowRemainderThatTheNextPlaneMissesIsACellAtOnce) {
     // row plane at z = 0, so its remainder after the first row cut is final.
     const std::vector<engine::Vector3> corners = {{-1, -1, -1}, {1, -1, -1}, {-1, -1, 1},
                                                   {-1, 1, -1},  {1, 1, -1},  {-1, 1, 1}};
-    engine::MeshPtr wedge = ConvexSoapMesh(corners, {{0, 1, 2}, {3, 4, 5}, {0, 1, 4, 3}, {1, 2, 5, 4}, {0, 2, 5, 3}});
+    engine::MeshPtr wedge =
+        ConvexSoapMesh(corners, {{0, 1, 2}, {3, 4, 5}, {0, 1, 4, 3}, {1, 2, 5, 4}, {0, 2, 5, 3}});
     MakeKnife();
     Cutter* cutter = MakeBlock(wedge, 3, 2, 4);
     h.Step(2);

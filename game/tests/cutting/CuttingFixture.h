@@ -1,15 +1,20 @@
 #pragma once
 
+#include <glm/geometric.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "../audio/SettingsFixture.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Runtime.h"
 #include "engine/mesh/Mesh.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
-#include "engine/mesh/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundsManager.h"
@@ -20,12 +25,6 @@
 #include "game/cutting/SoapCuttingController.h"
 #include "game/cutting/SoapMakingCutController.h"
 #include "game/economy/getTopBarInfo.h"
-
-#include <glm/geometric.hpp>
-
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace lather {
 
@@ -65,8 +64,10 @@ inline engine::MeshPtr ConvexSoapMesh(const std::vector<engine::Vector3>& corner
 inline engine::MeshPtr BoxSoapMesh(const engine::Vector3& size) {
     const engine::Vector3 h = size * 0.5f;
     std::vector<engine::Vector3> corners;
-    for (int i = 0; i < 8; ++i) corners.push_back({i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
-    return ConvexSoapMesh(corners, {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}});
+    for (int i = 0; i < 8; ++i)
+        corners.push_back({i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
+    return ConvexSoapMesh(
+        corners, {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}});
 }
 
 // A cutting scene on a fresh store: the sound managers, a knife rig, and soap blocks made on demand.
@@ -104,7 +105,8 @@ protected:
         extra->AddComponent<engine::BoxCollider>()->size = {0.1f, 0.1f, 0.1f};
         engine::GameObject* sounds = engine::CreateObject("SoapSounds");
         auto* soundsManager = sounds->AddComponent<SoundsManager>();
-        soapSound = engine::CreateObject("SoapSound", &sounds->transform())->AddComponent<engine::AudioSource>();
+        soapSound =
+            engine::CreateObject("SoapSound", &sounds->transform())->AddComponent<engine::AudioSource>();
         soapSound->clip = engine::AudioClip::Create("soap", std::vector<std::int16_t>(100, 0), 1, 1000);
         soundsManager->soapSounds = {soapSound};
         auto* knife = rig->AddComponent<KnifeControl>();
@@ -125,7 +127,8 @@ protected:
 
     // A soap block carrying `cutter` (a Cutter or a type derived from it) with the given grid.
     template <typename CutterType = Cutter>
-    CutterType* MakeBlock(engine::MeshPtr mesh, int x, int y, int z, const engine::Vector3& position = {0, 0, 0},
+    CutterType* MakeBlock(engine::MeshPtr mesh, int x, int y, int z,
+                          const engine::Vector3& position = {0, 0, 0},
                           engine::GameObject* asTemplate = nullptr) {
         MakePieceParents();
         engine::GameObject* block = asTemplate ? asTemplate : engine::CreateObject("Soap");

@@ -1,5 +1,4 @@
 #include "CuttingFixture.h"
-
 #include "engine/store/Store.h"
 #include "game/state/StoreKeys.h"
 
@@ -156,10 +155,10 @@ TEST_P(KnifeClampTest, KnifeStaysInsideTheRangeAroundTheWorldOrigin) {
 
 INSTANTIATE_TEST_SUITE_P(
     Range, KnifeClampTest,
-    ::testing::Values(ClampCase{{0, 5, 0}, {5400, 0}, {1, 0, 0}},       // far right: held at maxX
-                      ClampCase{{0, 5, 0}, {-5400, 0}, {-1, 0, 0}},     // far left
-                      ClampCase{{5, 5, 0}, {10, 0}, {1, 0, 0}},         // home beyond the range: pulled in
-                      ClampCase{{0, 5, -9}, {0, -10}, {0, 0, -2}},      // home beyond -maxZ
+    ::testing::Values(ClampCase{{0, 5, 0}, {5400, 0}, {1, 0, 0}},    // far right: held at maxX
+                      ClampCase{{0, 5, 0}, {-5400, 0}, {-1, 0, 0}},  // far left
+                      ClampCase{{5, 5, 0}, {10, 0}, {1, 0, 0}},      // home beyond the range: pulled in
+                      ClampCase{{0, 5, -9}, {0, -10}, {0, 0, -2}},   // home beyond -maxZ
                       ClampCase{{0.2f, 5, 0}, {108, -192}, {0.5f, 0, -0.3f}}));  // inside: free
 
 class BonusKnifeTest : public CuttingTest {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -14,10 +18,6 @@
 #include "game/cutting/GameManager.h"
 #include "testkit/Content.h"
 #include "testkit/Harness.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
 
 namespace lather {
 

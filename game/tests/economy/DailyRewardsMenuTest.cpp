@@ -1,3 +1,9 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -13,12 +19,6 @@
 #include "game/economy/daily/DailyRewards.h"
 #include "testkit/Content.h"
 #include "testkit/Harness.h"
-
-#include <gtest/gtest.h>
-
-#include <limits>
-#include <memory>
-#include <string>
 
 namespace lather::DailyRewardSystem {
 namespace {
@@ -77,7 +77,8 @@ protected:
 
     bool Due(int n) {
         engine::GameObject* day = Day(n);
-        return day->GetComponent<engine::Button>()->IsInteractable() && day->GetComponent<engine::Button>()->enabled() &&
+        return day->GetComponent<engine::Button>()->IsInteractable() &&
+               day->GetComponent<engine::Button>()->enabled() &&
                !day->transform().Find("Lock")->gameObject().activeSelf() &&
                day->transform().Find("Claim")->gameObject().activeSelf();
     }
@@ -113,7 +114,9 @@ TEST_F(DailyRewardsMenuTest, FirstStartShowsTheCalendarWithDayOneDueOnceTheBarIs
     ASSERT_TRUE(CalendarOpen());
     EXPECT_TRUE(Due(1));
     for (int n = 2; n <= 7; ++n) EXPECT_TRUE(Locked(n)) << "day " << n;
-    for (int n = 1; n <= 7; ++n) EXPECT_EQ(Shown("DailyRewards/Calendar/Card/Day" + std::to_string(n) + "/Amount"), std::to_string(kWeek[n - 1]));
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_EQ(Shown("DailyRewards/Calendar/Card/Day" + std::to_string(n) + "/Amount"),
+                  std::to_string(kWeek[n - 1]));
     EXPECT_EQ(engine::Prefs().GetString("Reward_Claim_Datetime"), Text(kStart));
     EXPECT_EQ(engine::Prefs().GetInt("First_Time_Open", 0), 1);
     EXPECT_EQ(Shown("DailyRewards/Calendar/Card/Balance/Coins"), "0");
@@ -132,7 +135,8 @@ TEST_F(DailyRewardsMenuTest, TappingTheDueDayPaysItAndClosesTwoSecondsLaterShowi
     EXPECT_EQ(Shown("DailyRewards/Calendar/Card/Balance/Coins"), "90");
     EXPECT_TRUE(Collected(1));
     EXPECT_TRUE(Locked(2));
-    EXPECT_EQ(Shown("DailyRewards/Calendar/Card/NextReward"), "Next reward: " + Text(kStart + 30 * 1000 + 23 * kHour));
+    EXPECT_EQ(Shown("DailyRewards/Calendar/Card/NextReward"),
+              "Next reward: " + Text(kStart + 30 * 1000 + 23 * kHour));
     // A second tap while it closes pays nothing more.
     Tap(Day(1));
     Tap(Day(2));
@@ -168,7 +172,9 @@ INSTANTIATE_TEST_SUITE_P(Elapsed, DailyRewardsMenuMark,
                          ::testing::Values(MarkCase{"OneMinuteShort", 22 * kHour + 59 * kMinute, false},
                                            MarkCase{"AtTheMark", 23 * kHour, true},
                                            MarkCase{"ThreeDaysLate", 72 * kHour, true}),
-                         [](const ::testing::TestParamInfo<MarkCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<MarkCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(DailyRewardsMenuTest, NothingDueLeavesTheMenuPlayableAndTheGameRunning) {
     EarlierRun(2, kStart - kHour);

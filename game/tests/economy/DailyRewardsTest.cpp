@@ -1,3 +1,11 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -10,15 +18,6 @@
 #include "game/economy/daily/DailyRewards.h"
 #include "testkit/Content.h"
 #include "testkit/Harness.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace lather::DailyRewardSystem {
 
@@ -55,14 +54,15 @@ protected:
     DailyRewards* MakeCalendar(bool checkOnStart, int buttons = 7) {
         engine::GameObject* manager = engine::CreateObject("DailyRewards");
         db = manager->AddComponent<RewardsDatabase>();
-        db->rewards = {{RewardType::Coins, 100}, {RewardType::Gems, 2},  {RewardType::Coins, 200},
+        db->rewards = {{RewardType::Coins, 100}, {RewardType::Gems, 2},    {RewardType::Coins, 200},
                        {RewardType::Gems, 3},    {RewardType::Coins, 300}, {RewardType::Gems, 5},
                        {RewardType::Coins, 1000}};
         canvas = engine::CreateObject("DailyRewardCanvas");
         canvas->SetActive(false);
         items.clear();
         for (int i = 0; i < buttons; ++i) {
-            engine::GameObject* day = engine::CreateObject("Day" + std::to_string(i + 1), &canvas->transform());
+            engine::GameObject* day =
+                engine::CreateObject("Day" + std::to_string(i + 1), &canvas->transform());
             RewardItemButton* item = day->AddComponent<RewardItemButton>();
             item->amount = engine::CreateObject("Amount", &day->transform())->AddComponent<engine::Text>();
             item->button = day->AddComponent<engine::Button>();
@@ -92,10 +92,14 @@ protected:
         engine::Prefs().SetString("Reward_Claim_Datetime", Text(claimed));
     }
 
-    bool Offered(int i) const { return items[i]->button->interactable && !items[i]->Lock->activeSelf() && items[i]->claim->activeSelf(); }
+    bool Offered(int i) const {
+        return items[i]->button->interactable && !items[i]->Lock->activeSelf() &&
+               items[i]->claim->activeSelf();
+    }
     bool Collected(int i) const {
         const engine::Image* mark = items[i]->claim->GetComponent<engine::Image>();
-        return !items[i]->button->enabled() && !items[i]->Lock->activeSelf() && mark->sprite == items[i]->ClaimImage;
+        return !items[i]->button->enabled() && !items[i]->Lock->activeSelf() &&
+               mark->sprite == items[i]->ClaimImage;
     }
     bool& timeScaleFlag() { return rewards->deactivateTimeScale; }
     double& delay() { return rewards->nextRewardDelay; }
@@ -118,7 +122,8 @@ TEST_F(DailyRewardsTest, FirstStartOnACleanStoreOpensTheCalendarAtOnce) {
     EXPECT_TRUE(canvas->activeSelf());
     EXPECT_TRUE(rewards->isRewardReady());
     EXPECT_TRUE(Offered(0));
-    for (int i = 1; i < 7; ++i) EXPECT_TRUE(items[i]->Lock->activeSelf()) << "day " << i + 1 << " keeps its lock";
+    for (int i = 1; i < 7; ++i)
+        EXPECT_TRUE(items[i]->Lock->activeSelf()) << "day " << i + 1 << " keeps its lock";
     EXPECT_EQ(engine::Prefs().GetInt("First_Time_Open", 0), 1);
     EXPECT_TRUE(h.log().Contains("Activate"));
     EXPECT_TRUE(h.log().Contains("Reward is ready to collect!"));
@@ -179,13 +184,14 @@ TEST_P(DailyRewardsTiming, OpensOnlyOnceTheDelayHasPassedByTheLocalClock) {
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Elapsed, DailyRewardsTiming,
-    ::testing::Values(ElapsedCase{"OneMinuteShort", 22 * kHour + 59 * kMinute, false},
-                      ElapsedCase{"ExactlyTheDelay", 23 * kHour, true},
-                      ElapsedCase{"MissedDaysKeepTheSequence", 5 * 24 * kHour, true},
-                      ElapsedCase{"ClockSetBack", -3 * kHour, false}),
-    [](const ::testing::TestParamInfo<ElapsedCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Elapsed, DailyRewardsTiming,
+                         ::testing::Values(ElapsedCase{"OneMinuteShort", 22 * kHour + 59 * kMinute, false},
+                                           ElapsedCase{"ExactlyTheDelay", 23 * kHour, true},
+                                           ElapsedCase{"MissedDaysKeepTheSequence", 5 * 24 * kHour, true},
+                                           ElapsedCase{"ClockSetBack", -3 * kHour, false}),
+                         [](const ::testing::TestParamInfo<ElapsedCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(DailyRewardsTest, AClockSetBackWaitsUntilItPassesTheMarkAgain) {
     PreviousRun(0, kStart);
@@ -329,20 +335,25 @@ TEST_F(DailyRewardsTest, ContentSceneBuildsAWorkingCalendar) {
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "build.json") << R"({"scenes": ["Calendar"]})";
     auto day = [](int n) {
-        return R"({"name": "Day)" + std::to_string(n) + R"(", "components": [{"type": "Button", "interactable": false},
-            {"type": "RewardItemButton", "amount": "Canvas/Day)" + std::to_string(n) + R"(/Amount",
-             "button": "Canvas/Day)" + std::to_string(n) + R"(", "Lock": "Canvas/Day)" + std::to_string(n) + R"(/Lock",
-             "claim": "Canvas/Day)" + std::to_string(n) + R"(/Claim"}],
+        return R"({"name": "Day)" + std::to_string(n) +
+               R"(", "components": [{"type": "Button", "interactable": false},
+            {"type": "RewardItemButton", "amount": "Canvas/Day)" +
+               std::to_string(n) + R"(/Amount",
+             "button": "Canvas/Day)" +
+               std::to_string(n) + R"(", "Lock": "Canvas/Day)" + std::to_string(n) + R"(/Lock",
+             "claim": "Canvas/Day)" +
+               std::to_string(n) + R"(/Claim"}],
             "children": [{"name": "Amount", "components": [{"type": "Text"}]}, {"name": "Lock"},
                          {"name": "Claim", "active": false, "components": [{"type": "Image"}]}]})";
     };
-    std::ofstream(dir / "scenes" / "Calendar.json") << R"({"objects": [
+    std::ofstream(dir / "scenes" / "Calendar.json")
+        << R"({"objects": [
         {"name": "Daily", "components": [
             {"type": "RewardsDatabase", "rewards": [{"type": "Coins", "amount": 25}, {"type": "Gems", "amount": 4}]},
             {"type": "DailyRewards", "rewardItemButtons": ["Canvas/Day1", "Canvas/Day2"], "dailyRewardCanvas": "Canvas",
              "rewardsDB": "Daily", "activateOnStart": true, "nextRewardDelay": 20.5, "coins": "Canvas/Coins"}]},
-        {"name": "Canvas", "active": false, "children": [)" + day(1) + ", " + day(2) +
-                                                                R"(, {"name": "Coins", "components": [{"type": "Text"}]}]}]})";
+        {"name": "Canvas", "active": false, "children": [)" +
+               day(1) + ", " + day(2) + R"(, {"name": "Coins", "components": [{"type": "Text"}]}]}]})";
     ASSERT_TRUE(testkit::UseContent(h, dir));
     ASSERT_TRUE(h.runtime().LoadSceneNow("Calendar"));
     h.Step();

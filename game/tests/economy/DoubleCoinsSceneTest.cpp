@@ -1,3 +1,5 @@
+#include <string>
+
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
 #include "game/cutting/AutoplayBot.h"
@@ -6,8 +8,6 @@
 #include "game/economy/RewardPanelController.h"
 #include "game/economy/getTopBarInfo.h"
 #include "game/tests/economy/ContentFixture.h"
-
-#include <string>
 
 namespace lather {
 namespace {
@@ -26,7 +26,8 @@ protected:
         h.runtime().DontDestroyOnLoad(bot);
         bot->AddComponent<AutoplayBot>();
         EXPECT_TRUE(h.runtime().LoadSceneNow(scene));
-        const bool finished = h.StepUntil([&] { return engine::Prefs().HasKey("thisSession") && engine::Prefs().HasKey("coins"); }, 4000);
+        const bool finished = h.StepUntil(
+            [&] { return engine::Prefs().HasKey("thisSession") && engine::Prefs().HasKey("coins"); }, 4000);
         EXPECT_TRUE(finished) << scene;
         h.StepSeconds(4.0f);  // the count-up ends
         const int pay = engine::Prefs().GetInt("thisSession");
@@ -36,8 +37,9 @@ protected:
         return pay;
     }
     std::string PayText(const std::string& scene) {
-        engine::Text* text = scene == "Bonuslevel" ? BonusLevelController::Instance->FinishCoins.Get()
-                                                   : CurrentLevelCoinsGeneration::Instance->CurrentCoinsText.Get();
+        engine::Text* text = scene == "Bonuslevel"
+                                 ? BonusLevelController::Instance->FinishCoins.Get()
+                                 : CurrentLevelCoinsGeneration::Instance->CurrentCoinsText.Get();
         return text ? text->text : "";
     }
     std::string TopBarCoins() { return getTopBarInfo::Instance->Coins->text; }

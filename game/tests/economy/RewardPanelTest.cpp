@@ -1,3 +1,8 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -18,11 +23,6 @@
 #include "game/flow/UIManager.h"
 #include "testkit/Harness.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 namespace lather {
 namespace {
 
@@ -36,8 +36,10 @@ protected:
         engine::GameObject* managers = engine::CreateObject("Managers");
         managers->SetActive(false);
         auto* sound = managers->AddComponent<SoundManager>();
-        sound->efxSource = engine::CreateObject("Effects", &managers->transform())->AddComponent<engine::AudioSource>();
-        sound->SelectionSound = engine::AudioClip::Create("tick", std::vector<std::int16_t>(441, 0), 1, 44100);
+        sound->efxSource =
+            engine::CreateObject("Effects", &managers->transform())->AddComponent<engine::AudioSource>();
+        sound->SelectionSound =
+            engine::AudioClip::Create("tick", std::vector<std::int16_t>(441, 0), 1, 44100);
         managers->AddComponent<AdsManager>()->accountName = AdsManager::Account::GooglePlay;
         managers->SetActive(true);
         h.StepSeconds(1.1f);
@@ -58,7 +60,8 @@ protected:
     }
     ~RewardPanelTest() override { engine::SetCurrentStore(nullptr); }
 
-    engine::GameObject* Nested(const std::string& name, const std::string& parent, const std::string& grandparent) {
+    engine::GameObject* Nested(const std::string& name, const std::string& parent,
+                               const std::string& grandparent) {
         engine::GameObject* top = engine::CreateObject(grandparent);
         engine::GameObject* middle = engine::CreateObject(parent, &top->transform());
         return engine::CreateObject(name, &middle->transform());
@@ -78,7 +81,9 @@ protected:
         panelObject->SetActive(true);
         return panel;
     }
-    engine::Button* ButtonOf(RewardPanelController* panel) { return panel->rewardButton->GetComponent<engine::Button>(); }
+    engine::Button* ButtonOf(RewardPanelController* panel) {
+        return panel->rewardButton->GetComponent<engine::Button>();
+    }
     engine::TestAdNetwork& network() { return *engine::DeviceServices::Of(h.runtime()).testAdNetwork(); }
 
     testkit::Harness h;
@@ -95,10 +100,8 @@ TEST_F(RewardPanelTest, EachTagDoesItsOwnThingAndThePanelHidesAtOnce) {
         bool itemClaimed;
     };
     const std::vector<Case> cases = {
-        {"ClaimNewItem", false, 500, false, true},
-        {"TempReward", true, 500, true, false},
-        {"FreeCoinsShop", true, 550, false, false},
-        {"Untagged", false, 500, false, false},
+        {"ClaimNewItem", false, 500, false, true},  {"TempReward", true, 500, true, false},
+        {"FreeCoinsShop", true, 550, false, false}, {"Untagged", false, 500, false, false},
         {"multiplier", false, 500, false, false},  // tags are matched exactly
     };
     for (const Case& c : cases) {
@@ -115,8 +118,10 @@ TEST_F(RewardPanelTest, EachTagDoesItsOwnThingAndThePanelHidesAtOnce) {
         EXPECT_FALSE(panel->gameObject().activeSelf());
         EXPECT_EQ(SoundManager::instance->efxSource->clip, SoundManager::instance->SelectionSound);
         EXPECT_EQ(network().showsRequested(), showsBefore + (c.advert ? 1 : 0));
-        EXPECT_EQ(engine::Prefs().GetInt(ObjectItemKey(*unlock->UnlockedObjects[0], ItemKeySuffix::Bought)), c.itemClaimed ? 1 : 0);
-        EXPECT_EQ(engine::Prefs().GetInt(ObjectItemKey(*unlock->BoughtObjects[0], ItemKeySuffix::Bought)), c.itemClaimed ? 1 : 0);
+        EXPECT_EQ(engine::Prefs().GetInt(ObjectItemKey(*unlock->UnlockedObjects[0], ItemKeySuffix::Bought)),
+                  c.itemClaimed ? 1 : 0);
+        EXPECT_EQ(engine::Prefs().GetInt(ObjectItemKey(*unlock->BoughtObjects[0], ItemKeySuffix::Bought)),
+                  c.itemClaimed ? 1 : 0);
         h.StepSeconds(5.2f);
         EXPECT_EQ(engine::Prefs().GetInt("coins"), c.coinsAfterReward);
         EXPECT_EQ(!panel->rewardButton->activeSelf(), c.buttonHidden);
@@ -163,7 +168,8 @@ protected:
         UIManager* menu = menuObject->AddComponent<UIManager>();
         menu->FreeRewardPanel = engine::CreateObject("FreeRewardPanel");
         for (int i = 0; i < buttons; ++i) {
-            engine::GameObject* ad = engine::CreateObject("Ad" + std::to_string(i), &menu->FreeRewardPanel->transform());
+            engine::GameObject* ad =
+                engine::CreateObject("Ad" + std::to_string(i), &menu->FreeRewardPanel->transform());
             ad->AddComponent<engine::Button>()->interactable = i == 0;
             menu->WatchAd.emplace_back(ad);
         }
@@ -181,7 +187,8 @@ protected:
 TEST_F(FreeCoinClaimTest, ThreeClaimsPayOneHundredThenFiftyMoreEachAndStartOverWorthOneHundredAndFifty) {
     UIManager* menu = MakeMenu(3);
     const std::vector<int> balances = {100, 250, 450};
-    const std::vector<std::vector<bool>> clickable = {{false, true, false}, {false, false, true}, {true, false, false}};
+    const std::vector<std::vector<bool>> clickable = {
+        {false, true, false}, {false, false, true}, {true, false, false}};
     for (int claim = 0; claim < 3; ++claim) {
         SCOPED_TRACE(claim);
         menu->FreeRewardPanel->SetActive(true);

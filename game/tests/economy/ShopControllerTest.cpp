@@ -1,3 +1,8 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/Store.h"
@@ -7,11 +12,6 @@
 #include "game/economy/ObjectItemKey.h"
 #include "game/economy/ShopController.h"
 #include "testkit/Harness.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 namespace lather {
 namespace {
@@ -39,7 +39,9 @@ protected:
     }
     ~MoldPositionTest() override { engine::SetCurrentStore(nullptr); }
 
-    std::string Key(int position) { return ObjectItemKey(*shop->MoldsForMakingLocked[position], ItemKeySuffix::Shop); }
+    std::string Key(int position) {
+        return ObjectItemKey(*shop->MoldsForMakingLocked[position], ItemKeySuffix::Shop);
+    }
 
     testkit::Harness h;
     ShopController* shop = nullptr;

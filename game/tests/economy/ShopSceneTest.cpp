@@ -1,12 +1,12 @@
+#include <string>
+#include <vector>
+
 #include "engine/anim/TweenAnimation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/cutting/SoapCuttingController.h"
 #include "game/economy/ShopController.h"
 #include "game/tests/economy/ContentFixture.h"
-
-#include <string>
-#include <vector>
 
 namespace lather {
 namespace {
@@ -30,8 +30,12 @@ protected:
         h.Step();
         ASSERT_TRUE(Shown(kShop));
     }
-    std::string ShopCoins() { return Find(kShop + "/Header/CoinBox/Coins")->GetComponent<engine::Text>()->text; }
-    std::string MenuCoins() { return Find("Canvas/MenuBar/TopBar/CoinBox/Coins")->GetComponent<engine::Text>()->text; }
+    std::string ShopCoins() {
+        return Find(kShop + "/Header/CoinBox/Coins")->GetComponent<engine::Text>()->text;
+    }
+    std::string MenuCoins() {
+        return Find("Canvas/MenuBar/TopBar/CoinBox/Coins")->GetComponent<engine::Text>()->text;
+    }
     engine::TweenAnimation* NotEnoughCashPlayer() {
         return Find(kShop + "/NotEnoughCash")->GetComponent<engine::TweenAnimation>();
     }
@@ -60,7 +64,8 @@ TEST_F(ShopSceneTest, TooFewCoinsChangeNothingAndShowTheNotEnoughCoinsPanelForAS
         int coins;
         bool playsAnimation;  // a mold's refusal starts the panel's animation; a knife's leaves it as it was
     };
-    const std::vector<Case> cases = {{kKnives + "/Knife2/Lock", 299, false}, {kMaking + "/Item5/Lock", 449, true}};
+    const std::vector<Case> cases = {{kKnives + "/Knife2/Lock", 299, false},
+                                     {kMaking + "/Item5/Lock", 449, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         OpenShop(c.coins);
@@ -88,8 +93,8 @@ TEST_F(ShopSceneTest, TooFewCoinsChangeNothingAndShowTheNotEnoughCoinsPanelForAS
 TEST_F(ShopSceneTest, MoldsOfBothKindsAreBoughtByPositionAndListed) {
     OpenShop(5000);
     ASSERT_TRUE(Click(kShop + "/Tabs/MoldsTab"));
-    ASSERT_TRUE(Click(kMaking + "/Item5/Lock"));    // 450: position 1
-    ASSERT_TRUE(Click(kMaking + "/Item7/Lock"));    // 1000: position 3
+    ASSERT_TRUE(Click(kMaking + "/Item5/Lock"));  // 450: position 1
+    ASSERT_TRUE(Click(kMaking + "/Item7/Lock"));  // 1000: position 3
     EXPECT_EQ(engine::Prefs().GetString("MoldsForMakingBought"), "1,3");
     EXPECT_EQ(engine::Prefs().GetInt("coins"), 5000 - 450 - 1000);
     EXPECT_FALSE(Shown(kMaking + "/Item5/Lock"));
@@ -148,8 +153,10 @@ TEST_F(ShopSceneTest, TabsShowTheirPanelAndLightUp) {
     EXPECT_EQ(tabSprite(knivesTab), "tab_unselected");
     EXPECT_EQ(ShopController::Instance->selectedIndex(), 1);
     EXPECT_EQ(ShopController::Instance->selectedTab(), Find(moldsTab));
-    EXPECT_EQ(Find(moldsTab + "/Icon")->GetComponent<engine::Image>()->color, ShopController::Instance->ActiveSpriteColor);
-    EXPECT_EQ(Find(knivesTab + "/Icon")->GetComponent<engine::Image>()->color, ShopController::Instance->NonActiveSpriteColor);
+    EXPECT_EQ(Find(moldsTab + "/Icon")->GetComponent<engine::Image>()->color,
+              ShopController::Instance->ActiveSpriteColor);
+    EXPECT_EQ(Find(knivesTab + "/Icon")->GetComponent<engine::Image>()->color,
+              ShopController::Instance->NonActiveSpriteColor);
 
     const std::string categories = kShop + "/Panels/MoldsPanel/Categories";
     ASSERT_TRUE(Click(categories + "/FillingTab"));
@@ -188,10 +195,12 @@ TEST_F(ShopSceneTest, AKnifeBoughtInTheShopIsOfferedInTheKnifeChoiceAndUsedOnceC
     ASSERT_TRUE(Shown(choice + "Knife2"));
     EXPECT_FALSE(Shown(choice + "Knife2/Lock"));
     EXPECT_TRUE(Shown(choice + "Knife3/Lock"));
-    EXPECT_EQ(Find(choice + "Knife3/Lock/HowToGet")->GetComponent<engine::Text>()->text, "Shop 500\nor day 4");
+    EXPECT_EQ(Find(choice + "Knife3/Lock/HowToGet")->GetComponent<engine::Text>()->text,
+              "Shop 500\nor day 4");
     ASSERT_TRUE(Click(choice + "Knife2"));
     EXPECT_EQ(engine::Prefs().GetInt("Knife"), 2);
-    EXPECT_EQ(SoapCuttingController::Instance->CurrentKnife.Get(), SoapCuttingController::Instance->Knives[2].Get());
+    EXPECT_EQ(SoapCuttingController::Instance->CurrentKnife.Get(),
+              SoapCuttingController::Instance->Knives[2].Get());
     // A locked one is not chosen: its overlay takes the press.
     EXPECT_TRUE(Click(choice + "Knife3/Lock"));
     EXPECT_EQ(engine::Prefs().GetInt("Knife"), 2);

@@ -1,3 +1,9 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/Store.h"
@@ -12,13 +18,6 @@
 #include "game/economy/UnlockPanel.h"
 #include "testkit/Harness.h"
 
-#include <gtest/gtest.h>
-
-#include <limits>
-
-#include <memory>
-#include <string>
-
 namespace lather {
 namespace {
 
@@ -31,7 +30,8 @@ protected:
     ~EconomyTest() override { engine::SetCurrentStore(nullptr); }
 
     // An overlay named `name` under "<parent>/<grandparent>", like a lock on a selection button.
-    engine::GameObject* Overlay(const std::string& name, const std::string& parent, const std::string& grandparent) {
+    engine::GameObject* Overlay(const std::string& name, const std::string& parent,
+                                const std::string& grandparent) {
         engine::GameObject* top = engine::CreateObject(grandparent);
         engine::GameObject* button = engine::CreateObject(parent, &top->transform());
         return engine::CreateObject(name, &button->transform());
@@ -52,7 +52,8 @@ protected:
         };
         panel->fillbar = image("Bar");
         panel->fillbar->fillAmount = 0;
-        panel->PercentageText = engine::CreateObject("Percent", &screen->transform())->AddComponent<engine::Text>();
+        panel->PercentageText =
+            engine::CreateObject("Percent", &screen->transform())->AddComponent<engine::Text>();
         panel->ItemFillBarImage = image("ItemFill");
         panel->ItemFillBarImage->fillAmount = 0;
         panel->ItemFillBarBackImage = image("ItemBack");
@@ -213,7 +214,8 @@ struct ExtraButtonsCase {
     bool shown;
 };
 
-class UnlockPanelButtonsTest : public UnlockPanelTest, public ::testing::WithParamInterface<ExtraButtonsCase> {};
+class UnlockPanelButtonsTest : public UnlockPanelTest,
+                               public ::testing::WithParamInterface<ExtraButtonsCase> {};
 
 TEST_P(UnlockPanelButtonsTest, TheFirstTwoClaimsOfferOnlyTheClaimButton) {
     if (GetParam().claimed > 0) engine::Prefs().SetInt("ItemUnlockCount", GetParam().claimed);
@@ -268,14 +270,15 @@ TEST_P(LockOverlayTest, OverlayHidesItselfByItsOwnKeyWhenItStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, LockOverlayTest,
-    ::testing::Values(OverlayCase{"ShopVerify", 0, 0, 0, true}, OverlayCase{"ShopVerify", 1, 0, 0, false},
-                      OverlayCase{"ShopVerify", 3, 0, 0, false}, OverlayCase{"ShopVerify", 0, 1, 1, true},
-                      OverlayCase{"ButtonsUnlocker", 0, 0, 0, true}, OverlayCase{"ButtonsUnlocker", 0, 1, 0, false},
-                      OverlayCase{"ButtonsUnlocker", 0, 0, 1, false}, OverlayCase{"ButtonsUnlocker", 0, 2, 0, true},
-                      OverlayCase{"ButtonsUnlocker", 1, 0, 0, true}, OverlayCase{"SelectionButtonUnlock", 0, 1, 0, false},
-                      OverlayCase{"SelectionButtonUnlock", 0, 0, 1, true},
-                      OverlayCase{"SelectionButtonUnlock", 0, 2, 0, true},
-                      OverlayCase{"ItemLockStatus_personal", 0, 0, 0, false}),
+    ::testing::Values(
+        OverlayCase{"ShopVerify", 0, 0, 0, true}, OverlayCase{"ShopVerify", 1, 0, 0, false},
+        OverlayCase{"ShopVerify", 3, 0, 0, false}, OverlayCase{"ShopVerify", 0, 1, 1, true},
+        OverlayCase{"ButtonsUnlocker", 0, 0, 0, true}, OverlayCase{"ButtonsUnlocker", 0, 1, 0, false},
+        OverlayCase{"ButtonsUnlocker", 0, 0, 1, false}, OverlayCase{"ButtonsUnlocker", 0, 2, 0, true},
+        OverlayCase{"ButtonsUnlocker", 1, 0, 0, true}, OverlayCase{"SelectionButtonUnlock", 0, 1, 0, false},
+        OverlayCase{"SelectionButtonUnlock", 0, 0, 1, true},
+        OverlayCase{"SelectionButtonUnlock", 0, 2, 0, true},
+        OverlayCase{"ItemLockStatus_personal", 0, 0, 0, false}),
     [](const auto& info) { return std::string(info.param.kind) + "_" + std::to_string(info.index); });
 
 TEST_F(EconomyTest, OverlaysWithTheSameNameUnderLikeNamedParentsShareOneState) {

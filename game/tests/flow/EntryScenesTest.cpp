@@ -1,3 +1,7 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -14,10 +18,6 @@
 #include "game/flow/LoadingCanvas.h"
 #include "testkit/Content.h"
 #include "testkit/Harness.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace lather {
 namespace {
@@ -61,12 +61,13 @@ TEST_F(EntryScenesTest, StartUpMovesIntoTheMainMenuWithItsManagersAndNoError) {
     EXPECT_EQ(engine::FindObjectsOfType<SoundManager>().size(), 1u);
     SoundManager* sound = SoundManager::instance.Get();
     ASSERT_NE(sound, nullptr);
-    for (const char* clip : {"LiquidPour", "CapClose", "CapOpen", "SeedMoldGoBackWoosh", "Peeling", "InsufficientCash",
-                             "confetti", "CloseButton", "PlayButton", "itemfound", "SelectionSound", "UnlockSound",
-                             "CoinSound"})
+    for (const char* clip :
+         {"LiquidPour", "CapClose", "CapOpen", "SeedMoldGoBackWoosh", "Peeling", "InsufficientCash",
+          "confetti", "CloseButton", "PlayButton", "itemfound", "SelectionSound", "UnlockSound", "CoinSound"})
         EXPECT_NE(sound->ClipNamed(clip), nullptr) << clip;
     ASSERT_NE(sound->audioMixer, nullptr);
-    for (const char* parameter : {"Sound", "SeparateSource", "Music"}) EXPECT_TRUE(sound->audioMixer->HasParameter(parameter));
+    for (const char* parameter : {"Sound", "SeparateSource", "Music"})
+        EXPECT_TRUE(sound->audioMixer->HasParameter(parameter));
     EXPECT_TRUE(sound->BackgroundmusicSource->isPlaying());
     // The settings of the menu applied the first-run switches.
     EXPECT_EQ(engine::Prefs().GetInt("Sound", -1), 0);

@@ -1,14 +1,3 @@
-#include "game/flow/LevelManager.h"
-
-#include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
-#include "engine/core/Runtime.h"
-#include "engine/store/Store.h"
-#include "engine/ui/Button.h"
-#include "game/GameSetup.h"
-#include "testkit/Content.h"
-#include "testkit/Harness.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +5,16 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/store/Store.h"
+#include "engine/ui/Button.h"
+#include "game/GameSetup.h"
+#include "game/flow/LevelManager.h"
+#include "testkit/Content.h"
+#include "testkit/Harness.h"
 
 namespace lather {
 namespace {
@@ -42,7 +41,8 @@ protected:
             for (std::size_t l = 0; l < shape[d].size(); ++l) {
                 Levels level;
                 for (int a = 0; a < shape[d][l]; ++a) {
-                    const std::string name = "D" + std::to_string(d) + "L" + std::to_string(l) + "A" + std::to_string(a);
+                    const std::string name =
+                        "D" + std::to_string(d) + "L" + std::to_string(l) + "A" + std::to_string(a);
                     engine::GameObject* activity = h.runtime().CreateTemplate(name);
                     activity->transform().SetPosition({static_cast<float>(a), 1, 0});
                     level.Activities.emplace_back(activity);
@@ -80,7 +80,9 @@ protected:
     int LiveActivities() {
         int count = 0;
         for (const auto& object : h.runtime().Objects()) {
-            if (!object->isDestroyed() && object->name().rfind('D', 0) == 0 && object->name().find('A') != std::string::npos) ++count;
+            if (!object->isDestroyed() && object->name().rfind('D', 0) == 0 &&
+                object->name().find('A') != std::string::npos)
+                ++count;
         }
         return count;
     }
@@ -235,10 +237,27 @@ INSTANTIATE_TEST_SUITE_P(
         PastTheEnd{"EmptyPlan", {}, -1, 0, 0, 0, "DAY has no day 0 (it holds 0)", 0, -1},
         // A day without levels counts as finished at once: the start rewinds it first.
         PastTheEnd{"EmptyDay", {{}}, -1, 0, 0, 0, "day 0 has no level 0 (it holds 0)", 0, 0},
-        PastTheEnd{"EmptyLevel", {{0}}, -1, 0, 0, 0, "level 0 of day 0 has no activity 0 (it holds 0)", -1, -1},
+        PastTheEnd{
+            "EmptyLevel", {{0}}, -1, 0, 0, 0, "level 0 of day 0 has no activity 0 (it holds 0)", -1, -1},
         PastTheEnd{"SavedDayBeyondThePlan", {{1}, {1}}, 5, 0, 0, 0, "DAY has no day 5 (it holds 2)", 5, 0},
-        PastTheEnd{"SavedLevelBeyondDayZeroOnceUsedUp", {{1}, {1}}, 1, 3, 2, 0, "day 0 has no level 3 (it holds 1)", 0, 3},
-        PastTheEnd{"ConfiguredActivityBeyondTheLevel", {{2}}, -1, 0, 0, 2, "level 0 of day 0 has no activity 2 (it holds 2)", -1, -1},
+        PastTheEnd{"SavedLevelBeyondDayZeroOnceUsedUp",
+                   {{1}, {1}},
+                   1,
+                   3,
+                   2,
+                   0,
+                   "day 0 has no level 3 (it holds 1)",
+                   0,
+                   3},
+        PastTheEnd{"ConfiguredActivityBeyondTheLevel",
+                   {{2}},
+                   -1,
+                   0,
+                   0,
+                   2,
+                   "level 0 of day 0 has no activity 2 (it holds 2)",
+                   -1,
+                   -1},
         PastTheEnd{"NegativeSavedLevel", {{1}}, 0, -1, 0, 0, "day 0 has no level -1", 0, -1}),
     [](const ::testing::TestParamInfo<PastTheEnd>& info) { return std::string(info.param.name); });
 

@@ -109,7 +109,8 @@ TEST_F(MainMenuTest, PlayingIntoAMissingSceneLogsTheEngineError) {
     h.Step();
     menu->PlayButtonPressed();
     h.StepSeconds(1.1f);
-    EXPECT_TRUE(h.log().Contains("Scene 'SoapCutting' couldn't be loaded because it has not been added to the build list"));
+    EXPECT_TRUE(h.log().Contains(
+        "Scene 'SoapCutting' couldn't be loaded because it has not been added to the build list"));
 }
 
 TEST_F(MainMenuTest, CloseButtonPlaysTheCloseSoundOnTheSeparateChannel) {
@@ -251,7 +252,8 @@ class SoundsButtonTest : public ManagersTest {
 protected:
     SoundsButton* MakeButton(engine::GameObject*& group) {
         group = engine::CreateObject("Sounds");
-        for (const char* n : {"A", "B"}) engine::CreateObject(n, &group->transform())->AddComponent<engine::AudioSource>();
+        for (const char* n : {"A", "B"})
+            engine::CreateObject(n, &group->transform())->AddComponent<engine::AudioSource>();
         engine::GameObject* buttonObject = engine::CreateObject("SoundButton");
         buttonObject->SetActive(false);
         auto* button = buttonObject->AddComponent<SoundsButton>();

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSystem.h"
@@ -9,10 +13,6 @@
 #include "game/cutting/GameManager.h"
 #include "testkit/Content.h"
 #include "testkit/Harness.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
 
 namespace lather {
 
@@ -50,7 +50,9 @@ protected:
 
     static bool Shown(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
 
-    bool InScene(const char* sceneName) const { return engine::SceneManager::GetActiveScene().name == sceneName; }
+    bool InScene(const char* sceneName) const {
+        return engine::SceneManager::GetActiveScene().name == sceneName;
+    }
 
     void StartBot() {
         engine::GameObject* botObject = h.runtime().CreateObject("AutoplayBot");

@@ -1,3 +1,7 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
 #include "engine/anim/Animator.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
@@ -12,10 +16,6 @@
 #include "game/making/SoapPeelingController.h"
 #include "testkit/Content.h"
 #include "testkit/Harness.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace lather {
 namespace {
@@ -40,7 +40,8 @@ protected:
 };
 
 TEST_F(PeelingContentTest, TheBotPeelsEveryLayerReachesTheFinishPanelAndGoesBackToCutting) {
-    ASSERT_TRUE(std::filesystem::exists(testkit::GeneratedAssetsDir())) << "the generated assets are built first";
+    ASSERT_TRUE(std::filesystem::exists(testkit::GeneratedAssetsDir()))
+        << "the generated assets are built first";
     ASSERT_TRUE(installed);
     engine::Random::Seed(4);
     engine::GameObject* botObject = h.runtime().CreateObject("AutoplayBot");
@@ -58,7 +59,8 @@ TEST_F(PeelingContentTest, TheBotPeelsEveryLayerReachesTheFinishPanelAndGoesBack
     std::vector<engine::Animator*> layers;
     for (const auto& slice : soap->Slice) layers.push_back(slice->GetComponent<engine::Animator>());
 
-    ASSERT_TRUE(h.StepUntil([&] { return panel->activeInHierarchy(); }, 3000)) << "the finish panel was not reached";
+    ASSERT_TRUE(h.StepUntil([&] { return panel->activeInHierarchy(); }, 3000))
+        << "the finish panel was not reached";
     EXPECT_TRUE(soap->maxReached());
     for (engine::Animator* layer : layers) EXPECT_TRUE(layer->finished()) << layer->gameObject().name();
     EXPECT_GT(bot->peelDrags(), 0);
@@ -69,7 +71,8 @@ TEST_F(PeelingContentTest, TheBotPeelsEveryLayerReachesTheFinishPanelAndGoesBack
     EXPECT_LE(pay, 50);
     EXPECT_EQ(engine::Prefs().GetInt("coins"), pay);
 
-    ASSERT_TRUE(h.StepUntil([&] { return engine::SceneManager::GetActiveScene().name == "SoapCutting"; }, 400));
+    ASSERT_TRUE(
+        h.StepUntil([&] { return engine::SceneManager::GetActiveScene().name == "SoapCutting"; }, 400));
     EXPECT_TRUE(h.log().Contains("Scene 'SoapPeeling' loaded"));
     EXPECT_TRUE(h.log().Contains("Scene 'SoapCutting' loaded"));
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error, "Peel"), 0);
@@ -111,7 +114,8 @@ TEST_F(PeelingContentTest, EveryShippedSoapHasPeelableLayersWithTheirClips) {
             EXPECT_FLOAT_EQ(clip.events[0].time, clip.length);
             auto* skin = layer->GetComponent<engine::SkinnedMeshRenderer>();
             ASSERT_TRUE(skin && skin->sharedMesh);
-            EXPECT_EQ(skin->sharedMaterials[0], scene->SoapMat) << "the layer's outside changes with the soap's texture";
+            EXPECT_EQ(skin->sharedMaterials[0], scene->SoapMat)
+                << "the layer's outside changes with the soap's texture";
             for (const engine::AnimationCurve& curve : clip.curves) {
                 if (curve.property != engine::AnimatedProperty::BlendShape) continue;
                 EXPECT_GE(skin->sharedMesh->GetBlendShapeIndex(curve.blendShape), 0) << curve.blendShape;

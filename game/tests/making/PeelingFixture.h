@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "../audio/SettingsFixture.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
@@ -15,10 +19,6 @@
 #include "game/making/AnimatorEvents.h"
 #include "game/making/PeelingSoapController.h"
 #include "game/making/SoapPeelingController.h"
-
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace lather {
 
@@ -78,7 +78,8 @@ protected:
             auto texture = std::make_shared<engine::Texture>();
             texture->name = "swirl" + std::to_string(i);
             controller->SoapMatTexture.push_back(texture);
-            controller->InnerSoapMats.push_back(std::make_shared<engine::Material>("inside" + std::to_string(i)));
+            controller->InnerSoapMats.push_back(
+                std::make_shared<engine::Material>("inside" + std::to_string(i)));
         }
         controller->SoapMat = surface;
         peeler = engine::CreateObject("Peeler");

@@ -1,15 +1,16 @@
-#include "PeelingFixture.h"
+#include <set>
 
+#include "PeelingFixture.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "game/making/peelingSoapsController.h"
 
-#include <set>
-
 namespace lather {
 namespace {
 
-engine::Transform& SoapOf(SoapPeelingController* controller) { return controller->CurrentSoap->transform(); }
+engine::Transform& SoapOf(SoapPeelingController* controller) {
+    return controller->CurrentSoap->transform();
+}
 
 float TurnAboutZ(const engine::Transform& t) {
     // The soap's up axis, seen along z: 0 upright, 180 upside down.
@@ -82,7 +83,8 @@ TEST_F(PeelingTest, OnlyADownwardDragPeelsAndEveryOtherFingerPausesThePeelAndIts
         const char* what;
         float dx, dy;
     };
-    for (const Case& c : {Case{"up", 0, kPixelsPerFrame}, Case{"sideways", kPixelsPerFrame, 0}, Case{"held still", 0, 0}}) {
+    for (const Case& c :
+         {Case{"up", 0, kPixelsPerFrame}, Case{"sideways", kPixelsPerFrame, 0}, Case{"held still", 0, 0}}) {
         SCOPED_TRACE(c.what);
         Drag(1, 0, -kPixelsPerFrame);
         ASSERT_TRUE(sound->efxSource->isPlaying());
@@ -134,10 +136,12 @@ TEST_F(PeelingTest, APeeledLayerSlidesAwayAndInputWaitsUntilThePeelerIsOnTheNext
     engine::GameObject* first = soap->Slice[0].Get();
     const engine::Vector3 start = first->transform().localPosition();
     Press(FreeX());
-    ASSERT_TRUE(h.StepUntil([&] {
-        Drag(1, 0, -kPixelsPerFrame);
-        return soap->sliceComplete();
-    }, 200));
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            Drag(1, 0, -kPixelsPerFrame);
+            return soap->sliceComplete();
+        },
+        200));
     EXPECT_FALSE(sound->efxSource->isPlaying()) << "Peelcomplete stops the scrape";
     EXPECT_EQ(soap->layerIndex(), 1);
     // Dragging on through the move does nothing to the next layer, which is still asleep.
@@ -148,8 +152,9 @@ TEST_F(PeelingTest, APeeledLayerSlidesAwayAndInputWaitsUntilThePeelerIsOnTheNext
     EXPECT_EQ(peeler->transform().parent(), &soap->PeelSlice[0]->transform());
     Drag(15, 0, -kPixelsPerFrame);
     // The layer is off, at its move's end, and the next one carries the peeler.
-    EXPECT_NEAR(glm::distance(first->transform().localPosition(), engine::Vector3(start.x, start.y, soap->SliceMoveVal)), 0.0f,
-                1e-4f);
+    EXPECT_NEAR(glm::distance(first->transform().localPosition(),
+                              engine::Vector3(start.x, start.y, soap->SliceMoveVal)),
+                0.0f, 1e-4f);
     ASSERT_FALSE(soap->sliceComplete());
     EXPECT_EQ(peeler->transform().parent(), &soap->PeelSlice[1]->transform());
     EXPECT_EQ(soap->currentAnimator(), next);
@@ -165,7 +170,9 @@ struct TurnCase {
     std::vector<float> turnAfterLayer;  // degrees once each layer's move is done
 };
 
-void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.layers << " layers"; }
+void PrintTo(const TurnCase& c, std::ostream* os) {
+    *os << c.layers << " layers";
+}
 
 class PeelingTurnTest : public PeelingTest, public ::testing::WithParamInterface<TurnCase> {};
 
@@ -189,7 +196,8 @@ TEST_P(PeelingTurnTest, TheSoapTurnsOverAfterTheSecondLayerOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layers, PeelingTurnTest,
-                         ::testing::Values(TurnCase{1, {0}}, TurnCase{3, {0, 180, 180}}, TurnCase{4, {0, 180, 180, 180}}),
+                         ::testing::Values(TurnCase{1, {0}}, TurnCase{3, {0, 180, 180}},
+                                           TurnCase{4, {0, 180, 180, 180}}),
                          [](const auto& info) { return std::to_string(info.param.layers) + "Layers"; });
 
 TEST_F(PeelingTest, TheLastLayerCompletesTheLevelOnceWithConfettiThenTheFinishPanelAndTheSpin) {
@@ -243,10 +251,12 @@ TEST_F(PeelingTest, ConfigurationErrorsStopTheirStepWithAMessage) {
         bool soapSpawned;
     };
     const std::vector<Case> cases = {
-        {"no soaps", [](SoapPeelingController& c, engine::GameObject&) { c.Soaps.clear(); }, "Soaps is empty", false},
-        {"no textures", [](SoapPeelingController& c, engine::GameObject&) { c.SoapMatTexture.clear(); }, "SoapMatTexture is empty",
+        {"no soaps", [](SoapPeelingController& c, engine::GameObject&) { c.Soaps.clear(); }, "Soaps is empty",
          false},
-        {"inner materials short", [](SoapPeelingController& c, engine::GameObject&) { c.InnerSoapMats.clear(); },
+        {"no textures", [](SoapPeelingController& c, engine::GameObject&) { c.SoapMatTexture.clear(); },
+         "SoapMatTexture is empty", false},
+        {"inner materials short",
+         [](SoapPeelingController& c, engine::GameObject&) { c.InnerSoapMats.clear(); },
          "InnerSoapMats has no material", true},
         {"one material slot",
          [](SoapPeelingController&, engine::GameObject& soap) {
@@ -254,7 +264,9 @@ TEST_F(PeelingTest, ConfigurationErrorsStopTheirStepWithAMessage) {
          },
          "two material slots", true},
         {"a layer without its slice",
-         [](SoapPeelingController&, engine::GameObject& soap) { soap.GetComponent<PeelingSoapController>()->Slice.clear(); },
+         [](SoapPeelingController&, engine::GameObject& soap) {
+             soap.GetComponent<PeelingSoapController>()->Slice.clear();
+         },
          "needs an entry in Slice", true},
     };
     for (const Case& c : cases) {
@@ -284,7 +296,10 @@ TEST_F(PeelingTest, TheSoapsPeelerReferenceIsTheScenes) {
     (void)keeper;
     MakeScene({soap});
     h.Step(2);
-    auto* copy = controller->CurrentSoap->transform().children()[0]->gameObject().GetComponent<peelingSoapsController>();
+    auto* copy = controller->CurrentSoap->transform()
+                     .children()[0]
+                     ->gameObject()
+                     .GetComponent<peelingSoapsController>();
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->Peeler.Get(), peeler);
 }

@@ -1,11 +1,11 @@
-#include "engine/core/Log.h"
-#include "engine/store/Store.h"
-#include "MakingFixture.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "MakingFixture.h"
+#include "engine/core/Log.h"
+#include "engine/store/Store.h"
 
 namespace lather {
 namespace {
@@ -19,16 +19,18 @@ TEST_F(SceneRoundTest, TheBotIsSentThroughEverySceneInTurn) {
     engine::Random::Seed(5);
     StartBot();
     ASSERT_TRUE(h.runtime().LoadSceneNow("SoapCutting"));
-    ASSERT_TRUE(h.StepUntil([this] { return engine::Prefs().GetInt("allScenes") == 4 && InScene("SoapCutting"); }, 60000));
+    ASSERT_TRUE(h.StepUntil(
+        [this] { return engine::Prefs().GetInt("allScenes") == 4 && InScene("SoapCutting"); }, 60000));
     std::vector<std::string> loaded;
     const std::string prefix = "Scene '";
     for (const engine::LogRecord& r : h.log().Records()) {
         if (r.text.rfind(prefix, 0) != 0) continue;
         loaded.push_back(r.text.substr(prefix.size(), r.text.find('\'', prefix.size()) - prefix.size()));
     }
-    const std::vector<std::string> expected{"SoapCutting", "SoapCutting", "SoapMaking", "SoapMakingCut", "SoapCutting",
-                                            "SoapCutting", "SoapFilling", "SoapFillingCut", "SoapCutting", "SoapCutting",
-                                            "Bonuslevel", "SoapCutting", "SoapCutting", "SoapPeeling", "SoapCutting"};
+    const std::vector<std::string> expected{"SoapCutting", "SoapCutting", "SoapMaking",  "SoapMakingCut",
+                                            "SoapCutting", "SoapCutting", "SoapFilling", "SoapFillingCut",
+                                            "SoapCutting", "SoapCutting", "Bonuslevel",  "SoapCutting",
+                                            "SoapCutting", "SoapPeeling", "SoapCutting"};
     EXPECT_EQ(loaded, expected);
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error, ""), 0);
 }

@@ -1,3 +1,8 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MakingFixture.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSystem.h"
@@ -11,11 +16,6 @@
 #include "game/making/MoldController.h"
 #include "game/making/SoapFillingController.h"
 #include "testkit/Harness.h"
-#include "MakingFixture.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
 
 namespace lather {
 namespace {
@@ -40,7 +40,6 @@ protected:
         h.Step();
         return scene;
     }
-
 };
 
 TEST_F(SoapFillingSceneTest, TheMoldIsSavedAtOnceAndTheItemsComeAfterItsSlide) {
@@ -77,7 +76,9 @@ TEST_F(SoapFillingSceneTest, OnlyADownwardSwipeOffTheInterfaceDropsTheItemAndSta
     EXPECT_EQ(engine::Prefs().GetInt("FillingItem"), 3);
     ASSERT_TRUE(scene->currentItem);
     EXPECT_TRUE(scene->currentItem->transform().IsChildOf(scene->currentMold->transform()));
-    EXPECT_NEAR(glm::distance(scene->currentItem->transform().position(), MoldController::Instance->ItemPosValue), 0, 1e-4f);
+    EXPECT_NEAR(
+        glm::distance(scene->currentItem->transform().position(), MoldController::Instance->ItemPosValue), 0,
+        1e-4f);
     EXPECT_TRUE(Shown(scene->ItemPlacingIndication));
     // The mold starts without StartDefault: nothing runs before the drop.
     EXPECT_EQ(MoldController::Instance->currentActivitynum, 0);
@@ -112,7 +113,8 @@ TEST_F(SoapFillingSceneTest, TheFilledSoapKeepsItsItemWhenTheMoldMovesAway) {
     Drag(540, 1100, 0, -20);
     ASSERT_TRUE(h.StepUntil([&] { return Shown(scene->JugRotationIndication); }, 300));
     Drag(600, 900, -20, 0);
-    ASSERT_TRUE(h.StepUntil([] { return engine::FindObjectOfType<FilledJoinMeshController>() != nullptr; }, 900));
+    ASSERT_TRUE(
+        h.StepUntil([] { return engine::FindObjectOfType<FilledJoinMeshController>() != nullptr; }, 900));
     h.Step();
     MoldController* mold = MoldController::Instance.Get();
     engine::GameObject* joined = mold->FinalMesh.Get();
@@ -127,7 +129,8 @@ TEST_F(SoapFillingSceneTest, TheFilledSoapKeepsItsItemWhenTheMoldMovesAway) {
     EXPECT_NEAR(glm::distance(scene->currentItem->transform().position(), itemAt), 0, 1e-5f);
 
     // The joined soap's clip moves the mold away and leaves for the filled soap's cutting scene.
-    ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::GetActiveScene().name == "SoapFillingCut"; }, 600));
+    ASSERT_TRUE(
+        h.StepUntil([] { return engine::SceneManager::GetActiveScene().name == "SoapFillingCut"; }, 600));
     h.Step();
     SoapMakingCutController* cut = SoapMakingCutController::Instance.Get();
     ASSERT_TRUE(cut);
@@ -142,9 +145,11 @@ TEST_F(SoapFillingSceneTest, TheBotFillsASoapCutsItAndComesBack) {
     engine::Random::Seed(6);
     StartBot();
     ASSERT_TRUE(h.runtime().LoadSceneNow("SoapFilling"));
-    ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::GetActiveScene().name == "SoapFillingCut"; }, 4000));
+    ASSERT_TRUE(
+        h.StepUntil([] { return engine::SceneManager::GetActiveScene().name == "SoapFillingCut"; }, 4000));
     EXPECT_TRUE(engine::Prefs().HasKey("FillingItem"));
-    ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::GetActiveScene().name == "SoapCutting"; }, 6000));
+    ASSERT_TRUE(
+        h.StepUntil([] { return engine::SceneManager::GetActiveScene().name == "SoapCutting"; }, 6000));
     EXPECT_GE(engine::Prefs().GetInt("coins"), 20);
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error, ""), 0);
 }
@@ -172,14 +177,17 @@ TEST_F(MoldLocksTest, ABoughtMoldOpensInItsSceneAndTheStarterMoldIsOpen) {
         const char* scene;
         const char* card;  // the panel's card: "Shop" for making molds, "FillingShop" for filling molds
     };
-    for (const Case c : {Case{"SoapMaking", "MoldsSelection/Shop"}, Case{"SoapFilling", "MoldSelection/FillingShop"}}) {
+    for (const Case c :
+         {Case{"SoapMaking", "MoldsSelection/Shop"}, Case{"SoapFilling", "MoldSelection/FillingShop"}}) {
         SCOPED_TRACE(c.scene);
         const std::string shopCard = std::string(c.card).substr(std::string(c.card).find('/') + 1);
         ASSERT_TRUE(h.runtime().LoadSceneNow(c.scene));
         h.Step();
         ASSERT_TRUE(Lock(std::string(c.card) + "/Item4/Lock"));
-        EXPECT_TRUE(Lock(std::string(c.card) + "/Item4/Lock")->activeSelf()) << "the cylinder is not bought yet";
-        EXPECT_FALSE(Lock(std::string(c.card) + "/Item9/Lock")->activeSelf()) << "the rounded box is everybody's";
+        EXPECT_TRUE(Lock(std::string(c.card) + "/Item4/Lock")->activeSelf())
+            << "the cylinder is not bought yet";
+        EXPECT_FALSE(Lock(std::string(c.card) + "/Item9/Lock")->activeSelf())
+            << "the rounded box is everybody's";
 
         const std::string cylinderKey = "LockItem4 (Transform)" + shopCard + " (Transform)";
         ASSERT_FALSE(engine::Prefs().HasKey(cylinderKey));

@@ -1,3 +1,9 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "MakingFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
@@ -16,12 +22,6 @@
 #include "game/making/SoapMakingController.h"
 #include "testkit/Content.h"
 #include "testkit/Harness.h"
-#include "MakingFixture.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
 
 namespace lather {
 namespace {
@@ -50,7 +50,8 @@ protected:
         engine::GameObject* mold = engine::CreateObject(moldName);
         auto* controller = mold->AddComponent<MoldController>();
         controller->StartDefault = startDefault;
-        for (int i = 0; i < activities; ++i) controller->Controllers.push_back(Activity("Activity" + std::to_string(i)));
+        for (int i = 0; i < activities; ++i)
+            controller->Controllers.push_back(Activity("Activity" + std::to_string(i)));
         return controller;
     }
 
@@ -144,9 +145,9 @@ protected:
     void PourTheFirstColour(SoapMakingController& scene) {
         ASSERT_TRUE(WaitShown(scene.JugRotationIndication));
         DragLeft();
-        ASSERT_TRUE(h.StepUntil([] { return engine::FindObjectOfType<SeedJugController>() != nullptr; }, 1200));
+        ASSERT_TRUE(
+            h.StepUntil([] { return engine::FindObjectOfType<SeedJugController>() != nullptr; }, 1200));
     }
-
 };
 
 TEST_F(SoapMakingSceneTest, PickingAMoldSavesItAndStartsThePour) {
@@ -187,7 +188,8 @@ TEST_F(SoapMakingSceneTest, OnlyALeftDragOffTheInterfaceTiltsTheJug) {
         Drag(c.x, c.y, c.dx, c.dy);
         h.StepSeconds(0.6f);
         EXPECT_TRUE(Shown(scene->JugRotationIndication)) << c.what;
-        EXPECT_NEAR(glm::distance(scene->MainJug->transform().localEulerAngles(), upright), 0, 0.01f) << c.what;
+        EXPECT_NEAR(glm::distance(scene->MainJug->transform().localEulerAngles(), upright), 0, 0.01f)
+            << c.what;
     }
     const int pulsesBefore = Pulses();
     DragLeft();
@@ -216,12 +218,13 @@ TEST_F(SoapMakingSceneTest, ThePourFillsTheMoldInTwoStagesAndPutsEverythingBack)
     h.StepSeconds(2.0f);
     EXPECT_NEAR(Weight(mold->FirstBlendShape, 0), 100, 0.01f);
     EXPECT_LT(Weight(mold->FirstBlendShape, 1), 50) << "the second stage follows the first";
-    ASSERT_TRUE(h.StepUntil([] { return engine::FindObjectOfType<MainObjectJugController>() == nullptr; }, 600));
+    ASSERT_TRUE(
+        h.StepUntil([] { return engine::FindObjectOfType<MainObjectJugController>() == nullptr; }, 600));
     EXPECT_NEAR(Weight(mold->FirstBlendShape, 1), 100, 0.01f);
     EXPECT_FALSE(Shown(scene->LiquidParticles));
     EXPECT_NEAR(glm::distance(scene->MainJug->transform().localPosition(), jugHome), 0, 1e-4f);
-    EXPECT_NEAR(glm::length(scene->MainJug->transform().localEulerAngles() -
-                            engine::Vector3(0, 0, 0)), 0, 0.01f);
+    EXPECT_NEAR(glm::length(scene->MainJug->transform().localEulerAngles() - engine::Vector3(0, 0, 0)), 0,
+                0.01f);
     EXPECT_NEAR(scene->MainCamera->transform().localPosition().x, 0, 1e-5f);
 }
 
@@ -247,7 +250,8 @@ TEST_F(SoapMakingSceneTest, SeedCavitiesTakeOneOrTwoPours) {
             ASSERT_TRUE(WaitShown(scene->JugRotationIndication));
             EXPECT_NEAR(Weight(mold->SeedmoldLiquid2, 0), 100, 0.01f);
             EXPECT_NEAR(Weight(mold->SeedmoldLiquid, 0), 0, 0.01f);
-            EXPECT_NEAR(glm::distance(scene->MainJug->transform().localPosition(), mold->Seed2JugPos), 0, 1e-4f);
+            EXPECT_NEAR(glm::distance(scene->MainJug->transform().localPosition(), mold->Seed2JugPos), 0,
+                        1e-4f);
             DragLeft();
         }
         ASSERT_TRUE(WaitShown(scene->CapCloseIndication));
@@ -262,9 +266,10 @@ TEST_F(SoapMakingSceneTest, SeedCavitiesTakeOneOrTwoPours) {
         SwipeDown();
         EXPECT_FALSE(Shown(scene->CapCloseIndication));
         ASSERT_TRUE(WaitShown(scene->SeedMoldMoveBackIndication));
-        EXPECT_NEAR(glm::distance(mold->Cap->transform().localEulerAngles(),
-                                  engine::QuaternionToEuler(engine::EulerToQuaternion(mold->SeedMoldCapRotateValue))),
-                    0, 0.1f);
+        EXPECT_NEAR(
+            glm::distance(mold->Cap->transform().localEulerAngles(),
+                          engine::QuaternionToEuler(engine::EulerToQuaternion(mold->SeedMoldCapRotateValue))),
+            0, 0.1f);
         SwipeUp();
         ASSERT_TRUE(h.StepUntil([] { return engine::FindObjectOfType<SeedMoveIntoMold>() != nullptr; }, 300));
         EXPECT_NEAR(mold->SeedMold->transform().localPosition().z, mold->SeedMoldSendBackValue, 1e-4f);
@@ -284,7 +289,8 @@ TEST_F(SoapMakingSceneTest, TheSeedClipFollowsOnlyADownwardDragAndItsEndJoinsThe
     SwipeUp();
     ASSERT_TRUE(WaitShown(scene->CapOpenIndication));
     SwipeUp();
-    ASSERT_TRUE(h.StepUntil([&] { return mold->_SeedtomoldMove; }, 600)) << "the clip hands over its play head";
+    ASSERT_TRUE(h.StepUntil([&] { return mold->_SeedtomoldMove; }, 600))
+        << "the clip hands over its play head";
     auto* clip = mold->SeedMold->GetComponent<engine::Animator>();
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->speed, 0);
@@ -303,20 +309,24 @@ TEST_F(SoapMakingSceneTest, TheSeedClipFollowsOnlyADownwardDragAndItsEndJoinsThe
     EXPECT_EQ(clip->stateTime(), pressed);
 
     // Pressing on to the clip's end: the seed activity gives way to the joining.
-    ASSERT_TRUE(h.StepUntil([&] {
-        if (engine::FindObjectOfType<JoinMeshController>()) return true;
-        if (mold->_SeedtomoldMove) Drag(540, 1200, 0, -20, 10);
-        return false;
-    }, 1200));
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            if (engine::FindObjectOfType<JoinMeshController>()) return true;
+            if (mold->_SeedtomoldMove) Drag(540, 1200, 0, -20, 10);
+            return false;
+        },
+        1200));
     h.Step();
     EXPECT_EQ(engine::FindObjectOfType<SeedMoveIntoMold>(), nullptr);
     EXPECT_FALSE(mold->_SeedtomoldMove);
-    EXPECT_NEAR(glm::distance(mold->Cap->transform().localEulerAngles(),
-                              engine::QuaternionToEuler(engine::EulerToQuaternion(mold->SeedMoldCapRotateValue))),
-                0, 0.1f)
+    EXPECT_NEAR(
+        glm::distance(mold->Cap->transform().localEulerAngles(),
+                      engine::QuaternionToEuler(engine::EulerToQuaternion(mold->SeedMoldCapRotateValue))),
+        0, 0.1f)
         << "the cap ends closed";
     // The joining shows the joined soap and, through its clip, the way out.
-    ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::GetActiveScene().name == "SoapMakingCut"; }, 600));
+    ASSERT_TRUE(
+        h.StepUntil([] { return engine::SceneManager::GetActiveScene().name == "SoapMakingCut"; }, 600));
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error, ""), 0);
 }
 
@@ -326,11 +336,13 @@ TEST_F(SoapMakingSceneTest, TheBotMakesASoapCutsItAndComesBack) {
     engine::Random::Seed(4);
     StartBot();
     ASSERT_TRUE(h.runtime().LoadSceneNow("SoapMaking"));
-    ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::GetActiveScene().name == "SoapMakingCut"; }, 4000));
+    ASSERT_TRUE(
+        h.StepUntil([] { return engine::SceneManager::GetActiveScene().name == "SoapMakingCut"; }, 4000));
     const int chosen = engine::Prefs().GetInt("MakingSoap", -1);
     EXPECT_GE(chosen, 0);
     EXPECT_LT(chosen, 4);
-    ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::GetActiveScene().name == "SoapCutting"; }, 6000));
+    ASSERT_TRUE(
+        h.StepUntil([] { return engine::SceneManager::GetActiveScene().name == "SoapCutting"; }, 6000));
     const int pay = engine::Prefs().GetInt("thisSession");
     EXPECT_GE(pay, 20);
     EXPECT_EQ(engine::Prefs().GetInt("coins"), pay);

@@ -1,8 +1,7 @@
-#include "game/notifications/MobileNotifications.h"
+#include <chrono>
 
 #include "NotificationsFixture.h"
-
-#include <chrono>
+#include "game/notifications/MobileNotifications.h"
 
 namespace lather {
 namespace {
@@ -69,7 +68,9 @@ INSTANTIATE_TEST_SUITE_P(Icons, IconNamesTest,
                                            IconCase{"SmallOnly", "icon_1", std::nullopt, "icon_1", ""},
                                            IconCase{"LargeOnly", std::nullopt, "icon_0", "", ""},
                                            IconCase{"Neither", std::nullopt, std::nullopt, "", ""}),
-                         [](const ::testing::TestParamInfo<IconCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<IconCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(NotificationsTest, AppOpenedFromNotificationGivesItsIntentData) {
     EXPECT_EQ(MobileNotifications::AppWasOpenFromNotification(), std::nullopt);

@@ -1,11 +1,10 @@
-#include "NotificationsFixture.h"
-
-#include "engine/core/Log.h"
-#include "testkit/Content.h"
-
 #include <filesystem>
 #include <fstream>
 #include <set>
+
+#include "NotificationsFixture.h"
+#include "engine/core/Log.h"
+#include "testkit/Content.h"
 
 namespace lather {
 namespace {
@@ -49,17 +48,18 @@ TEST_P(ReminderIntervalTest, StartCancelsEverythingAndSchedulesOneReminderAtTheI
     EXPECT_EQ(Service().shown.size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Intervals, ReminderIntervalTest,
-    ::testing::Values(IntervalCase{"Off", 0, 0, 0, false},
-                      IntervalCase{"EveryMinute", 0, 1, kMinute, false},
-                      IntervalCase{"Daily", 24, 0, 24 * kHour, false},
-                      IntervalCase{"HoursAndMinutes", 1, 30, 90 * kMinute, false},
-                      IntervalCase{"NegativeHoursOnly", -3, 0, 0, false},
-                      IntervalCase{"NegativeMinutesOnly", 0, -5, 0, false},
-                      // Hours above the threshold, but minutes take the sum below zero.
-                      IntervalCase{"SumBeforeNow", 1, -90, 0, true}),
-    [](const ::testing::TestParamInfo<IntervalCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Intervals, ReminderIntervalTest,
+                         ::testing::Values(IntervalCase{"Off", 0, 0, 0, false},
+                                           IntervalCase{"EveryMinute", 0, 1, kMinute, false},
+                                           IntervalCase{"Daily", 24, 0, 24 * kHour, false},
+                                           IntervalCase{"HoursAndMinutes", 1, 30, 90 * kMinute, false},
+                                           IntervalCase{"NegativeHoursOnly", -3, 0, 0, false},
+                                           IntervalCase{"NegativeMinutesOnly", 0, -5, 0, false},
+                                           // Hours above the threshold, but minutes take the sum below zero.
+                                           IntervalCase{"SumBeforeNow", 1, -90, 0, true}),
+                         [](const ::testing::TestParamInfo<IntervalCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(NotificationsTest, ReminderCarriesTheDrawnTextsTheIntentAndTheDefaultIcon) {
     MakeController({kTexts[1]}, 0, 10);
@@ -156,7 +156,8 @@ TEST_F(NotificationsTest, ContentSceneSchedulesOnEachLoadWithOneManager) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "build.json") << R"({"scenes": ["Reminders"]})";
-    std::ofstream(dir / "scenes" / "Reminders.json") << R"({"objects": [{"name": "Notifications", "components": [
+    std::ofstream(dir / "scenes" / "Reminders.json")
+        << R"({"objects": [{"name": "Notifications", "components": [
         {"type": "NotificationController", "hours": 0, "minutes": 45,
          "gameInfo": [{"gameTitle": "Soap time", "gameInformation": "The knife is sharp."}]}]}]})";
     ASSERT_TRUE(testkit::UseContent(h, dir));
@@ -170,7 +171,8 @@ TEST_F(NotificationsTest, ContentSceneSchedulesOnEachLoadWithOneManager) {
         EXPECT_EQ(Service().pending()[0].notification.repeatInterval, 45 * kMinute);
     }
     int managers = 0;
-    for (const auto& object : h.runtime().Objects()) managers += object->name() == "NotificationManager" ? 1 : 0;
+    for (const auto& object : h.runtime().Objects())
+        managers += object->name() == "NotificationManager" ? 1 : 0;
     EXPECT_EQ(managers, 1);
     EXPECT_EQ(Service().channelRegistrations, 1);
     EXPECT_EQ(Service().cancelAllCalls, 2);

@@ -1,5 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -10,13 +17,6 @@
 #include "game/notifications/NotificationController.h"
 #include "game/notifications/NotificationManager.h"
 #include "testkit/Harness.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace lather {
 
@@ -53,7 +53,8 @@ protected:
 
     template <typename F>
     static void SetField(engine::Component& component, const char* name, F value) {
-        const engine::ComponentType* type = engine::TypeRegistry::Get().Find(std::type_index(typeid(component)));
+        const engine::ComponentType* type =
+            engine::TypeRegistry::Get().Find(std::type_index(typeid(component)));
         ASSERT_NE(type, nullptr);
         const engine::FieldInfo* field = type->FindField(name);
         ASSERT_NE(field, nullptr) << name;

@@ -1,18 +1,16 @@
-#include "NotificationsFixture.h"
+#include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <thread>
+#include <utility>
 
+#include "NotificationsFixture.h"
 #include "engine/core/Log.h"
 #include "engine/store/Store.h"
 #include "game/notifications/MobileNotifications.h"
 #include "testkit/Content.h"
 #include "testkit/SessionBus.h"
-
-#include <nlohmann/json.hpp>
-
-#include <chrono>
-#include <fstream>
-#include <set>
-#include <thread>
-#include <utility>
 
 namespace lather {
 namespace {
@@ -58,12 +56,14 @@ TEST_F(ReminderScenesTest, EachStartOfTheMenuOrTheCuttingSceneReplacesTheOneDail
         Enter(scene);
         ++starts;
         EXPECT_EQ(Service().cancelAllCalls, starts) << scene;
-        ASSERT_EQ(Service().pending().size(), 1u) << "replaced, not doubled, at start " << starts << " (" << scene << ")";
+        ASSERT_EQ(Service().pending().size(), 1u)
+            << "replaced, not doubled, at start " << starts << " (" << scene << ")";
         const engine::ScheduledNotification& reminder = Service().pending()[0];
         EXPECT_EQ(reminder.channelId, "channel_id");
         EXPECT_EQ(reminder.nextFireTime, Device().Now() + 24 * kHour) << "a day after the latest start";
         EXPECT_EQ(reminder.notification.repeatInterval, 24 * kHour);
-        EXPECT_EQ(texts.count({reminder.notification.title, reminder.notification.text}), 1u) << reminder.notification.title;
+        EXPECT_EQ(texts.count({reminder.notification.title, reminder.notification.text}), 1u)
+            << reminder.notification.title;
         EXPECT_EQ(reminder.notification.smallIcon, "");
         EXPECT_EQ(reminder.notification.largeIcon, "");
         EXPECT_EQ(reminder.notification.intentData, "Opened from Notification");
@@ -107,7 +107,8 @@ TEST_F(ReminderScenesTest, TheReminderReachesTheDesktopADayLaterWithItsTextsAndN
         h.Step();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    EXPECT_EQ(MobileNotifications::AppWasOpenFromNotification(), std::optional<std::string>("Opened from Notification"));
+    EXPECT_EQ(MobileNotifications::AppWasOpenFromNotification(),
+              std::optional<std::string>("Opened from Notification"));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "game/state/SaturatingAdd.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include "game/state/SaturatingAdd.h"
 
 namespace lather {
 namespace {
@@ -22,9 +22,11 @@ TEST_P(SaturatingAddTest, AddsAndHoldsAtTheLimits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sums, SaturatingAddTest,
-                         ::testing::Values(AddCase{40, 100, 140}, AddCase{kMax - 24, 24, kMax}, AddCase{kMax - 7, 24, kMax},
-                                           AddCase{kMax, kMax, kMax}, AddCase{kMax, 1, kMax}, AddCase{kMin, -1, kMin},
-                                           AddCase{kMin + 3, -10, kMin}, AddCase{kMax, kMin, -1}, AddCase{-5, 3, -2}));
+                         ::testing::Values(AddCase{40, 100, 140}, AddCase{kMax - 24, 24, kMax},
+                                           AddCase{kMax - 7, 24, kMax}, AddCase{kMax, kMax, kMax},
+                                           AddCase{kMax, 1, kMax}, AddCase{kMin, -1, kMin},
+                                           AddCase{kMin + 3, -10, kMin}, AddCase{kMax, kMin, -1},
+                                           AddCase{-5, 3, -2}));
 
 TEST(AddToKey, StoresTheHeldSumAndReturnsIt) {
     engine::SetCurrentStore(engine::Store::InMemory());

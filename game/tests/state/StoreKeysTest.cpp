@@ -1,5 +1,3 @@
-#include "game/state/StoreKeys.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -8,6 +6,7 @@
 #include <string>
 
 #include "game/state/ItemKey.h"
+#include "game/state/StoreKeys.h"
 
 namespace lather {
 namespace {
@@ -80,26 +79,30 @@ TEST_P(ItemKeyTest, JoinsNameTransformsAndSuffix) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ItemKeyTest,
-    ::testing::Values(
-        ItemKeyCase{"Shop", "Knife3", "Content (Transform)", "Knives (Transform)", ItemKeySuffix::Shop,
-                    "Knife3Content (Transform)Knives (Transform)"},
-        ItemKeyCase{"Bought", "Knife3", "Content (Transform)", "Knives (Transform)", ItemKeySuffix::Bought,
-                    "Knife3Content (Transform)Knives (Transform)Bought"},
-        ItemKeyCase{"Unlocked", "Duck", "Items (Transform)", "Panel (Transform)", ItemKeySuffix::Unlocked,
-                    "DuckItems (Transform)Panel (Transform)Unlocked"},
-        // A root object has neither parent nor grandparent: both texts are empty.
-        ItemKeyCase{"Root", "Duck", "", "", ItemKeySuffix::Unlocked, "DuckUnlocked"},
-        // Braces in names are text, not format fields.
-        ItemKeyCase{"Braces", "{0}", "{1} (Transform)", "", ItemKeySuffix::Shop, "{0}{1} (Transform)"}),
+    ::testing::Values(ItemKeyCase{"Shop", "Knife3", "Content (Transform)", "Knives (Transform)",
+                                  ItemKeySuffix::Shop, "Knife3Content (Transform)Knives (Transform)"},
+                      ItemKeyCase{"Bought", "Knife3", "Content (Transform)", "Knives (Transform)",
+                                  ItemKeySuffix::Bought, "Knife3Content (Transform)Knives (Transform)Bought"},
+                      ItemKeyCase{"Unlocked", "Duck", "Items (Transform)", "Panel (Transform)",
+                                  ItemKeySuffix::Unlocked, "DuckItems (Transform)Panel (Transform)Unlocked"},
+                      // A root object has neither parent nor grandparent: both texts are empty.
+                      ItemKeyCase{"Root", "Duck", "", "", ItemKeySuffix::Unlocked, "DuckUnlocked"},
+                      // Braces in names are text, not format fields.
+                      ItemKeyCase{"Braces", "{0}", "{1} (Transform)", "", ItemKeySuffix::Shop,
+                                  "{0}{1} (Transform)"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(GameStore, ItemStateIsSharedByObjectsWithTheSameNameParentAndGrandparent) {
     // Two shop pages each hold a "Knife3" under "Content" under "Knives": one state.
-    const std::string written = ItemKey("Knife3", "Content (Transform)", "Knives (Transform)", ItemKeySuffix::Bought);
+    const std::string written =
+        ItemKey("Knife3", "Content (Transform)", "Knives (Transform)", ItemKeySuffix::Bought);
     engine::Prefs().SetInt(written, 1);
-    const std::string sameNames = ItemKey("Knife3", "Content (Transform)", "Knives (Transform)", ItemKeySuffix::Bought);
-    const std::string otherPanel = ItemKey("Knife3", "Content (Transform)", "Molds (Transform)", ItemKeySuffix::Bought);
-    const std::string otherSuffix = ItemKey("Knife3", "Content (Transform)", "Knives (Transform)", ItemKeySuffix::Unlocked);
+    const std::string sameNames =
+        ItemKey("Knife3", "Content (Transform)", "Knives (Transform)", ItemKeySuffix::Bought);
+    const std::string otherPanel =
+        ItemKey("Knife3", "Content (Transform)", "Molds (Transform)", ItemKeySuffix::Bought);
+    const std::string otherSuffix =
+        ItemKey("Knife3", "Content (Transform)", "Knives (Transform)", ItemKeySuffix::Unlocked);
     EXPECT_EQ(engine::Prefs().GetInt(sameNames), 1);
     EXPECT_EQ(engine::Prefs().GetInt(otherPanel), 0);
     EXPECT_EQ(engine::Prefs().GetInt(otherSuffix), 0);

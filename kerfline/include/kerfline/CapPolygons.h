@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <span>
+#include <vector>
 
 #include "kerfline/TextureRegion.h"
 #include "kerfline/Triangle.h"
@@ -19,12 +18,12 @@ class CapPolygons {
 public:
     // Working arrays, kept by callers that cut often; they only grow.
     struct Scratch {
-        std::vector<std::uint32_t> order;     // edges by their start
+        std::vector<std::uint32_t> order;  // edges by their start
         std::vector<std::uint8_t> used;
         std::vector<std::uint32_t> loopPoints;  // edge numbers, loop after loop
         std::vector<std::uint32_t> loopStarts;
-        std::vector<glm::dvec2> plane;        // each edge's start in the plane's own coordinates
-        std::vector<glm::vec2> uvs;           // each edge's start's texture coordinates
+        std::vector<glm::dvec2> plane;  // each edge's start in the plane's own coordinates
+        std::vector<glm::vec2> uvs;     // each edge's start's texture coordinates
         std::vector<double> areas;
         std::vector<std::int32_t> owner;
         std::vector<std::uint32_t> triangles;  // corners as edge numbers, three a triangle

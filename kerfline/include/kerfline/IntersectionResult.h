@@ -3,7 +3,6 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
-
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 

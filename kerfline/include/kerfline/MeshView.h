@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <span>
 
 namespace Kerfline {
 

@@ -2,11 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
-#include <vector>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <span>
+#include <vector>
 
 #include "kerfline/IntersectionResult.h"
 #include "kerfline/MeshView.h"
@@ -87,8 +86,9 @@ public:
     // same hulls as Slice. SliceSubmeshes sorts every triangle (one entry of submeshes per submesh,
     // each list cleared and refilled) and gathers the crossing points; it reports Cut when some
     // submesh has triangles on both sides.
-    static SliceResult SliceSubmeshes(const MeshView& mesh, const Plane& pl, std::vector<SlicedSubmesh>& submeshes,
-                                      std::vector<glm::vec3>& points, IntersectionResult& result);
+    static SliceResult SliceSubmeshes(const MeshView& mesh, const Plane& pl,
+                                      std::vector<SlicedSubmesh>& submeshes, std::vector<glm::vec3>& points,
+                                      IntersectionResult& result);
     // Builds both hulls; cross is the cap (empty for none).
     static void CreateFrom(std::span<const SlicedSubmesh> meshes, std::span<const Triangle> cross,
                            std::uint32_t crossIndex, SlicedHull& out);

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <span>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "kerfline/Mapped2D.h"
 #include "kerfline/SliceOptions.h"
@@ -26,7 +25,7 @@ public:
     struct Scratch {
         std::vector<Mapped2D> mapped;  // finite points in input order
         std::vector<SortKey> keys;
-        std::vector<glm::vec2> sorted;  // mapped coordinates in sorted order
+        std::vector<glm::vec2> sorted;     // mapped coordinates in sorted order
         std::vector<std::uint32_t> stack;  // positions in sorted
         std::vector<glm::vec2> stackXY;
         std::vector<std::uint32_t> hull;  // the corners, positions in sorted
@@ -46,13 +45,15 @@ public:
     // freed; the forms without scratch allocate their working arrays per call.
     //
     //     std::vector<Kerfline::Triangle> cap;
-    //     if (Kerfline::Triangulator::MonotoneChain(points, plane.normal(), cap)) { /* cap.size() + 2 corners */ }
-    static bool MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 normal, std::vector<Triangle>& tri,
-                              TextureRegion texRegion, Scratch& scratch,
+    //     if (Kerfline::Triangulator::MonotoneChain(points, plane.normal(), cap)) { /* cap.size() + 2 corners
+    //     */ }
+    static bool MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 normal,
+                              std::vector<Triangle>& tri, TextureRegion texRegion, Scratch& scratch,
                               ToleranceMode tolerance = ToleranceMode::Fixed);
-    static bool MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 normal, std::vector<Triangle>& tri,
-                              TextureRegion texRegion);
-    static bool MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 normal, std::vector<Triangle>& tri);
+    static bool MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 normal,
+                              std::vector<Triangle>& tri, TextureRegion texRegion);
+    static bool MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 normal,
+                              std::vector<Triangle>& tri);
 };
 
 }  // namespace Kerfline

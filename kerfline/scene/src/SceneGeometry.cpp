@@ -5,9 +5,13 @@
 
 namespace Kerfline::Scene {
 
-void Compute(Plane& pl, const engine::Transform& trans) { pl.Compute(trans.position(), trans.up()); }
+void Compute(Plane& pl, const engine::Transform& trans) {
+    pl.Compute(trans.position(), trans.up());
+}
 
-void Compute(Plane& pl, const engine::GameObject& obj) { Compute(pl, obj.transform()); }
+void Compute(Plane& pl, const engine::GameObject& obj) {
+    Compute(pl, obj.transform());
+}
 
 TextureRegion GetTextureRegion(const engine::Texture& tex, int pixX, int pixY, int pixWidth, int pixHeight) {
     return TextureRegionExtension::GetTextureRegion(tex.width, tex.height, pixX, pixY, pixWidth, pixHeight);

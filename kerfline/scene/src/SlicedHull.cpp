@@ -1,12 +1,12 @@
 // Hull meshes as new scene objects, placed and dressed like the object that was cut.
 #include "kerfline/scene/SlicedHull.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/Runtime.h"
 #include "engine/mesh/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-
-#include <utility>
-#include <vector>
 
 namespace Kerfline::Scene {
 
@@ -20,8 +20,12 @@ engine::GameObject* SlicedHull::CreateEmptyObject(const std::string& name, const
     return obj;
 }
 
-engine::GameObject* SlicedHull::CreateUpperHull() const { return CreateEmptyObject("Upper_Hull", upper_hull); }
-engine::GameObject* SlicedHull::CreateLowerHull() const { return CreateEmptyObject("Lower_Hull", lower_hull); }
+engine::GameObject* SlicedHull::CreateUpperHull() const {
+    return CreateEmptyObject("Upper_Hull", upper_hull);
+}
+engine::GameObject* SlicedHull::CreateLowerHull() const {
+    return CreateEmptyObject("Lower_Hull", lower_hull);
+}
 
 engine::GameObject* SlicedHull::CreateUpperHull(const engine::GameObject& original,
                                                 engine::MaterialPtr crossSectionMat) const {

@@ -1,14 +1,14 @@
 // Scene objects to meshes and back: the checks on the cut object, then the core slicer on its mesh.
 #include "kerfline/scene/Slicer.h"
 
+#include <span>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/mesh/MeshFilter.h"
 #include "engine/render/Renderer.h"
 #include "kerfline/Slicer.h"
-
-#include <span>
-#include <utility>
-#include <vector>
 
 namespace Kerfline::Scene {
 namespace {
@@ -47,7 +47,8 @@ engine::MeshPtr ToMesh(HullMesh* hull) {
 
 }  // namespace
 
-std::optional<SlicedHull> Slicer::Slice(engine::GameObject* obj, const Plane& pl, const TextureRegion& crossRegion,
+std::optional<SlicedHull> Slicer::Slice(engine::GameObject* obj, const Plane& pl,
+                                        const TextureRegion& crossRegion,
                                         const engine::MaterialPtr& crossMaterial) {
     if (obj == nullptr) {
         engine::Log::Warning("Kerfline::Slice -> Provided GameObject is NULL.");
@@ -70,7 +71,8 @@ std::optional<SlicedHull> Slicer::Slice(engine::GameObject* obj, const Plane& pl
         return std::nullopt;
     }
     if (mesh->subMeshes.size() != materials.size()) {
-        engine::Log::Warning("Kerfline::Slice -> Provided Material array must match the length of submeshes.");
+        engine::Log::Warning(
+            "Kerfline::Slice -> Provided Material array must match the length of submeshes.");
         return std::nullopt;
     }
 
@@ -87,8 +89,8 @@ std::optional<SlicedHull> Slicer::Slice(engine::GameObject* obj, const Plane& pl
     return Slice(mesh, pl, crossRegion, crossIndex);
 }
 
-std::optional<SlicedHull> Slicer::Slice(const engine::Mesh* sharedMesh, const Plane& pl, const TextureRegion& region,
-                                        std::uint32_t crossIndex) {
+std::optional<SlicedHull> Slicer::Slice(const engine::Mesh* sharedMesh, const Plane& pl,
+                                        const TextureRegion& region, std::uint32_t crossIndex) {
     if (sharedMesh == nullptr) {
         return std::nullopt;
     }

@@ -23,7 +23,8 @@ std::optional<SlicedHull> SlicerExtensions::Slice(engine::GameObject* obj, engin
 }
 
 std::optional<SlicedHull> SlicerExtensions::Slice(engine::GameObject* obj, engine::Vector3 position,
-                                                  engine::Vector3 direction, const TextureRegion& textureRegion,
+                                                  engine::Vector3 direction,
+                                                  const TextureRegion& textureRegion,
                                                   const engine::MaterialPtr& crossSectionMaterial) {
     if (obj == nullptr) {
         return Slicer::Slice(nullptr, Plane(), textureRegion, crossSectionMaterial);
@@ -42,9 +43,9 @@ std::optional<SlicedHull> SlicerExtensions::Slice(engine::GameObject* obj, const
     return Slicer::Slice(obj, pl, textureRegion, crossSectionMaterial);
 }
 
-std::vector<engine::GameObject*> SlicerExtensions::SliceInstantiate(engine::GameObject* obj, const Plane& pl,
-                                                                    const TextureRegion& cuttingRegion,
-                                                                    const engine::MaterialPtr& crossSectionMaterial) {
+std::vector<engine::GameObject*> SlicerExtensions::SliceInstantiate(
+    engine::GameObject* obj, const Plane& pl, const TextureRegion& cuttingRegion,
+    const engine::MaterialPtr& crossSectionMaterial) {
     const std::optional<SlicedHull> hull = Slicer::Slice(obj, pl, cuttingRegion, crossSectionMaterial);
     if (!hull) {
         return {};
@@ -59,27 +60,28 @@ std::vector<engine::GameObject*> SlicerExtensions::SliceInstantiate(engine::Game
     return created;
 }
 
-std::vector<engine::GameObject*> SlicerExtensions::SliceInstantiate(engine::GameObject* obj, const Plane& pl) {
+std::vector<engine::GameObject*> SlicerExtensions::SliceInstantiate(engine::GameObject* obj,
+                                                                    const Plane& pl) {
     return SliceInstantiate(obj, pl, kWholeTexture, nullptr);
 }
 
-std::vector<engine::GameObject*> SlicerExtensions::SliceInstantiate(engine::GameObject* obj, engine::Vector3 position,
-                                                                    engine::Vector3 direction,
-                                                                    const TextureRegion& cuttingRegion,
-                                                                    const engine::MaterialPtr& crossSectionMaterial) {
+std::vector<engine::GameObject*> SlicerExtensions::SliceInstantiate(
+    engine::GameObject* obj, engine::Vector3 position, engine::Vector3 direction,
+    const TextureRegion& cuttingRegion, const engine::MaterialPtr& crossSectionMaterial) {
     if (obj == nullptr) {
         return SliceInstantiate(nullptr, Plane(), cuttingRegion, crossSectionMaterial);
     }
     return SliceInstantiate(obj, LocalPlane(*obj, position, direction), cuttingRegion, crossSectionMaterial);
 }
 
-std::vector<engine::GameObject*> SlicerExtensions::SliceInstantiate(engine::GameObject* obj, engine::Vector3 position,
-                                                                    engine::Vector3 direction,
-                                                                    const engine::MaterialPtr& crossSectionMat) {
+std::vector<engine::GameObject*> SlicerExtensions::SliceInstantiate(
+    engine::GameObject* obj, engine::Vector3 position, engine::Vector3 direction,
+    const engine::MaterialPtr& crossSectionMat) {
     return SliceInstantiate(obj, position, direction, kWholeTexture, crossSectionMat);
 }
 
-std::vector<engine::GameObject*> SlicerExtensions::SliceInstantiate(engine::GameObject* obj, engine::Vector3 position,
+std::vector<engine::GameObject*> SlicerExtensions::SliceInstantiate(engine::GameObject* obj,
+                                                                    engine::Vector3 position,
                                                                     engine::Vector3 direction) {
     return SliceInstantiate(obj, position, direction, kWholeTexture, nullptr);
 }

@@ -9,7 +9,9 @@ namespace {
 
 constexpr double kSilenceDb = -200.0;
 
-double ToDb(double linear) { return linear > 0.0 ? 20.0 * std::log10(linear) : kSilenceDb; }
+double ToDb(double linear) {
+    return linear > 0.0 ? 20.0 * std::log10(linear) : kSilenceDb;
+}
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));

@@ -7,7 +7,9 @@
 
 namespace lather::contentgen {
 
-Biquad::Biquad(Type type, double frequency, double q) : type_(type) { Set(frequency, q); }
+Biquad::Biquad(Type type, double frequency, double q) : type_(type) {
+    Set(frequency, q);
+}
 
 void Biquad::Set(double frequency, double q) {
     const double f = std::clamp(frequency, 10.0, AudioClip::kSampleRate * 0.45);
@@ -49,6 +51,8 @@ float Biquad::Process(float x) {
     return static_cast<float>(y);
 }
 
-void Biquad::Reset() { x1_ = x2_ = y1_ = y2_ = 0; }
+void Biquad::Reset() {
+    x1_ = x2_ = y1_ = y2_ = 0;
+}
 
 }  // namespace lather::contentgen

@@ -24,10 +24,16 @@ constexpr float kPlaneTolerance = 1e-3f;
 // convex cap of a cut there overshoots the surface by no more.
 constexpr float kConvexTolerance = 0.035f;
 
-double Round3(double v) { return std::round(v * 1000.0) / 1000.0; }
-double Round5(double v) { return std::round(v * 100000.0) / 100000.0; }
+double Round3(double v) {
+    return std::round(v * 1000.0) / 1000.0;
+}
+double Round5(double v) {
+    return std::round(v * 100000.0) / 100000.0;
+}
 
-nlohmann::json Vec(const glm::vec3& v) { return {Round5(v.x), Round5(v.y), Round5(v.z)}; }
+nlohmann::json Vec(const glm::vec3& v) {
+    return {Round5(v.x), Round5(v.y), Round5(v.z)};
+}
 
 nlohmann::json GridEntry(const CuttingGrid& grid, const Mesh& mesh) {
     const glm::vec3 size = mesh.ComputeBounds().Size();
@@ -38,8 +44,11 @@ nlohmann::json GridEntry(const CuttingGrid& grid, const Mesh& mesh) {
         for (float p : grid.Planes(a, glm::vec3(0), size)) list.push_back(Round5(p));
         planes[axes[a]] = list;
     }
-    return {{"xSlices", grid.Slices(0)}, {"ySlices", grid.Slices(1)}, {"zSlices", grid.Slices(2)},
-            {"planes", planes}, {"minVertexClearance", Round5(grid.MinimumClearance(mesh))}};
+    return {{"xSlices", grid.Slices(0)},
+            {"ySlices", grid.Slices(1)},
+            {"zSlices", grid.Slices(2)},
+            {"planes", planes},
+            {"minVertexClearance", Round5(grid.MinimumClearance(mesh))}};
 }
 
 }  // namespace
@@ -52,13 +61,16 @@ bool ContentGenerator::Fail(const std::string& message) {
 bool ContentGenerator::Run() {
     using Clock = std::chrono::steady_clock;
     const std::pair<const char*, bool (ContentGenerator::*)()> stages[] = {
-        {"sounds", &ContentGenerator::WriteSounds}, {"meshes", &ContentGenerator::WriteMeshes},
-        {"textures", &ContentGenerator::WriteTextures}, {"sprites", &ContentGenerator::WriteSprites}};
+        {"sounds", &ContentGenerator::WriteSounds},
+        {"meshes", &ContentGenerator::WriteMeshes},
+        {"textures", &ContentGenerator::WriteTextures},
+        {"sprites", &ContentGenerator::WriteSprites}};
     for (const auto& [name, stage] : stages) {
         const Clock::time_point started = Clock::now();
         if (!(this->*stage)()) return false;
         char line[96];
-        std::snprintf(line, sizeof line, "%s: done in %.2f s", name, std::chrono::duration<double>(Clock::now() - started).count());
+        std::snprintf(line, sizeof line, "%s: done in %.2f s", name,
+                      std::chrono::duration<double>(Clock::now() - started).count());
         log_ << line << "\n";
     }
     if (!CheckReferences() || !writer_.WriteManifest(error_)) return false;
@@ -73,8 +85,8 @@ bool ContentGenerator::WriteSounds() {
         const double peak = sound.audio.PeakDbfs();
         const double rms = sound.audio.RmsDbfs();
         char line[160];
-        std::snprintf(line, sizeof line, "sound %-18s %6.3f s  peak %6.2f dBFS  rms %6.2f dBFS", sound.name.c_str(),
-                      sound.audio.LengthSeconds(), peak, rms);
+        std::snprintf(line, sizeof line, "sound %-18s %6.3f s  peak %6.2f dBFS  rms %6.2f dBFS",
+                      sound.name.c_str(), sound.audio.LengthSeconds(), peak, rms);
         log_ << line << "\n";
         if (peak > kMaxPeakDbfs) return Fail("sound " + sound.name + " clips: peak above -1 dBFS");
         nlohmann::json entry = {{"name", sound.name},
@@ -87,7 +99,8 @@ bool ContentGenerator::WriteSounds() {
                                 {"lengthSeconds", Round3(sound.audio.LengthSeconds())},
                                 {"peakDbfs", Round3(peak)},
                                 {"rmsDbfs", Round3(rms)}};
-        if (!writer_.Write("sounds/" + sound.name + ".wav", "sound", sound.audio.EncodeWav(), std::move(entry), error_)) {
+        if (!writer_.Write("sounds/" + sound.name + ".wav", "sound", sound.audio.EncodeWav(),
+                           std::move(entry), error_)) {
             return false;
         }
     }
@@ -101,17 +114,22 @@ bool ContentGenerator::WriteMeshes() {
     for (const ModelAsset& model : models) {
         const std::vector<std::string> faults = MeshValidator::Validate(model.mesh);
         if (!faults.empty()) return Fail("mesh " + model.name + ": " + faults.front());
-        if (model.materials.size() != model.mesh.subMeshes.size()) return Fail("mesh " + model.name + ": material count differs from sub-mesh count");
+        if (model.materials.size() != model.mesh.subMeshes.size())
+            return Fail("mesh " + model.name + ": material count differs from sub-mesh count");
         nlohmann::json entry = model.extra;
         if (model.grid) {
             if (const auto bad = model.grid->FindVertexOnPlane(model.mesh, kPlaneTolerance)) {
                 const char* axes = "xyz";
-                return Fail("mesh " + model.name + ": vertex " + std::to_string(bad->vertex) + " lies on cutting plane " + axes[bad->axis] +
-                            std::to_string(bad->plane) + " of grid " + model.grid->Describe());
+                return Fail("mesh " + model.name + ": vertex " + std::to_string(bad->vertex) +
+                            " lies on cutting plane " + axes[bad->axis] + std::to_string(bad->plane) +
+                            " of grid " + model.grid->Describe());
             }
-            if (const std::string dent = MeshValidator::CheckConvex(model.mesh, kConvexTolerance); !dent.empty()) return Fail("mesh " + model.name + ": " + dent);
+            if (const std::string dent = MeshValidator::CheckConvex(model.mesh, kConvexTolerance);
+                !dent.empty())
+                return Fail("mesh " + model.name + ": " + dent);
             const glm::vec3 centre = model.mesh.ComputeBounds().Centre();
-            if (glm::length(centre) > 1e-4f) return Fail("mesh " + model.name + ": soap bounds are not centred on its origin");
+            if (glm::length(centre) > 1e-4f)
+                return Fail("mesh " + model.name + ": soap bounds are not centred on its origin");
             entry["grid"] = GridEntry(*model.grid, model.mesh);
         }
         const Bounds bounds = model.mesh.ComputeBounds();
@@ -134,7 +152,8 @@ bool ContentGenerator::WriteMeshes() {
         entry["triangles"] = model.mesh.TriangleCount();
         if (!WriteMaterials(model, entry)) return false;
         const std::vector<uint8_t> bytes = GltfWriter::Write(model.name, model.mesh, model.materials);
-        if (!writer_.Write("meshes/" + model.name + ".gltf", "mesh", bytes, std::move(entry), error_)) return false;
+        if (!writer_.Write("meshes/" + model.name + ".gltf", "mesh", bytes, std::move(entry), error_))
+            return false;
     }
     log_ << "meshes: " << models.size() << " written and checked\n";
     return true;
@@ -146,19 +165,22 @@ bool ContentGenerator::WriteMaterials(const ModelAsset& model, nlohmann::json& e
         // A texture carries the colour itself; the tint then only keeps the opacity.
         const glm::vec4 tint = m.texture.empty() ? m.color : glm::vec4(1, 1, 1, m.color.a);
         const std::string name = model.name + "_" + model.mesh.subMeshes[s].name;
-        nlohmann::json material = {{"name", m.name},
-                                   {"shader", "Standard"},
-                                   {"transparent", m.color.a < 0.999f},
-                                   {"_Color", {Round3(tint.r), Round3(tint.g), Round3(tint.b), Round3(tint.a)}},
-                                   {"_Glossiness", Round3(1.0f - m.roughness)},
-                                   {"_Metallic", Round3(m.metallic)}};
+        nlohmann::json material = {
+            {"name", m.name},
+            {"shader", "Standard"},
+            {"transparent", m.color.a < 0.999f},
+            {"_Color", {Round3(tint.r), Round3(tint.g), Round3(tint.b), Round3(tint.a)}},
+            {"_Glossiness", Round3(1.0f - m.roughness)},
+            {"_Metallic", Round3(m.metallic)}};
         if (!m.texture.empty()) {
             material["_MainTex"] = m.texture;
             textureReferences_.emplace_back("materials/" + name + ".json", m.texture);
         }
         const std::string text = material.dump(2) + "\n";
         const std::string path = "materials/" + name + ".json";
-        if (!writer_.Write(path, "material", std::vector<uint8_t>(text.begin(), text.end()), {{"name", name}, {"mesh", model.name}}, error_)) return false;
+        if (!writer_.Write(path, "material", std::vector<uint8_t>(text.begin(), text.end()),
+                           {{"name", name}, {"mesh", model.name}}, error_))
+            return false;
         files.push_back(path);
     }
     entry["materialFiles"] = files;
@@ -167,7 +189,8 @@ bool ContentGenerator::WriteMaterials(const ModelAsset& model, nlohmann::json& e
 
 bool ContentGenerator::CheckReferences() {
     for (const auto& [material, texture] : textureReferences_) {
-        if (!writer_.WasWritten(texture)) return Fail(material + ": _MainTex " + texture + " is not generated");
+        if (!writer_.WasWritten(texture))
+            return Fail(material + ": _MainTex " + texture + " is not generated");
     }
     return true;
 }
@@ -181,7 +204,9 @@ bool ContentGenerator::WriteTextures() {
         entry["description"] = t.description;
         entry["width"] = t.image.Width();
         entry["height"] = t.image.Height();
-        if (!writer_.Write("textures/" + t.name + ".png", "texture", t.image.EncodePng(), std::move(entry), error_)) return false;
+        if (!writer_.Write("textures/" + t.name + ".png", "texture", t.image.EncodePng(), std::move(entry),
+                           error_))
+            return false;
     }
     log_ << "textures: " << textures.size() << " written\n";
     return true;
@@ -203,10 +228,17 @@ bool ContentGenerator::WriteSprites() {
         Image icon = RenderMeshIcon(model.mesh, model.materials, options);
         if (model.category == "knife" || model.category == "mold" || model.category == "item") {
             // The unlock panel fills the coloured picture in over this one.
-            sprites.push_back({"icon_" + model.name + "_silhouette", "mesh_icon", "flat silhouette of icon_" + model.name,
-                               Silhouette(icon, glm::vec4(0.42f, 0.36f, 0.5f, 0.85f)), {{"mesh", model.name}}});
+            sprites.push_back({"icon_" + model.name + "_silhouette",
+                               "mesh_icon",
+                               "flat silhouette of icon_" + model.name,
+                               Silhouette(icon, glm::vec4(0.42f, 0.36f, 0.5f, 0.85f)),
+                               {{"mesh", model.name}}});
         }
-        sprites.push_back({"icon_" + model.name, "mesh_icon", "icon rendered from meshes/" + model.name + ".gltf", std::move(icon), {{"mesh", model.name}}});
+        sprites.push_back({"icon_" + model.name,
+                           "mesh_icon",
+                           "icon rendered from meshes/" + model.name + ".gltf",
+                           std::move(icon),
+                           {{"mesh", model.name}}});
     }
     for (const ImageAsset& s : sprites) {
         nlohmann::json entry = s.extra;
@@ -215,7 +247,9 @@ bool ContentGenerator::WriteSprites() {
         entry["description"] = s.description;
         entry["width"] = s.image.Width();
         entry["height"] = s.image.Height();
-        if (!writer_.Write("sprites/" + s.name + ".png", "sprite", s.image.EncodePng(), std::move(entry), error_)) return false;
+        if (!writer_.Write("sprites/" + s.name + ".png", "sprite", s.image.EncodePng(), std::move(entry),
+                           error_))
+            return false;
     }
     log_ << "sprites: " << sprites.size() << " written\n";
     return true;

@@ -21,8 +21,8 @@ bool SameContent(const std::filesystem::path& path, const std::vector<uint8_t>& 
 
 ContentWriter::ContentWriter(std::filesystem::path root) : root_(std::move(root)) {}
 
-bool ContentWriter::Write(const std::string& relativePath, const std::string& kind, const std::vector<uint8_t>& bytes,
-                          nlohmann::json entry, std::string& error) {
+bool ContentWriter::Write(const std::string& relativePath, const std::string& kind,
+                          const std::vector<uint8_t>& bytes, nlohmann::json entry, std::string& error) {
     if (!written_.insert(relativePath).second) {
         error = relativePath + " is generated twice: two assets share one name";
         return false;
@@ -41,7 +41,8 @@ bool ContentWriter::Write(const std::string& relativePath, const std::string& ki
         const std::filesystem::path temp = path.string() + ".tmp";
         {
             std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
             if (!out) {
                 error = "cannot write " + temp.string();
                 return false;

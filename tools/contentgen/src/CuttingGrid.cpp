@@ -12,12 +12,14 @@ std::vector<float> CuttingGrid::Planes(int axis, const glm::vec3& origin, const 
     for (int i = 1; i < n; ++i) {
         const float step = i * size[axis] / n;
         // Layers count down from the top, columns and rows up from the low side.
-        planes.push_back(axis == 1 ? origin[axis] + size[axis] / 2 - step : origin[axis] - size[axis] / 2 + step);
+        planes.push_back(axis == 1 ? origin[axis] + size[axis] / 2 - step
+                                   : origin[axis] - size[axis] / 2 + step);
     }
     return planes;
 }
 
-std::optional<CuttingGrid::Violation> CuttingGrid::FindVertexOnPlane(const Mesh& mesh, float tolerance) const {
+std::optional<CuttingGrid::Violation> CuttingGrid::FindVertexOnPlane(const Mesh& mesh,
+                                                                     float tolerance) const {
     const glm::vec3 size = mesh.ComputeBounds().Size();
     for (int axis = 0; axis < 3; ++axis) {
         const std::vector<float> planes = Planes(axis, glm::vec3(0), size);

@@ -1,7 +1,6 @@
 #include "contentgen/GltfWriter.h"
 
 #include <cstring>
-
 #include <nlohmann/json.hpp>
 
 namespace lather::contentgen {
@@ -30,7 +29,8 @@ public:
     }
     int AddVec3(const std::vector<glm::vec3>& v, bool withBounds) {
         const int view = AddView(v.data(), v.size() * sizeof(glm::vec3), kArrayBuffer);
-        nlohmann::json acc = {{"bufferView", view}, {"componentType", kFloat}, {"count", v.size()}, {"type", "VEC3"}};
+        nlohmann::json acc = {
+            {"bufferView", view}, {"componentType", kFloat}, {"count", v.size()}, {"type", "VEC3"}};
         if (withBounds) {
             glm::vec3 lo(0), hi(0);
             if (!v.empty()) lo = hi = v[0];
@@ -72,24 +72,31 @@ std::string Base64Encode(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
-std::vector<uint8_t> GltfWriter::Write(const std::string& name, const Mesh& mesh, const std::vector<MaterialSlot>& materials) {
+std::vector<uint8_t> GltfWriter::Write(const std::string& name, const Mesh& mesh,
+                                       const std::vector<MaterialSlot>& materials) {
     BufferBuilder buffer;
     const int position = buffer.AddVec3(mesh.positions, true);
     const int normal = buffer.AddVec3(mesh.normals, false);
     // glTF's v runs down the image; the mesh's runs up. Flipping v also flips the bitangent.
     std::vector<glm::vec4> tangents = mesh.tangents;
     for (glm::vec4& t : tangents) t.w = -t.w;
-    const int tangentView = buffer.AddView(tangents.data(), tangents.size() * sizeof(glm::vec4), kArrayBuffer);
-    const int tangent = buffer.AddAccessor({{"bufferView", tangentView}, {"componentType", kFloat}, {"count", tangents.size()}, {"type", "VEC4"}});
+    const int tangentView =
+        buffer.AddView(tangents.data(), tangents.size() * sizeof(glm::vec4), kArrayBuffer);
+    const int tangent = buffer.AddAccessor({{"bufferView", tangentView},
+                                            {"componentType", kFloat},
+                                            {"count", tangents.size()},
+                                            {"type", "VEC4"}});
     std::vector<glm::vec2> uvs = mesh.uvs;
     for (glm::vec2& uv : uvs) uv.y = 1.0f - uv.y;
     const int uvView = buffer.AddView(uvs.data(), uvs.size() * sizeof(glm::vec2), kArrayBuffer);
-    const int texcoord = buffer.AddAccessor({{"bufferView", uvView}, {"componentType", kFloat}, {"count", uvs.size()}, {"type", "VEC2"}});
+    const int texcoord = buffer.AddAccessor(
+        {{"bufferView", uvView}, {"componentType", kFloat}, {"count", uvs.size()}, {"type", "VEC2"}});
 
     nlohmann::json targets = nlohmann::json::array();
     nlohmann::json targetNames = nlohmann::json::array();
     for (const MorphTarget& t : mesh.morphTargets) {
-        targets.push_back({{"POSITION", buffer.AddVec3(t.positionDeltas, true)}, {"NORMAL", buffer.AddVec3(t.normalDeltas, false)}});
+        targets.push_back({{"POSITION", buffer.AddVec3(t.positionDeltas, true)},
+                           {"NORMAL", buffer.AddVec3(t.normalDeltas, false)}});
         targetNames.push_back(t.name);
     }
 
@@ -97,11 +104,16 @@ std::vector<uint8_t> GltfWriter::Write(const std::string& name, const Mesh& mesh
     for (size_t s = 0; s < mesh.subMeshes.size(); ++s) {
         const auto& idx = mesh.subMeshes[s].indices;
         const int view = buffer.AddView(idx.data(), idx.size() * sizeof(uint32_t), kElementArrayBuffer);
-        const int indices = buffer.AddAccessor({{"bufferView", view}, {"componentType", kUnsignedInt}, {"count", idx.size()}, {"type", "SCALAR"}});
-        nlohmann::json prim = {{"attributes", {{"POSITION", position}, {"NORMAL", normal}, {"TANGENT", tangent}, {"TEXCOORD_0", texcoord}}},
-                               {"indices", indices},
-                               {"mode", 4},
-                               {"extras", {{"subMesh", mesh.subMeshes[s].name}}}};
+        const int indices = buffer.AddAccessor({{"bufferView", view},
+                                                {"componentType", kUnsignedInt},
+                                                {"count", idx.size()},
+                                                {"type", "SCALAR"}});
+        nlohmann::json prim = {
+            {"attributes",
+             {{"POSITION", position}, {"NORMAL", normal}, {"TANGENT", tangent}, {"TEXCOORD_0", texcoord}}},
+            {"indices", indices},
+            {"mode", 4},
+            {"extras", {{"subMesh", mesh.subMeshes[s].name}}}};
         // A sub-mesh without a slot keeps glTF's default material rather than borrowing another's.
         if (s < materials.size()) prim["material"] = static_cast<int>(s);
         if (!targets.empty()) prim["targets"] = targets;
@@ -117,7 +129,9 @@ std::vector<uint8_t> GltfWriter::Write(const std::string& name, const Mesh& mesh
     for (const MaterialSlot& m : materials) {
         mats.push_back({{"name", m.name},
                         {"pbrMetallicRoughness",
-                         {{"baseColorFactor", {m.color.r, m.color.g, m.color.b, m.color.a}}, {"metallicFactor", m.metallic}, {"roughnessFactor", m.roughness}}}});
+                         {{"baseColorFactor", {m.color.r, m.color.g, m.color.b, m.color.a}},
+                          {"metallicFactor", m.metallic},
+                          {"roughnessFactor", m.roughness}}}});
     }
     const std::vector<uint8_t>& bytes = buffer.Bytes();
     nlohmann::json doc = {
@@ -129,7 +143,9 @@ std::vector<uint8_t> GltfWriter::Write(const std::string& name, const Mesh& mesh
         {"materials", mats},
         {"accessors", buffer.Accessors()},
         {"bufferViews", buffer.Views()},
-        {"buffers", {{{"byteLength", bytes.size()}, {"uri", "data:application/octet-stream;base64," + Base64Encode(bytes)}}}},
+        {"buffers",
+         {{{"byteLength", bytes.size()},
+           {"uri", "data:application/octet-stream;base64," + Base64Encode(bytes)}}}},
     };
     const std::string text = doc.dump() + "\n";
     return std::vector<uint8_t>(text.begin(), text.end());

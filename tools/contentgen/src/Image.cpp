@@ -1,14 +1,16 @@
 #include "contentgen/Image.h"
 
+#include <stb/stb_image_write.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <stb/stb_image_write.h>
 
 namespace lather::contentgen {
 
 Image::Image(int width, int height, const glm::vec4& fill)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * static_cast<size_t>(height), fill) {}
+    : width_(width),
+      height_(height),
+      pixels_(static_cast<size_t>(width) * static_cast<size_t>(height), fill) {}
 
 void Image::Blend(int x, int y, const glm::vec4& color, float coverage) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
@@ -24,7 +26,8 @@ std::vector<uint8_t> Image::Quantized() const {
     std::vector<uint8_t> bytes(pixels_.size() * 4);
     for (size_t i = 0; i < pixels_.size(); ++i) {
         for (int c = 0; c < 4; ++c) {
-            bytes[i * 4 + static_cast<size_t>(c)] = static_cast<uint8_t>(std::lround(std::clamp(pixels_[i][c], 0.0f, 1.0f) * 255.0f));
+            bytes[i * 4 + static_cast<size_t>(c)] =
+                static_cast<uint8_t>(std::lround(std::clamp(pixels_[i][c], 0.0f, 1.0f) * 255.0f));
         }
     }
     return bytes;
@@ -56,7 +59,8 @@ Image Image::Downsampled(int factor) const {
                     alpha += p.a;
                 }
             }
-            out.At(x, y) = alpha > 0 ? glm::vec4(rgb / alpha, alpha / static_cast<float>(factor * factor)) : glm::vec4(0);
+            out.At(x, y) = alpha > 0 ? glm::vec4(rgb / alpha, alpha / static_cast<float>(factor * factor))
+                                     : glm::vec4(0);
         }
     }
     return out;
@@ -73,7 +77,8 @@ void Canvas::Cover(const Paint& paint, Distance distance, Coverage coverage) {
     const float reach = 0.5f * std::sqrt(2.0f) * static_cast<float>(kTile) * pixel;
     for (int ty = 0; ty < h; ty += kTile) {
         for (int tx = 0; tx < w; tx += kTile) {
-            const float centreDistance = distance(at(static_cast<float>(tx) + 0.5f * kTile - 0.5f, static_cast<float>(ty) + 0.5f * kTile - 0.5f));
+            const float centreDistance = distance(at(static_cast<float>(tx) + 0.5f * kTile - 0.5f,
+                                                     static_cast<float>(ty) + 0.5f * kTile - 0.5f));
             if (coverage(centreDistance - reach, pixel) <= 0.0f) continue;
             const bool full = coverage(centreDistance + reach, pixel) >= 1.0f;
             for (int y = ty; y < std::min(h, ty + kTile); ++y) {
@@ -134,7 +139,9 @@ Sdf Polygon(std::vector<glm::vec2> v) {
             const glm::vec2 e = v[j] - v[i], w = p - v[i];
             const glm::vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
             d = std::min(d, glm::dot(b, b));
-            if ((v[i].y > p.y) != (v[j].y > p.y) && p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x) inside = !inside;
+            if ((v[i].y > p.y) != (v[j].y > p.y) &&
+                p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
+                inside = !inside;
         }
         return (inside ? -1.0f : 1.0f) * std::sqrt(d);
     };

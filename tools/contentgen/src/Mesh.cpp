@@ -57,7 +57,8 @@ std::vector<glm::vec3> SmoothedNormals(const Mesh& mesh, const std::vector<glm::
     for (const SubMesh& sub : mesh.subMeshes) {
         for (size_t t = 0; t + 2 < sub.indices.size(); t += 3) {
             const uint32_t idx[3] = {sub.indices[t], sub.indices[t + 1], sub.indices[t + 2]};
-            const glm::vec3 faceCross = glm::cross(positions[idx[1]] - positions[idx[0]], positions[idx[2]] - positions[idx[0]]);
+            const glm::vec3 faceCross =
+                glm::cross(positions[idx[1]] - positions[idx[0]], positions[idx[2]] - positions[idx[0]]);
             const float len = glm::length(faceCross);
             if (len <= 1e-12f) continue;
             const glm::vec3 faceNormal = faceCross / len;
@@ -146,7 +147,8 @@ void Mesh::Transform(const glm::mat4& m) {
     }
     if (glm::determinant(linear) < 0.0f) {
         for (SubMesh& s : subMeshes) {
-            for (size_t t = 0; t + 2 < s.indices.size(); t += 3) std::swap(s.indices[t + 1], s.indices[t + 2]);
+            for (size_t t = 0; t + 2 < s.indices.size(); t += 3)
+                std::swap(s.indices[t + 1], s.indices[t + 2]);
         }
         for (glm::vec4& t : tangents) t.w = -t.w;
     }
@@ -169,7 +171,8 @@ void Mesh::Append(const Mesh& other, const std::vector<int>& subMeshMap) {
     for (size_t s = 0; s < other.subMeshes.size(); ++s) {
         const int target = s < subMeshMap.size() ? subMeshMap[s] : static_cast<int>(s);
         EnsureSubMesh(target, other.subMeshes[s].name);
-        for (uint32_t idx : other.subMeshes[s].indices) subMeshes[static_cast<size_t>(target)].indices.push_back(base + idx);
+        for (uint32_t idx : other.subMeshes[s].indices)
+            subMeshes[static_cast<size_t>(target)].indices.push_back(base + idx);
     }
     for (MorphTarget& target : morphTargets) {
         target.positionDeltas.resize(positions.size(), glm::vec3(0));

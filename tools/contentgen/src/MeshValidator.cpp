@@ -9,7 +9,9 @@ namespace lather::contentgen {
 
 namespace {
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Maps every vertex to the first vertex at (nearly) the same position.
 std::vector<uint32_t> Weld(const Mesh& mesh, float tolerance) {
@@ -18,13 +20,16 @@ std::vector<uint32_t> Weld(const Mesh& mesh, float tolerance) {
     const float inv = 1.0f / tolerance;
     for (uint32_t i = 0; i < mesh.positions.size(); ++i) {
         const glm::vec3& p = mesh.positions[i];
-        const auto key = std::make_tuple(std::lround(p.x * inv), std::lround(p.y * inv), std::lround(p.z * inv));
+        const auto key =
+            std::make_tuple(std::lround(p.x * inv), std::lround(p.y * inv), std::lround(p.z * inv));
         welded[i] = cells.emplace(key, i).first->second;
     }
     return welded;
 }
 
-std::string Str(float v) { return std::to_string(v); }
+std::string Str(float v) {
+    return std::to_string(v);
+}
 
 }  // namespace
 
@@ -35,8 +40,10 @@ std::vector<std::string> MeshValidator::Validate(const Mesh& mesh, const Options
         return faults;  // the other checks index the attributes
     }
     if (options.requireClosed) {
-        if (std::string f = CheckClosed(mesh, options.weldTolerance); !f.empty()) faults.push_back(f);
-        else if (std::string g = CheckOutward(mesh, options.weldTolerance); !g.empty()) faults.push_back(g);
+        if (std::string f = CheckClosed(mesh, options.weldTolerance); !f.empty())
+            faults.push_back(f);
+        else if (std::string g = CheckOutward(mesh, options.weldTolerance); !g.empty())
+            faults.push_back(g);
     }
     return faults;
 }
@@ -51,13 +58,18 @@ std::string MeshValidator::CheckAttributes(const Mesh& mesh) {
     for (size_t s = 0; s < mesh.subMeshes.size(); ++s) {
         const auto& idx = mesh.subMeshes[s].indices;
         if (idx.empty()) return "sub-mesh " + std::to_string(s) + " is empty";
-        if (idx.size() % 3 != 0) return "sub-mesh " + std::to_string(s) + " index count is not a multiple of 3";
+        if (idx.size() % 3 != 0)
+            return "sub-mesh " + std::to_string(s) + " index count is not a multiple of 3";
         for (uint32_t i : idx) {
-            if (i >= n) return "sub-mesh " + std::to_string(s) + " index " + std::to_string(i) + " out of range";
+            if (i >= n)
+                return "sub-mesh " + std::to_string(s) + " index " + std::to_string(i) + " out of range";
         }
         for (size_t t = 0; t < idx.size(); t += 3) {
-            const glm::vec3 c = glm::cross(mesh.positions[idx[t + 1]] - mesh.positions[idx[t]], mesh.positions[idx[t + 2]] - mesh.positions[idx[t]]);
-            if (glm::length(c) < 1e-10f) return "sub-mesh " + std::to_string(s) + " triangle " + std::to_string(t / 3) + " is degenerate";
+            const glm::vec3 c = glm::cross(mesh.positions[idx[t + 1]] - mesh.positions[idx[t]],
+                                           mesh.positions[idx[t + 2]] - mesh.positions[idx[t]]);
+            if (glm::length(c) < 1e-10f)
+                return "sub-mesh " + std::to_string(s) + " triangle " + std::to_string(t / 3) +
+                       " is degenerate";
         }
     }
     for (size_t i = 0; i < n; ++i) {
@@ -65,15 +77,21 @@ std::string MeshValidator::CheckAttributes(const Mesh& mesh) {
             !std::isfinite(mesh.uvs[i].x) || !std::isfinite(mesh.uvs[i].y)) {
             return "vertex " + std::to_string(i) + " has a non-finite attribute";
         }
-        if (std::fabs(glm::length(mesh.normals[i]) - 1.0f) > 1e-3f) return "vertex " + std::to_string(i) + " normal is not unit length";
-        if (std::fabs(glm::length(glm::vec3(mesh.tangents[i])) - 1.0f) > 1e-3f) return "vertex " + std::to_string(i) + " tangent is not unit length";
-        if (std::fabs(std::fabs(mesh.tangents[i].w) - 1.0f) > 1e-6f) return "vertex " + std::to_string(i) + " tangent w is not +-1";
-        if (std::fabs(glm::dot(mesh.normals[i], glm::vec3(mesh.tangents[i]))) > 1e-2f) return "vertex " + std::to_string(i) + " tangent is not perpendicular to its normal";
+        if (std::fabs(glm::length(mesh.normals[i]) - 1.0f) > 1e-3f)
+            return "vertex " + std::to_string(i) + " normal is not unit length";
+        if (std::fabs(glm::length(glm::vec3(mesh.tangents[i])) - 1.0f) > 1e-3f)
+            return "vertex " + std::to_string(i) + " tangent is not unit length";
+        if (std::fabs(std::fabs(mesh.tangents[i].w) - 1.0f) > 1e-6f)
+            return "vertex " + std::to_string(i) + " tangent w is not +-1";
+        if (std::fabs(glm::dot(mesh.normals[i], glm::vec3(mesh.tangents[i]))) > 1e-2f)
+            return "vertex " + std::to_string(i) + " tangent is not perpendicular to its normal";
     }
     for (const MorphTarget& t : mesh.morphTargets) {
-        if (t.positionDeltas.size() != n || t.normalDeltas.size() != n) return "blend shape " + t.name + " has the wrong vertex count";
+        if (t.positionDeltas.size() != n || t.normalDeltas.size() != n)
+            return "blend shape " + t.name + " has the wrong vertex count";
         for (size_t i = 0; i < n; ++i) {
-            if (!Finite(t.positionDeltas[i]) || !Finite(t.normalDeltas[i])) return "blend shape " + t.name + " has a non-finite delta";
+            if (!Finite(t.positionDeltas[i]) || !Finite(t.normalDeltas[i]))
+                return "blend shape " + t.name + " has a non-finite delta";
         }
     }
     return "";
@@ -97,7 +115,9 @@ std::string MeshValidator::CheckClosed(const Mesh& mesh, float weldTolerance) {
         const int backCount = back == directed.end() ? 0 : back->second;
         const glm::vec3& p = mesh.positions[edge.first];
         const std::string where = " at (" + Str(p.x) + ", " + Str(p.y) + ", " + Str(p.z) + ")";
-        if (count > 1) return "an edge is used twice in the same direction (inconsistent winding or non-manifold)" + where;
+        if (count > 1)
+            return "an edge is used twice in the same direction (inconsistent winding or non-manifold)" +
+                   where;
         if (backCount != 1) return "an edge has no opposite edge: the surface is open" + where;
     }
     return "";
@@ -107,13 +127,15 @@ std::string MeshValidator::CheckConvex(const Mesh& mesh, float tolerance) {
     for (const SubMesh& s : mesh.subMeshes) {
         for (size_t t = 0; t + 2 < s.indices.size(); t += 3) {
             const glm::vec3 a = mesh.positions[s.indices[t]];
-            const glm::vec3 n = glm::normalize(glm::cross(mesh.positions[s.indices[t + 1]] - a, mesh.positions[s.indices[t + 2]] - a));
+            const glm::vec3 n = glm::normalize(
+                glm::cross(mesh.positions[s.indices[t + 1]] - a, mesh.positions[s.indices[t + 2]] - a));
             for (size_t v = 0; v < mesh.positions.size(); ++v) {
                 const float ahead = glm::dot(mesh.positions[v] - a, n);
                 if (ahead > tolerance) {
                     const glm::vec3& p = mesh.positions[v];
-                    return "not convex: vertex " + std::to_string(v) + " at (" + Str(p.x) + ", " + Str(p.y) + ", " + Str(p.z) + ") lies " + Str(ahead) +
-                           " in front of triangle " + std::to_string(t / 3);
+                    return "not convex: vertex " + std::to_string(v) + " at (" + Str(p.x) + ", " + Str(p.y) +
+                           ", " + Str(p.z) + ") lies " + Str(ahead) + " in front of triangle " +
+                           std::to_string(t / 3);
                 }
             }
         }
@@ -125,7 +147,8 @@ double MeshValidator::SignedVolume(const Mesh& mesh, const std::vector<glm::vec3
     double volume = 0.0;
     for (const SubMesh& s : mesh.subMeshes) {
         for (size_t t = 0; t + 2 < s.indices.size(); t += 3) {
-            const glm::dvec3 a(positions[s.indices[t]]), b(positions[s.indices[t + 1]]), c(positions[s.indices[t + 2]]);
+            const glm::dvec3 a(positions[s.indices[t]]), b(positions[s.indices[t + 1]]),
+                c(positions[s.indices[t + 2]]);
             volume += glm::dot(a, glm::cross(b, c)) / 6.0;
         }
     }
@@ -154,7 +177,8 @@ std::string MeshValidator::CheckOutward(const Mesh& mesh, float weldTolerance) {
             const uint32_t ia = s.indices[t], ib = s.indices[t + 1], ic = s.indices[t + 2];
             const glm::dvec3 a(mesh.positions[ia]), b(mesh.positions[ib]), c(mesh.positions[ic]);
             volumes[find(w[ia])] += glm::dot(a, glm::cross(b, c)) / 6.0;
-            const glm::vec3 face = glm::normalize(glm::cross(mesh.positions[ib] - mesh.positions[ia], mesh.positions[ic] - mesh.positions[ia]));
+            const glm::vec3 face = glm::normalize(
+                glm::cross(mesh.positions[ib] - mesh.positions[ia], mesh.positions[ic] - mesh.positions[ia]));
             for (uint32_t v : {ia, ib, ic}) {
                 // A smoothed normal may lean up to just under 90 degrees from a face at a sharp but
                 // smoothed corner; pointing against it means it was flipped.

@@ -9,7 +9,9 @@ namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
 
-glm::vec2 Dir(float angle) { return {std::cos(angle), std::sin(angle)}; }
+glm::vec2 Dir(float angle) {
+    return {std::cos(angle), std::sin(angle)};
+}
 
 }  // namespace
 
@@ -73,7 +75,10 @@ Outline Outline::Ellipse(float radiusX, float radiusZ) {
 }
 
 Outline Outline::RoundedRect(float halfX, float halfZ, float r) {
-    return CircleHull({{{halfX - r, -halfZ + r}, r}, {{halfX - r, halfZ - r}, r}, {{-halfX + r, halfZ - r}, r}, {{-halfX + r, -halfZ + r}, r}});
+    return CircleHull({{{halfX - r, -halfZ + r}, r},
+                       {{halfX - r, halfZ - r}, r},
+                       {{-halfX + r, halfZ - r}, r},
+                       {{-halfX + r, -halfZ + r}, r}});
 }
 
 Outline Outline::RoundedPolygon(int sides, float circumRadius, float cornerRadius, float startAngle) {
@@ -145,7 +150,8 @@ float Outline::MinCurvatureRadius() const {
     float r = 1e30f;
     for (const Piece& p : pieces_) {
         if (p.arc) r = std::min(r, p.radius);
-        if (p.ellipse) r = std::min(r, std::min(p.radii.x * p.radii.x / p.radii.y, p.radii.y * p.radii.y / p.radii.x));
+        if (p.ellipse)
+            r = std::min(r, std::min(p.radii.x * p.radii.x / p.radii.y, p.radii.y * p.radii.y / p.radii.x));
     }
     return corners_.empty() ? r : 0.0f;
 }
@@ -159,7 +165,8 @@ Outline::Sample Outline::At(float t) const {
             if (p.ellipse) {
                 const float a = kTwoPi * u;
                 const glm::vec2 q(p.radii.x * std::cos(a), p.radii.y * std::sin(a));
-                const glm::vec2 n = glm::normalize(glm::vec2(q.x / (p.radii.x * p.radii.x), q.y / (p.radii.y * p.radii.y)));
+                const glm::vec2 n =
+                    glm::normalize(glm::vec2(q.x / (p.radii.x * p.radii.x), q.y / (p.radii.y * p.radii.y)));
                 return {q, n};
             }
             if (p.arc) {

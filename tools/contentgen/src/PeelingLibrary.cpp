@@ -76,8 +76,8 @@ glm::vec3 Rolled(const glm::vec3& p, float frontZ, float outerY, float up) {
 // A layer of the soap between `bottom` and `top`: a grid of rows across the outline, so the faces bend
 // when it rolls. Sub-mesh 0 is the soap's outside (the outer face of an outer layer and every side),
 // sub-mesh 1 its inside.
-ModelAsset Layer(const std::string& name, const std::string& description, const std::string& soap, const Outline& outline,
-                 float bottom, float top, bool outerSurface, float up) {
+ModelAsset Layer(const std::string& name, const std::string& description, const std::string& soap,
+                 const Outline& outline, float bottom, float top, bool outerSurface, float up) {
     std::vector<glm::vec2> ring;
     for (int i = 0; i < 256; ++i) ring.push_back(outline.At(static_cast<float>(i) / 256.0f).point);
     // The first and last rows sit just inside the outline's flat ends, where the span is never a point.
@@ -139,11 +139,13 @@ ModelAsset Layer(const std::string& name, const std::string& description, const 
         MorphTarget target;
         target.name = stageName;
         const float front = zMin + (zMax - zMin) * progress;
-        for (const glm::vec3& p : mesh.positions) target.positionDeltas.push_back(Rolled(p, front, outerY, up) - p);
+        for (const glm::vec3& p : mesh.positions)
+            target.positionDeltas.push_back(Rolled(p, front, outerY, up) - p);
         mesh.morphTargets.push_back(std::move(target));
     };
     stage("Peel", 1.0f);
-    for (int k = 1; k < kPeelStages; ++k) stage("PeelStage" + std::to_string(k), static_cast<float>(k) / kPeelStages);
+    for (int k = 1; k < kPeelStages; ++k)
+        stage("PeelStage" + std::to_string(k), static_cast<float>(k) / kPeelStages);
     mesh.Finish();
     ModelAsset asset;
     asset.name = name;
@@ -178,15 +180,20 @@ void BuildPeeling(std::vector<ModelAsset>& out) {
         for (int i = 0; i < design.topLayers; ++i) {
             const float top = hy + (design.topLayers - i) * kLayer;
             const bool outer = i == 0;
-            places.push_back({design.prefix + "layer_top_" + (outer ? "outer" : i == 1 ? "inner" : "inner" + std::to_string(i)),
-                              outer ? "first layer to peel, on top" : "a top layer under the one before", top - kLayer, top, outer, 1});
+            places.push_back({design.prefix + "layer_top_" +
+                                  (outer    ? "outer"
+                                   : i == 1 ? "inner"
+                                            : "inner" + std::to_string(i)),
+                              outer ? "first layer to peel, on top" : "a top layer under the one before",
+                              top - kLayer, top, outer, 1});
         }
         for (int i = 0; i < design.bottomLayers; ++i) {
             const float bottom = -hy - (design.bottomLayers - i) * kLayer;
             const bool outer = i == 0;
             std::string layerName = design.prefix + "layer_bottom";
             if (design.bottomLayers > 1) layerName += outer ? "_outer" : "_inner";
-            places.push_back({layerName, "a bottom layer, peeled once the soap is turned over", bottom, bottom + kLayer, outer, -1});
+            places.push_back({layerName, "a bottom layer, peeled once the soap is turned over", bottom,
+                              bottom + kLayer, outer, -1});
         }
         {
             SweepCaps caps;
@@ -198,7 +205,8 @@ void BuildPeeling(std::vector<ModelAsset>& out) {
             ModelAsset asset;
             asset.name = body;
             asset.category = "peel";
-            asset.description = "the peeling scene's " + design.description + " under its layers; top and bottom faces are its inside (material slot 1)";
+            asset.description = "the peeling scene's " + design.description +
+                                " under its layers; top and bottom faces are its inside (material slot 1)";
             asset.mesh = std::move(mesh);
             asset.materials = SoapMaterials({1.0f, 0.72f, 0.8f, 1}, {1.0f, 0.9f, 0.9f, 1});
             asset.materials[0].texture = "textures/soap_swirl_pink.png";
@@ -217,23 +225,31 @@ void BuildPeeling(std::vector<ModelAsset>& out) {
     Mesh peeler;
     peeler.EnsureSubMesh(0, "handle");
     peeler.EnsureSubMesh(1, "metal");
-    AddPart(peeler, RoundedSlab(Outline::RoundedRect(0.13f, 0.09f, 0.08f), 1.3f, 0.06f, 3, 32), Place({0, -1.0f, 0}), 0);
-    AddPart(peeler, Tube(Bezier({-0.05f, -0.34f}, {-0.4f, -0.3f}, {-0.42f, -0.1f}, {-0.36f, 0.0f}, 10), 0.035f, 10), glm::mat4(1), 1);
-    AddPart(peeler, Tube(Bezier({0.05f, -0.34f}, {0.4f, -0.3f}, {0.42f, -0.1f}, {0.36f, 0.0f}, 10), 0.035f, 10), glm::mat4(1), 1);
-    AddPart(peeler, RoundedSlab(Outline::RoundedRect(0.36f, 0.02f, 0.015f), 0.09f, 0.006f, 1, 24), glm::mat4(1), 1);
+    AddPart(peeler, RoundedSlab(Outline::RoundedRect(0.13f, 0.09f, 0.08f), 1.3f, 0.06f, 3, 32),
+            Place({0, -1.0f, 0}), 0);
+    AddPart(peeler,
+            Tube(Bezier({-0.05f, -0.34f}, {-0.4f, -0.3f}, {-0.42f, -0.1f}, {-0.36f, 0.0f}, 10), 0.035f, 10),
+            glm::mat4(1), 1);
+    AddPart(peeler,
+            Tube(Bezier({0.05f, -0.34f}, {0.4f, -0.3f}, {0.42f, -0.1f}, {0.36f, 0.0f}, 10), 0.035f, 10),
+            glm::mat4(1), 1);
+    AddPart(peeler, RoundedSlab(Outline::RoundedRect(0.36f, 0.02f, 0.015f), 0.09f, 0.006f, 1, 24),
+            glm::mat4(1), 1);
     ModelAsset tool;
     tool.name = "peeler";
     tool.category = "prop";
     tool.description = "Y-peeler; origin at the middle of its blade, handle toward -y";
     tool.mesh = std::move(peeler);
-    tool.materials = {{"PeelerHandle", {0.3f, 0.75f, 0.45f, 1}, 0.5f, 0}, {"PeelerMetal", {0.8f, 0.82f, 0.85f, 1}, 0.25f, 0.9f}};
+    tool.materials = {{"PeelerHandle", {0.3f, 0.75f, 0.45f, 1}, 0.5f, 0},
+                      {"PeelerMetal", {0.8f, 0.82f, 0.85f, 1}, 0.25f, 0.9f}};
     out.push_back(std::move(tool));
 }
 
 void BuildScenery(std::vector<ModelAsset>& out) {
     Mesh table;
     table.EnsureSubMesh(0, "wood");
-    AddPart(table, RoundedSlab(Outline::RoundedRect(6.0f, 4.0f, 0.4f), 0.5f, 0.1f, 3, 96), Place({0, -0.25f, 0}), 0);
+    AddPart(table, RoundedSlab(Outline::RoundedRect(6.0f, 4.0f, 0.4f), 0.5f, 0.1f, 3, 96),
+            Place({0, -0.25f, 0}), 0);
     ModelAsset asset;
     asset.name = "table";
     asset.category = "prop";

@@ -15,10 +15,12 @@ void RingStack::AddTo(Mesh& mesh) const {
     std::map<std::tuple<int, int, int, int>, uint32_t> cache;
     std::map<std::tuple<int, int, int, int>, int> groups;
     auto vertex = [&](int k, bool above, int i, bool after) {
-        const bool creased = rings[static_cast<size_t>(k)].crease && k > 0 && k + 1 < static_cast<int>(rings.size());
+        const bool creased =
+            rings[static_cast<size_t>(k)].crease && k > 0 && k + 1 < static_cast<int>(rings.size());
         const int ringSide = creased && above ? 1 : 0;
         const int point = i % n;
-        const bool hard = hardCorners.size() == static_cast<size_t>(n) && hardCorners[static_cast<size_t>(point)];
+        const bool hard =
+            hardCorners.size() == static_cast<size_t>(n) && hardCorners[static_cast<size_t>(point)];
         // The seam at point 0 splits the UVs; a hard corner also splits the normal.
         const int copy = (i == n) ? 1 : (i == 0 ? 0 : (hard && after ? 1 : 0));
         const int copyForGroup = hard ? (after ? 1 : 0) : 0;
@@ -35,7 +37,8 @@ void RingStack::AddTo(Mesh& mesh) const {
         auto g = groups.find(groupKey);
         if (g == groups.end()) g = groups.emplace(groupKey, mesh.NewSmoothGroup()).first;
         const glm::vec3& p = ring.points[static_cast<size_t>(point)];
-        const float uu = u.size() > static_cast<size_t>(i) ? u[static_cast<size_t>(i)] : static_cast<float>(i) / n;
+        const float uu =
+            u.size() > static_cast<size_t>(i) ? u[static_cast<size_t>(i)] : static_cast<float>(i) / n;
         // The up-facing cap's planar axes: u along x, v along -z.
         const glm::vec2 uv = planar ? glm::vec2(p.x, -p.z) * capUvScale + 0.5f : glm::vec2(uu, ring.v);
         const uint32_t id = mesh.AddVertex(p, uv, g->second);
@@ -65,50 +68,71 @@ void RingStack::AddTo(Mesh& mesh) const {
         }
     }
     const int last = static_cast<int>(rings.size()) - 1;
-    if (startCap == CapStyle::Apex) AddApex(mesh, 0, startApex, startCapNormal, startCapSubMesh, [&](int i) { return vertex(0, true, i, true); });
-    else AddCap(mesh, rings.front(), startCap, startCapNormal, startCapSubMesh);
-    if (endCap == CapStyle::Apex) AddApex(mesh, last, endApex, endCapNormal, endCapSubMesh, [&](int i) { return vertex(last, false, i, false); });
-    else AddCap(mesh, rings.back(), endCap, endCapNormal, endCapSubMesh);
+    if (startCap == CapStyle::Apex)
+        AddApex(mesh, 0, startApex, startCapNormal, startCapSubMesh,
+                [&](int i) { return vertex(0, true, i, true); });
+    else
+        AddCap(mesh, rings.front(), startCap, startCapNormal, startCapSubMesh);
+    if (endCap == CapStyle::Apex)
+        AddApex(mesh, last, endApex, endCapNormal, endCapSubMesh,
+                [&](int i) { return vertex(last, false, i, false); });
+    else
+        AddCap(mesh, rings.back(), endCap, endCapNormal, endCapSubMesh);
 }
 
 template <typename VertexOf>
-void RingStack::AddApex(Mesh& mesh, int ring, const glm::vec3& apex, const glm::vec3& normal, int subMesh, VertexOf vertexOf) const {
+void RingStack::AddApex(Mesh& mesh, int ring, const glm::vec3& apex, const glm::vec3& normal, int subMesh,
+                        VertexOf vertexOf) const {
     const int n = static_cast<int>(rings[static_cast<size_t>(ring)].points.size());
     const float poleV = rings[static_cast<size_t>(ring)].v + (ring == 0 ? -0.05f : 0.05f);
     const int group = mesh.NewSmoothGroup();
     for (int i = 0; i < n; ++i) {
         // One pole vertex per wedge keeps the UVs from twisting; they share one smoothed normal.
-        const float uu = u.size() > static_cast<size_t>(i + 1) ? 0.5f * (u[static_cast<size_t>(i)] + u[static_cast<size_t>(i + 1)]) : (i + 0.5f) / n;
+        const float uu = u.size() > static_cast<size_t>(i + 1)
+                             ? 0.5f * (u[static_cast<size_t>(i)] + u[static_cast<size_t>(i + 1)])
+                             : (i + 0.5f) / n;
         const uint32_t pole = mesh.AddVertex(apex, {uu, poleV}, group);
         mesh.AddTriangleFacing(subMesh, pole, vertexOf(i), vertexOf(i + 1), normal);
     }
 }
 
-void RingStack::AddCap(Mesh& mesh, const Ring& ring, CapStyle style, const glm::vec3& normal, int subMesh) const {
+void RingStack::AddCap(Mesh& mesh, const Ring& ring, CapStyle style, const glm::vec3& normal,
+                       int subMesh) const {
     if (style == CapStyle::None || style == CapStyle::Apex) return;
     const int n = static_cast<int>(ring.points.size());
     const int group = mesh.NewSmoothGroup();
     // Planar mapping in the cap's own plane.
-    const glm::vec3 axisU = std::abs(normal.y) > 0.9f ? glm::vec3(1, 0, 0) : glm::normalize(glm::cross(glm::vec3(0, 1, 0), normal));
+    const glm::vec3 axisU = std::abs(normal.y) > 0.9f
+                                ? glm::vec3(1, 0, 0)
+                                : glm::normalize(glm::cross(glm::vec3(0, 1, 0), normal));
     const glm::vec3 axisV = glm::cross(normal, axisU);
-    auto uvOf = [&](const glm::vec3& p) { return glm::vec2(glm::dot(p, axisU), glm::dot(p, axisV)) * capUvScale + 0.5f; };
+    auto uvOf = [&](const glm::vec3& p) {
+        return glm::vec2(glm::dot(p, axisU), glm::dot(p, axisV)) * capUvScale + 0.5f;
+    };
     std::vector<uint32_t> ids(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) ids[static_cast<size_t>(i)] = mesh.AddVertex(ring.points[static_cast<size_t>(i)], uvOf(ring.points[static_cast<size_t>(i)]), group);
+    for (int i = 0; i < n; ++i)
+        ids[static_cast<size_t>(i)] = mesh.AddVertex(ring.points[static_cast<size_t>(i)],
+                                                     uvOf(ring.points[static_cast<size_t>(i)]), group);
     if (style == CapStyle::Fan) {
         glm::vec3 centre(0);
         for (const glm::vec3& p : ring.points) centre += p;
         centre /= static_cast<float>(n);
         const uint32_t c = mesh.AddVertex(centre, uvOf(centre), group);
-        for (int i = 0; i < n; ++i) mesh.AddTriangleFacing(subMesh, c, ids[static_cast<size_t>(i)], ids[static_cast<size_t>((i + 1) % n)], normal);
+        for (int i = 0; i < n; ++i)
+            mesh.AddTriangleFacing(subMesh, c, ids[static_cast<size_t>(i)],
+                                   ids[static_cast<size_t>((i + 1) % n)], normal);
         return;
     }
     // Ear clipping with no vertex inside the cap: the best-shaped valid ear first. Straight runs of
     // points (flat sides of an outline) are never clipped into zero-area triangles.
     std::vector<glm::vec2> flat(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) flat[static_cast<size_t>(i)] = {glm::dot(ring.points[static_cast<size_t>(i)], axisU), glm::dot(ring.points[static_cast<size_t>(i)], axisV)};
+    for (int i = 0; i < n; ++i)
+        flat[static_cast<size_t>(i)] = {glm::dot(ring.points[static_cast<size_t>(i)], axisU),
+                                        glm::dot(ring.points[static_cast<size_t>(i)], axisV)};
     auto cross2 = [](glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; };
     float area = 0;
-    for (int i = 0; i < n; ++i) area += cross2(flat[static_cast<size_t>(i)], flat[static_cast<size_t>((i + 1) % n)]);
+    for (int i = 0; i < n; ++i)
+        area += cross2(flat[static_cast<size_t>(i)], flat[static_cast<size_t>((i + 1) % n)]);
     const float orientation = area >= 0 ? 1.0f : -1.0f;
     std::vector<int> left(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) left[static_cast<size_t>(i)] = i;
@@ -136,12 +160,15 @@ void RingStack::AddCap(Mesh& mesh, const Ring& ring, CapStyle style, const glm::
             for (int j = 0; j < m && empty; ++j) {
                 if (j == k || j == (k + m - 1) % m || j == (k + 1) % m) continue;
                 const glm::vec2 x = at(j);
-                const float d1 = cross2(c - p, x - p) * orientation, d2 = cross2(q - c, x - c) * orientation, d3 = cross2(p - q, x - q) * orientation;
+                const float d1 = cross2(c - p, x - p) * orientation, d2 = cross2(q - c, x - c) * orientation,
+                            d3 = cross2(p - q, x - q) * orientation;
                 if (d1 > 1e-9f && d2 > 1e-9f && d3 > 1e-9f) empty = false;
             }
             if (!empty) continue;
             if (m > 3 && allCollinearWithout(k)) continue;
-            auto angle = [](glm::vec2 u, glm::vec2 w) { return std::acos(std::clamp(glm::dot(glm::normalize(u), glm::normalize(w)), -1.0f, 1.0f)); };
+            auto angle = [](glm::vec2 u, glm::vec2 w) {
+                return std::acos(std::clamp(glm::dot(glm::normalize(u), glm::normalize(w)), -1.0f, 1.0f));
+            };
             const float quality = std::min({angle(p - c, q - c), angle(c - p, q - p), angle(p - q, c - q)});
             if (quality > bestQuality) {
                 bestQuality = quality;
@@ -149,7 +176,9 @@ void RingStack::AddCap(Mesh& mesh, const Ring& ring, CapStyle style, const glm::
             }
         }
         if (best < 0) break;  // cannot happen for a simple polygon; leave the cap open for the validator
-        mesh.AddTriangleFacing(subMesh, ids[static_cast<size_t>(left[static_cast<size_t>((best + m - 1) % m)])], ids[static_cast<size_t>(left[static_cast<size_t>(best)])],
+        mesh.AddTriangleFacing(subMesh,
+                               ids[static_cast<size_t>(left[static_cast<size_t>((best + m - 1) % m)])],
+                               ids[static_cast<size_t>(left[static_cast<size_t>(best)])],
                                ids[static_cast<size_t>(left[static_cast<size_t>((best + 1) % m)])], normal);
         left.erase(left.begin() + best);
     }

@@ -11,7 +11,9 @@ uint64_t SplitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 }  // namespace
 
@@ -37,9 +39,13 @@ uint32_t Rng::NextU32() {
     return result;
 }
 
-float Rng::Next01() { return static_cast<float>(NextU32() >> 8) * (1.0f / 16777216.0f); }
+float Rng::Next01() {
+    return static_cast<float>(NextU32() >> 8) * (1.0f / 16777216.0f);
+}
 
-float Rng::Range(float lo, float hi) { return lo + (hi - lo) * Next01(); }
+float Rng::Range(float lo, float hi) {
+    return lo + (hi - lo) * Next01();
+}
 
 int Rng::RangeInt(int lo, int hi) {
     if (hi <= lo) return lo;
@@ -47,6 +53,8 @@ int Rng::RangeInt(int lo, int hi) {
     return lo + static_cast<int>(NextU32() % span);
 }
 
-float Rng::Signed() { return Next01() * 2.0f - 1.0f; }
+float Rng::Signed() {
+    return Next01() * 2.0f - 1.0f;
+}
 
 }  // namespace lather::contentgen

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <map>
 
 namespace lather::contentgen::shapes {
 
@@ -19,14 +18,17 @@ float ProfileLength(const std::vector<ProfilePoint>& profile, size_t k) {
 
 }  // namespace
 
-Mesh Sweep(const Outline& outline, const std::vector<ProfilePoint>& profile, int samples, const SweepCaps& caps, float textureWorldSize) {
+Mesh Sweep(const Outline& outline, const std::vector<ProfilePoint>& profile, int samples,
+           const SweepCaps& caps, float textureWorldSize) {
     RingStack stack;
     const int n = std::max(3, samples);
     const float repeats = std::max(1.0f, std::round(outline.Perimeter() / textureWorldSize));
     stack.u.resize(static_cast<size_t>(n) + 1);
-    for (int i = 0; i <= n; ++i) stack.u[static_cast<size_t>(i)] = repeats * static_cast<float>(i) / static_cast<float>(n);
+    for (int i = 0; i <= n; ++i)
+        stack.u[static_cast<size_t>(i)] = repeats * static_cast<float>(i) / static_cast<float>(n);
     std::vector<Outline::Sample> ring(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) ring[static_cast<size_t>(i)] = outline.At(static_cast<float>(i) / static_cast<float>(n));
+    for (int i = 0; i < n; ++i)
+        ring[static_cast<size_t>(i)] = outline.At(static_cast<float>(i) / static_cast<float>(n));
     float v = 0;
     for (size_t k = 0; k < profile.size(); ++k) {
         if (k > 0) v += ProfileLength(profile, k) / textureWorldSize;
@@ -79,18 +81,22 @@ Mesh Lathe(const std::vector<glm::vec2>& radiusHeight, int slices, bool creaseEv
     const float kPoleRadius = 1e-5f;
     size_t first = 0, last = radiusHeight.size();
     // A pole level with its neighbour is a flat face: it gets a hard edge.
-    auto flatEnd = [&](size_t pole, size_t next) { return std::fabs(radiusHeight[pole].y - radiusHeight[next].y) < 1e-4f; };
+    auto flatEnd = [&](size_t pole, size_t next) {
+        return std::fabs(radiusHeight[pole].y - radiusHeight[next].y) < 1e-4f;
+    };
     if (radiusHeight.front().x <= kPoleRadius) {
         caps.bottom = flatEnd(0, 1) ? RingStack::CapStyle::Fan : RingStack::CapStyle::Apex;
         caps.bottomApexY = radiusHeight.front().y;
         first = 1;
     }
     if (radiusHeight.back().x <= kPoleRadius) {
-        caps.top = flatEnd(radiusHeight.size() - 1, radiusHeight.size() - 2) ? RingStack::CapStyle::Fan : RingStack::CapStyle::Apex;
+        caps.top = flatEnd(radiusHeight.size() - 1, radiusHeight.size() - 2) ? RingStack::CapStyle::Fan
+                                                                             : RingStack::CapStyle::Apex;
         caps.topApexY = radiusHeight.back().y;
         last -= 1;
     }
-    for (size_t k = first; k < last; ++k) profile.push_back({radiusHeight[k].x - 1.0f, radiusHeight[k].y, creaseEveryRing});
+    for (size_t k = first; k < last; ++k)
+        profile.push_back({radiusHeight[k].x - 1.0f, radiusHeight[k].y, creaseEveryRing});
     return Sweep(Outline::CircleHull({{{0, 0}, 1.0f}}), profile, slices, caps);
 }
 
@@ -109,7 +115,8 @@ Mesh Torus(float majorRadius, float minorRadius, int majorSegments, int minorSeg
     Mesh mesh;
     mesh.EnsureSubMesh(0);
     std::map<std::pair<int, int>, int> groups;
-    std::vector<std::vector<uint32_t>> ids(static_cast<size_t>(majorSegments) + 1, std::vector<uint32_t>(static_cast<size_t>(minorSegments) + 1));
+    std::vector<std::vector<uint32_t>> ids(static_cast<size_t>(majorSegments) + 1,
+                                           std::vector<uint32_t>(static_cast<size_t>(minorSegments) + 1));
     for (int i = 0; i <= majorSegments; ++i) {
         const float a = kTwoPi * static_cast<float>(i) / static_cast<float>(majorSegments);
         for (int j = 0; j <= minorSegments; ++j) {
@@ -120,7 +127,10 @@ Mesh Torus(float majorRadius, float minorRadius, int majorSegments, int minorSeg
             auto g = groups.find(key);
             if (g == groups.end()) g = groups.emplace(key, mesh.NewSmoothGroup()).first;
             ids[static_cast<size_t>(i)][static_cast<size_t>(j)] =
-                mesh.AddVertex(p, {static_cast<float>(i) / static_cast<float>(majorSegments) * 4.0f, static_cast<float>(j) / static_cast<float>(minorSegments)}, g->second);
+                mesh.AddVertex(p,
+                               {static_cast<float>(i) / static_cast<float>(majorSegments) * 4.0f,
+                                static_cast<float>(j) / static_cast<float>(minorSegments)},
+                               g->second);
         }
     }
     for (int i = 0; i < majorSegments; ++i) {
@@ -128,8 +138,10 @@ Mesh Torus(float majorRadius, float minorRadius, int majorSegments, int minorSeg
         for (int j = 0; j < minorSegments; ++j) {
             const float b = kTwoPi * (static_cast<float>(j) + 0.5f) / static_cast<float>(minorSegments);
             const glm::vec3 outward(std::cos(b) * std::cos(a), std::sin(b), std::cos(b) * std::sin(a));
-            const uint32_t p00 = ids[static_cast<size_t>(i)][static_cast<size_t>(j)], p10 = ids[static_cast<size_t>(i + 1)][static_cast<size_t>(j)];
-            const uint32_t p01 = ids[static_cast<size_t>(i)][static_cast<size_t>(j + 1)], p11 = ids[static_cast<size_t>(i + 1)][static_cast<size_t>(j + 1)];
+            const uint32_t p00 = ids[static_cast<size_t>(i)][static_cast<size_t>(j)],
+                           p10 = ids[static_cast<size_t>(i + 1)][static_cast<size_t>(j)];
+            const uint32_t p01 = ids[static_cast<size_t>(i)][static_cast<size_t>(j + 1)],
+                           p11 = ids[static_cast<size_t>(i + 1)][static_cast<size_t>(j + 1)];
             mesh.AddTriangleFacing(0, p00, p10, p11, outward);
             mesh.AddTriangleFacing(0, p00, p11, p01, outward);
         }
@@ -155,7 +167,8 @@ Mesh Tube(const std::vector<glm::vec2>& path, float radius, int sides) {
         ring.v = length / (kTwoPi * radius);
         for (int i = 0; i < sides; ++i) {
             const float a = kTwoPi * static_cast<float>(i) / static_cast<float>(sides);
-            ring.points.push_back(glm::vec3(path[k], 0.0f) + radius * (std::cos(a) * n + std::sin(a) * binormal));
+            ring.points.push_back(glm::vec3(path[k], 0.0f) +
+                                  radius * (std::cos(a) * n + std::sin(a) * binormal));
         }
         stack.rings.push_back(std::move(ring));
     }
@@ -170,7 +183,8 @@ Mesh Tube(const std::vector<glm::vec2>& path, float radius, int sides) {
     return mesh;
 }
 
-std::vector<glm::vec2> Bezier(const glm::vec2& p0, const glm::vec2& p1, const glm::vec2& p2, const glm::vec2& p3, int segments) {
+std::vector<glm::vec2> Bezier(const glm::vec2& p0, const glm::vec2& p1, const glm::vec2& p2,
+                              const glm::vec2& p3, int segments) {
     std::vector<glm::vec2> pts;
     for (int i = 0; i <= segments; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(segments), s = 1 - t;
@@ -179,7 +193,8 @@ std::vector<glm::vec2> Bezier(const glm::vec2& p0, const glm::vec2& p1, const gl
     return pts;
 }
 
-Mesh Container(const Outline& cavity, float gap, float depth, float wallThickness, float floorThickness, int samples) {
+Mesh Container(const Outline& cavity, float gap, float depth, float wallThickness, float floorThickness,
+               int samples) {
     const float outer = gap + wallThickness;
     const float bevel = std::min(wallThickness, floorThickness) * 0.5f;
     std::vector<ProfilePoint> profile;
@@ -203,7 +218,8 @@ Mesh Container(const Outline& cavity, float gap, float depth, float wallThicknes
     return Sweep(cavity, profile, samples, caps);
 }
 
-Mesh LoftPolygon(const std::vector<glm::vec2>& givenCorners, const std::vector<LoftLevel>& levels, float textureWorldSize, bool smooth) {
+Mesh LoftPolygon(const std::vector<glm::vec2>& givenCorners, const std::vector<LoftLevel>& levels,
+                 float textureWorldSize, bool smooth) {
     // The ring stack faces outward only for counter-clockwise rings.
     std::vector<glm::vec2> corners = givenCorners;
     float area = 0;
@@ -227,7 +243,8 @@ Mesh LoftPolygon(const std::vector<glm::vec2>& givenCorners, const std::vector<L
         RingStack::Ring ring;
         ring.v = v;
         ring.crease = !smooth;
-        for (const glm::vec2& c : corners) ring.points.emplace_back(c.x * levels[k].scale, levels[k].y, c.y * levels[k].scale);
+        for (const glm::vec2& c : corners)
+            ring.points.emplace_back(c.x * levels[k].scale, levels[k].y, c.y * levels[k].scale);
         stack.rings.push_back(std::move(ring));
     }
     stack.capUvScale = 1.0f / textureWorldSize;

@@ -21,7 +21,8 @@ float Clearance(float value, const std::vector<float>& planes) {
 // Tries offsets 0, +s, -s, +2s, ... up to `limit`: the first whose clearance reaches `margin`, else the
 // one with the most clearance. False when even that stays under `minimum`.
 template <typename ClearanceOf>
-bool FindOffset(float step, float limit, float margin, float minimum, ClearanceOf clearanceOf, float& offset) {
+bool FindOffset(float step, float limit, float margin, float minimum, ClearanceOf clearanceOf,
+                float& offset) {
     float bestClearance = -1;
     for (int k = 0; k * step <= limit; ++k) {
         for (float sign : {1.0f, -1.0f}) {
@@ -58,7 +59,8 @@ bool SoapBuilder::Build(const SoapDesign& design, Mesh& mesh, std::string& error
     const float margin = design.planeMargin;
     const float bevel = std::min(design.bevel, hy * 0.92f);
     if (bevel >= outline.MinCurvatureRadius() * 0.95f) {
-        error = design.name + ": the edge rounding is as large as the outline's tightest curve; the faces would fold";
+        error = design.name +
+                ": the edge rounding is as large as the outline's tightest curve; the faces would fold";
         return false;
     }
     const int segs = std::max(1, design.bevelSegments);
@@ -74,13 +76,16 @@ bool SoapBuilder::Build(const SoapDesign& design, Mesh& mesh, std::string& error
             const bool extreme = (part == 0 && j == 0) || (part == 1 && j == segs);
             auto at = [&](float a) {
                 const float inset = bevel * (1 - std::cos(a));
-                const float y = part == 0 ? -hy + bevel * (1 + std::sin(a)) : hy - bevel + bevel * std::sin(a);
+                const float y =
+                    part == 0 ? -hy + bevel * (1 + std::sin(a)) : hy - bevel + bevel * std::sin(a);
                 return ProfilePoint{inset, y};
             };
             float offset = 0;
-            if (!extreme && !FindOffset(angleStep * 0.02f, angleStep * 0.45f, margin, kMinimumClearance,
-                                        [&](float o) { return Clearance(at(a0 + o).y, yPlanes); }, offset)) {
-                error = design.name + ": no ring height clears the layer planes near y=" + std::to_string(at(a0).y);
+            if (!extreme && !FindOffset(
+                                angleStep * 0.02f, angleStep * 0.45f, margin, kMinimumClearance,
+                                [&](float o) { return Clearance(at(a0 + o).y, yPlanes); }, offset)) {
+                error = design.name +
+                        ": no ring height clears the layer planes near y=" + std::to_string(at(a0).y);
                 return false;
             }
             profile.push_back(at(a0 + offset));
@@ -95,7 +100,9 @@ bool SoapBuilder::Build(const SoapDesign& design, Mesh& mesh, std::string& error
     for (int i = 0; i <= n; ++i) stack.u[static_cast<size_t>(i)] = repeats * i / n;
     float v = 0;
     for (size_t k = 0; k < profile.size(); ++k) {
-        if (k > 0) v += std::hypot(profile[k].inset - profile[k - 1].inset, profile[k].y - profile[k - 1].y) / design.textureWorldSize;
+        if (k > 0)
+            v += std::hypot(profile[k].inset - profile[k - 1].inset, profile[k].y - profile[k - 1].y) /
+                 design.textureWorldSize;
         RingStack::Ring ring;
         ring.v = v;
         ring.planarUv = topBevel[k];
@@ -114,13 +121,17 @@ bool SoapBuilder::Build(const SoapDesign& design, Mesh& mesh, std::string& error
                     const Outline::Sample s = outline.At(t);
                     return s.point - (profile[k].inset + extra) * s.normal;
                 };
-                found = FindOffset(0.01f / n, 0.48f / n, margin, kMinimumClearance, [&](float o) {
-                    const glm::vec2 p = at(t0 + o);
-                    return std::min(Clearance(p.x, xPlanes), Clearance(p.y, zPlanes));
-                }, offset);
+                found = FindOffset(
+                    0.01f / n, 0.48f / n, margin, kMinimumClearance,
+                    [&](float o) {
+                        const glm::vec2 p = at(t0 + o);
+                        return std::min(Clearance(p.x, xPlanes), Clearance(p.y, zPlanes));
+                    },
+                    offset);
             }
             if (!found) {
-                error = design.name + ": no outline point clears the column and row planes near t=" + std::to_string(t0);
+                error = design.name +
+                        ": no outline point clears the column and row planes near t=" + std::to_string(t0);
                 return false;
             }
             const Outline::Sample sample = outline.At(t0 + offset);

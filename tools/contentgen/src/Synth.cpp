@@ -32,13 +32,19 @@ double GlidedFrequency(const Tone& tone, double t) {
 }
 
 // Linear tail so that a cut never clicks.
-double TailFade(double t, double length) { return std::clamp((length - t) / 0.01, 0.0, 1.0); }
+double TailFade(double t, double length) {
+    return std::clamp((length - t) / 0.01, 0.0, 1.0);
+}
 
 }  // namespace
 
-int ToSamples(double seconds) { return static_cast<int>(std::lround(seconds * AudioClip::kSampleRate)); }
+int ToSamples(double seconds) {
+    return static_cast<int>(std::lround(seconds * AudioClip::kSampleRate));
+}
 
-void AddTone(Target out, const Tone& tone) { AddHarmonicTone(out, tone, {1}, 1.0, 0.0); }
+void AddTone(Target out, const Tone& tone) {
+    AddHarmonicTone(out, tone, {1}, 1.0, 0.0);
+}
 
 void AddHarmonicTone(Target out, const Tone& tone, const std::vector<int>& harmonics, double rolloff,
                      double decayTilt) {
@@ -79,7 +85,8 @@ void AddBell(Target out, const Bell& bell) {
         const double t = i * kDt;
         const double rise = std::min(1.0, t / 0.002);
         const double mod = bell.index * modEnv * std::sin(kTwoPi * bell.freq * bell.ratio * t);
-        Put(out, first + i, bell.amp * rise * env * std::sin(kTwoPi * bell.freq * t + mod) * TailFade(t, bell.length));
+        Put(out, first + i,
+            bell.amp * rise * env * std::sin(kTwoPi * bell.freq * t + mod) * TailFade(t, bell.length));
         env *= step;
         modEnv *= modStep;
     }

@@ -9,7 +9,8 @@ namespace {
 constexpr float kTwoPi = 6.28318530718f;
 
 uint32_t Hash(int x, int y, uint32_t seed) {
-    uint32_t h = static_cast<uint32_t>(x) * 0x8da6b343u ^ static_cast<uint32_t>(y) * 0xd8163841u ^ seed * 0xcb1ab31fu;
+    uint32_t h =
+        static_cast<uint32_t>(x) * 0x8da6b343u ^ static_cast<uint32_t>(y) * 0xd8163841u ^ seed * 0xcb1ab31fu;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
     h ^= h >> 15;
@@ -21,10 +22,13 @@ float Lattice(int x, int y, int period, uint32_t seed) {
     return static_cast<float>(Hash(px, py, seed) & 0xffffff) / static_cast<float>(0xffffff);
 }
 
-float Smooth(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+float Smooth(float t) {
+    return t * t * t * (t * (t * 6 - 15) + 10);
+}
 
 glm::vec3 Rgb(uint32_t hex) {
-    return {static_cast<float>((hex >> 16) & 255) / 255.0f, static_cast<float>((hex >> 8) & 255) / 255.0f, static_cast<float>(hex & 255) / 255.0f};
+    return {static_cast<float>((hex >> 16) & 255) / 255.0f, static_cast<float>((hex >> 8) & 255) / 255.0f,
+            static_cast<float>(hex & 255) / 255.0f};
 }
 
 struct Swirl {
@@ -39,7 +43,8 @@ Image SoapSwirl(const Swirl& s, int size) {
     const glm::vec3 base = Rgb(s.base), light = Rgb(s.light), deep = Rgb(s.deep);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            const float u = static_cast<float>(x) / static_cast<float>(size), v = static_cast<float>(y) / static_cast<float>(size);
+            const float u = static_cast<float>(x) / static_cast<float>(size),
+                        v = static_cast<float>(y) / static_cast<float>(size);
             const float wx = PeriodicFbm(u * 4, v * 4, 4, 4, s.seed);
             const float wy = PeriodicFbm(u * 4, v * 4, 4, 4, s.seed + 17);
             const float warp = PeriodicFbm(u * 4 + 4 * wx, v * 4 + 4 * wy, 4, 5, s.seed + 33);
@@ -60,7 +65,8 @@ Image SoapInside(int size) {
     const glm::vec3 base = Rgb(0xfff4ea), speck = Rgb(0xf2ddd0);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            const float u = static_cast<float>(x) / static_cast<float>(size), v = static_cast<float>(y) / static_cast<float>(size);
+            const float u = static_cast<float>(x) / static_cast<float>(size),
+                        v = static_cast<float>(y) / static_cast<float>(size);
             const float cloud = PeriodicFbm(u * 8, v * 8, 8, 4, 501);
             const float grain = PeriodicNoise(u * 96, v * 96, 96, 502);
             glm::vec3 c = glm::mix(base, speck, glm::smoothstep(0.45f, 0.8f, cloud));
@@ -77,7 +83,8 @@ Image Wood(int size) {
     const glm::vec3 light = Rgb(0xe2b98a), dark = Rgb(0xb9875a);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            const float u = static_cast<float>(x) / static_cast<float>(size), v = static_cast<float>(y) / static_cast<float>(size);
+            const float u = static_cast<float>(x) / static_cast<float>(size),
+                        v = static_cast<float>(y) / static_cast<float>(size);
             const float bend = PeriodicFbm(u * 2, v * 2, 2, 4, 601);
             const float rings = 0.5f + 0.5f * std::sin(kTwoPi * (7 * u + 1.5f * bend));
             const float pores = PeriodicNoise(u * 128, v * 128, 128, 602);
@@ -114,16 +121,21 @@ float PeriodicFbm(float x, float y, int period, int octaves, uint32_t seed) {
 
 std::vector<ImageAsset> BuildTextures(int size) {
     const Swirl swirls[] = {
-        {"soap_swirl_pink", 0xffb8cc, 0xfff0f4, 0xe57a9a, 11},    {"soap_swirl_mint", 0xa8eed2, 0xf0fff8, 0x5cc79f, 12},
-        {"soap_swirl_lavender", 0xcdb8fa, 0xf6f0ff, 0x9a7fe0, 13}, {"soap_swirl_lemon", 0xffee99, 0xfffbe8, 0xf0c040, 14},
-        {"soap_swirl_peach", 0xffc7a8, 0xfff3ec, 0xf08e62, 15},   {"soap_swirl_sky", 0xaed6ff, 0xf0f8ff, 0x5fa3ea, 16},
+        {"soap_swirl_pink", 0xffb8cc, 0xfff0f4, 0xe57a9a, 11},
+        {"soap_swirl_mint", 0xa8eed2, 0xf0fff8, 0x5cc79f, 12},
+        {"soap_swirl_lavender", 0xcdb8fa, 0xf6f0ff, 0x9a7fe0, 13},
+        {"soap_swirl_lemon", 0xffee99, 0xfffbe8, 0xf0c040, 14},
+        {"soap_swirl_peach", 0xffc7a8, 0xfff3ec, 0xf08e62, 15},
+        {"soap_swirl_sky", 0xaed6ff, 0xf0f8ff, 0x5fa3ea, 16},
         {"soap_swirl_gold", 0xffd666, 0xfff6d8, 0xd99a1e, 17},
     };
     std::vector<ImageAsset> out;
     for (const Swirl& s : swirls) {
-        out.push_back({s.name, "texture", "tileable marbled soap surface", SoapSwirl(s, size), {{"wrap", "repeat"}}});
+        out.push_back(
+            {s.name, "texture", "tileable marbled soap surface", SoapSwirl(s, size), {{"wrap", "repeat"}}});
     }
-    out.push_back({"soap_inside", "texture", "tileable cut face of a soap", SoapInside(size), {{"wrap", "repeat"}}});
+    out.push_back(
+        {"soap_inside", "texture", "tileable cut face of a soap", SoapInside(size), {{"wrap", "repeat"}}});
     out.push_back({"wood", "texture", "tileable light oak for the table", Wood(size), {{"wrap", "repeat"}}});
     return out;
 }

@@ -1,8 +1,8 @@
-#include "contentgen/ContentGenerator.h"
+#include <gtest/gtest.h>
 
 #include <sstream>
 
-#include <gtest/gtest.h>
+#include "contentgen/ContentGenerator.h"
 
 namespace lather::contentgen {
 namespace {
@@ -10,7 +10,8 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path TempRoot(const char* name) {
-    const fs::path root = fs::temp_directory_path() / ("contentgen_generator_" + std::to_string(::getpid()) + "_" + name);
+    const fs::path root =
+        fs::temp_directory_path() / ("contentgen_generator_" + std::to_string(::getpid()) + "_" + name);
     fs::remove_all(root);
     return root;
 }
@@ -24,7 +25,9 @@ TEST(ContentGenerator, MaterialsNameOnlyTexturesThatExist) {
         ASSERT_TRUE(generator.WriteMeshes()) << generator.Error();
         // The soaps' swirl textures are not written yet: the check must name the first one.
         EXPECT_FALSE(generator.CheckReferences());
-        EXPECT_NE(generator.Error().find("materials/soap_rounded_box_surface.json: _MainTex textures/soap_swirl_pink.png is not generated"), std::string::npos)
+        EXPECT_NE(generator.Error().find("materials/soap_rounded_box_surface.json: _MainTex "
+                                         "textures/soap_swirl_pink.png is not generated"),
+                  std::string::npos)
             << generator.Error();
         ASSERT_TRUE(generator.WriteTextures()) << generator.Error();
         EXPECT_TRUE(generator.CheckReferences()) << generator.Error();

@@ -1,8 +1,8 @@
-#include "contentgen/ContentWriter.h"
+#include <gtest/gtest.h>
 
 #include <fstream>
 
-#include <gtest/gtest.h>
+#include "contentgen/ContentWriter.h"
 
 namespace lather::contentgen {
 namespace {
@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 class ContentWriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("contentgen_writer_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ = fs::temp_directory_path() / ("contentgen_writer_" + std::to_string(::getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
     }
     void TearDown() override { fs::remove_all(root_); }

@@ -1,11 +1,10 @@
-#include "contentgen/GltfWriter.h"
+#include <gtest/gtest.h>
+#include <tiny_gltf.h>
 
 #include <cstring>
 #include <string>
 
-#include <gtest/gtest.h>
-#include <tiny_gltf.h>
-
+#include "contentgen/GltfWriter.h"
 #include "contentgen/ModelLibrary.h"
 
 namespace lather::contentgen {
@@ -26,7 +25,8 @@ tinygltf::Model Load(const std::vector<uint8_t>& bytes) {
     tinygltf::Model model;
     std::string error, warning;
     const std::string text(bytes.begin(), bytes.end());
-    EXPECT_TRUE(loader.LoadASCIIFromString(&model, &error, &warning, text.c_str(), static_cast<unsigned>(text.size()), ""));
+    EXPECT_TRUE(loader.LoadASCIIFromString(&model, &error, &warning, text.c_str(),
+                                           static_cast<unsigned>(text.size()), ""));
     EXPECT_EQ(error, "");
     EXPECT_EQ(warning, "");
     return model;
@@ -61,12 +61,15 @@ TEST(GltfWriter, RoundTripsThroughTinyGltf) {
             EXPECT_EQ(p.mode, TINYGLTF_MODE_TRIANGLES);
             EXPECT_EQ(p.material, static_cast<int>(s));
             EXPECT_EQ(model.materials[s].name, asset.materials[s].name);
-            EXPECT_FLOAT_EQ(static_cast<float>(model.materials[s].pbrMetallicRoughness.baseColorFactor[0]), asset.materials[s].color.r);
+            EXPECT_FLOAT_EQ(static_cast<float>(model.materials[s].pbrMetallicRoughness.baseColorFactor[0]),
+                            asset.materials[s].color.r);
             EXPECT_EQ(ReadAccessor<uint32_t>(model, p.indices), mesh.subMeshes[s].indices);
 
-            const std::vector<glm::vec3> positions = ReadAccessor<glm::vec3>(model, p.attributes.at("POSITION"));
+            const std::vector<glm::vec3> positions =
+                ReadAccessor<glm::vec3>(model, p.attributes.at("POSITION"));
             const std::vector<glm::vec3> normals = ReadAccessor<glm::vec3>(model, p.attributes.at("NORMAL"));
-            const std::vector<glm::vec4> tangents = ReadAccessor<glm::vec4>(model, p.attributes.at("TANGENT"));
+            const std::vector<glm::vec4> tangents =
+                ReadAccessor<glm::vec4>(model, p.attributes.at("TANGENT"));
             const std::vector<glm::vec2> uvs = ReadAccessor<glm::vec2>(model, p.attributes.at("TEXCOORD_0"));
             ASSERT_EQ(positions.size(), mesh.VertexCount());
             for (size_t i = 0; i < positions.size(); ++i) {
@@ -77,7 +80,8 @@ TEST(GltfWriter, RoundTripsThroughTinyGltf) {
                 ASSERT_EQ(glm::vec3(tangents[i]), glm::vec3(mesh.tangents[i])) << i;
                 ASSERT_EQ(tangents[i].w, -mesh.tangents[i].w) << i;
             }
-            const tinygltf::Accessor& posAcc = model.accessors[static_cast<size_t>(p.attributes.at("POSITION"))];
+            const tinygltf::Accessor& posAcc =
+                model.accessors[static_cast<size_t>(p.attributes.at("POSITION"))];
             const Bounds b = mesh.ComputeBounds();
             ASSERT_EQ(posAcc.minValues.size(), 3u);
             EXPECT_FLOAT_EQ(static_cast<float>(posAcc.minValues[1]), b.min.y);
@@ -85,15 +89,18 @@ TEST(GltfWriter, RoundTripsThroughTinyGltf) {
 
             ASSERT_EQ(p.targets.size(), mesh.morphTargets.size());
             for (size_t t = 0; t < p.targets.size(); ++t) {
-                EXPECT_EQ(ReadAccessor<glm::vec3>(model, p.targets[t].at("POSITION")), mesh.morphTargets[t].positionDeltas);
-                EXPECT_EQ(ReadAccessor<glm::vec3>(model, p.targets[t].at("NORMAL")), mesh.morphTargets[t].normalDeltas);
+                EXPECT_EQ(ReadAccessor<glm::vec3>(model, p.targets[t].at("POSITION")),
+                          mesh.morphTargets[t].positionDeltas);
+                EXPECT_EQ(ReadAccessor<glm::vec3>(model, p.targets[t].at("NORMAL")),
+                          mesh.morphTargets[t].normalDeltas);
             }
         }
         if (!mesh.morphTargets.empty()) {
             ASSERT_TRUE(m.extras.Has("targetNames"));
             const tinygltf::Value& names = m.extras.Get("targetNames");
             ASSERT_EQ(names.ArrayLen(), mesh.morphTargets.size());
-            for (size_t t = 0; t < mesh.morphTargets.size(); ++t) EXPECT_EQ(names.Get(static_cast<int>(t)).Get<std::string>(), mesh.morphTargets[t].name);
+            for (size_t t = 0; t < mesh.morphTargets.size(); ++t)
+                EXPECT_EQ(names.Get(static_cast<int>(t)).Get<std::string>(), mesh.morphTargets[t].name);
             EXPECT_EQ(m.weights, std::vector<double>(mesh.morphTargets.size(), 0.0));
         }
     }
@@ -114,8 +121,10 @@ TEST(GltfWriter, Base64MatchesTheStandardAlphabetAndPadding) {
     struct Case {
         std::string in, out;
     };
-    const Case cases[] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"\xff\xfe\xfd", "//79"}};
-    for (const Case& c : cases) EXPECT_EQ(Base64Encode(std::vector<uint8_t>(c.in.begin(), c.in.end())), c.out) << c.in;
+    const Case cases[] = {{"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
+                          {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"\xff\xfe\xfd", "//79"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Base64Encode(std::vector<uint8_t>(c.in.begin(), c.in.end())), c.out) << c.in;
 }
 
 }  // namespace

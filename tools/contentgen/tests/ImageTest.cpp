@@ -1,10 +1,9 @@
-#include "contentgen/Image.h"
-
-#include <cmath>
-
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <cmath>
+
+#include "contentgen/Image.h"
 #include "contentgen/TextureLibrary.h"
 
 namespace lather::contentgen {
@@ -13,11 +12,13 @@ namespace {
 TEST(Image, PngDecodesToTheSamePixels) {
     Image img(5, 3);
     for (int y = 0; y < 3; ++y) {
-        for (int x = 0; x < 5; ++x) img.At(x, y) = glm::vec4(x / 4.0f, y / 2.0f, 0.25f, (x + y) % 2 ? 1.0f : 0.5f);
+        for (int x = 0; x < 5; ++x)
+            img.At(x, y) = glm::vec4(x / 4.0f, y / 2.0f, 0.25f, (x + y) % 2 ? 1.0f : 0.5f);
     }
     const std::vector<uint8_t> png = img.EncodePng();
     int w = 0, h = 0, channels = 0;
-    unsigned char* decoded = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &channels, 4);
+    unsigned char* decoded =
+        stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &channels, 4);
     ASSERT_NE(decoded, nullptr);
     EXPECT_EQ(w, 5);
     EXPECT_EQ(h, 3);
@@ -59,7 +60,9 @@ TEST(Textures, TileWithoutASeam) {
     for (const ImageAsset& t : BuildTextures(128)) {
         SCOPED_TRACE(t.name);
         const Image& img = t.image;
-        auto step = [&](int x0, int y0, int x1, int y1) { return glm::length(glm::vec3(img.At(x0, y0)) - glm::vec3(img.At(x1, y1))); };
+        auto step = [&](int x0, int y0, int x1, int y1) {
+            return glm::length(glm::vec3(img.At(x0, y0)) - glm::vec3(img.At(x1, y1)));
+        };
         double inside = 0, acrossX = 0, acrossY = 0;
         const int n = img.Width();
         for (int i = 0; i < n; ++i) {
@@ -74,7 +77,8 @@ TEST(Textures, TileWithoutASeam) {
 }
 
 TEST(Textures, PeriodicNoiseWraps) {
-    for (float y : {0.0f, 1.3f, 2.7f}) EXPECT_FLOAT_EQ(PeriodicNoise(0.4f, y, 4, 9), PeriodicNoise(4.4f, y, 4, 9));
+    for (float y : {0.0f, 1.3f, 2.7f})
+        EXPECT_FLOAT_EQ(PeriodicNoise(0.4f, y, 4, 9), PeriodicNoise(4.4f, y, 4, 9));
     EXPECT_FLOAT_EQ(PeriodicFbm(0.25f, 0.5f, 4, 5, 3), PeriodicFbm(4.25f, 4.5f, 4, 5, 3));
 }
 

@@ -1,12 +1,11 @@
-#include "contentgen/MeshValidator.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <limits>
 
-#include <gtest/gtest.h>
-
 #include "TestMeshes.h"
+#include "contentgen/MeshValidator.h"
 #include "contentgen/Shapes.h"
 
 namespace lather::contentgen {
@@ -36,12 +35,18 @@ TEST(MeshValidator, NamesEachPlantedFault) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const FaultCase cases[] = {
         {"missing triangle", [](Mesh& m) { m.subMeshes[0].indices.resize(9); }, "open"},
-        {"one triangle flipped", [](Mesh& m) { std::swap(m.subMeshes[0].indices[1], m.subMeshes[0].indices[2]); }, "same direction"},
-        {"face repeated", [](Mesh& m) { for (int k = 0; k < 3; ++k) m.subMeshes[0].indices.push_back(m.subMeshes[0].indices[static_cast<size_t>(k)]); },
+        {"one triangle flipped",
+         [](Mesh& m) { std::swap(m.subMeshes[0].indices[1], m.subMeshes[0].indices[2]); }, "same direction"},
+        {"face repeated",
+         [](Mesh& m) {
+             for (int k = 0; k < 3; ++k)
+                 m.subMeshes[0].indices.push_back(m.subMeshes[0].indices[static_cast<size_t>(k)]);
+         },
          "same direction"},
         {"all faces inward",
          [](Mesh& m) {
-             for (size_t t = 0; t < m.subMeshes[0].indices.size(); t += 3) std::swap(m.subMeshes[0].indices[t + 1], m.subMeshes[0].indices[t + 2]);
+             for (size_t t = 0; t < m.subMeshes[0].indices.size(); t += 3)
+                 std::swap(m.subMeshes[0].indices[t + 1], m.subMeshes[0].indices[t + 2]);
              m.Finish();  // normals follow the faces, so only the volume gives it away
          },
          "non-positive volume"},
@@ -52,15 +57,21 @@ TEST(MeshValidator, NamesEachPlantedFault) {
         {"index count", [](Mesh& m) { m.subMeshes[0].indices.push_back(0); }, "multiple of 3"},
         {"collapsed vertex", [](Mesh& m) { m.positions[3] = m.positions[0]; }, "degenerate"},
         {"normal too long", [](Mesh& m) { m.normals[0] *= 2.0f; }, "normal is not unit length"},
-        {"tangent along the normal", [](Mesh& m) { m.tangents[1] = glm::vec4(m.normals[1], 1.0f); }, "not perpendicular"},
+        {"tangent along the normal", [](Mesh& m) { m.tangents[1] = glm::vec4(m.normals[1], 1.0f); },
+         "not perpendicular"},
         {"tangent handedness", [](Mesh& m) { m.tangents[1].w = 0.5f; }, "tangent w"},
         {"normals missing", [](Mesh& m) { m.normals.pop_back(); }, "attribute counts"},
         {"empty sub-mesh", [](Mesh& m) { m.EnsureSubMesh(1, "inner"); }, "sub-mesh 1 is empty"},
         {"no vertices", [](Mesh& m) { m = Mesh(); }, "no vertices"},
-        {"blend shape short", [](Mesh& m) { m.morphTargets.push_back({"Fill", {glm::vec3(0)}, {glm::vec3(0)}}); }, "blend shape Fill has the wrong vertex count"},
+        {"blend shape short",
+         [](Mesh& m) {
+             m.morphTargets.push_back({"Fill", {glm::vec3(0)}, {glm::vec3(0)}});
+         },
+         "blend shape Fill has the wrong vertex count"},
         {"blend shape not finite",
          [nan](Mesh& m) {
-             MorphTarget t{"Fill", std::vector<glm::vec3>(4, glm::vec3(0)), std::vector<glm::vec3>(4, glm::vec3(0))};
+             MorphTarget t{"Fill", std::vector<glm::vec3>(4, glm::vec3(0)),
+                           std::vector<glm::vec3>(4, glm::vec3(0))};
              t.positionDeltas[2].z = nan;
              m.morphTargets.push_back(t);
          },

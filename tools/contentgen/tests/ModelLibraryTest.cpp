@@ -1,11 +1,10 @@
-#include "contentgen/ModelLibrary.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 
-#include <gtest/gtest.h>
-
 #include "contentgen/MeshValidator.h"
+#include "contentgen/ModelLibrary.h"
 
 namespace lather::contentgen {
 namespace {
@@ -58,7 +57,8 @@ TEST_F(ModelLibraryTest, BuildsTheSameBytesEveryTime) {
     ASSERT_TRUE(BuildModels(again, error)) << error;
     ASSERT_EQ(again.size(), models_.size());
     for (size_t i = 0; i < again.size(); ++i) {
-        EXPECT_EQ(GltfWriter::Write(again[i].name, again[i].mesh, again[i].materials), GltfWriter::Write(models_[i].name, models_[i].mesh, models_[i].materials))
+        EXPECT_EQ(GltfWriter::Write(again[i].name, again[i].mesh, again[i].materials),
+                  GltfWriter::Write(models_[i].name, models_[i].mesh, models_[i].materials))
             << models_[i].name;
     }
 }
@@ -66,7 +66,8 @@ TEST_F(ModelLibraryTest, BuildsTheSameBytesEveryTime) {
 TEST_F(ModelLibraryTest, TheGameFindsEveryKindOfProp) {
     std::set<std::string> categories;
     for (const ModelAsset& m : models_) categories.insert(m.category);
-    for (const char* c : {"soap", "bonus_soap", "menu_soap", "knife", "item", "coin", "mold", "seed_mold", "cap", "liquid", "jug", "peel"}) {
+    for (const char* c : {"soap", "bonus_soap", "menu_soap", "knife", "item", "coin", "mold", "seed_mold",
+                          "cap", "liquid", "jug", "peel"}) {
         EXPECT_EQ(categories.count(c), 1u) << c;
     }
 }
@@ -123,8 +124,11 @@ TEST_F(ModelLibraryTest, LiquidBlendShapesFillInStages) {
     const float film = 0.004f + 0.02f;
     const float boxHeight = 1.8f;  // soap_rounded_box
     const FillCase cases[] = {
-        {"mold_liquid_rounded_box", {"FillStage1", "FillStage2"}, {{0, 0}, {1, 0}, {1, 1}, {0.5f, 0}},
-         {film, 0.004f + (boxHeight - 0.004f) / 2, boxHeight, 0.5f * (film + 0.004f + (boxHeight - 0.004f) / 2)}},
+        {"mold_liquid_rounded_box",
+         {"FillStage1", "FillStage2"},
+         {{0, 0}, {1, 0}, {1, 1}, {0.5f, 0}},
+         {film, 0.004f + (boxHeight - 0.004f) / 2, boxHeight,
+          0.5f * (film + 0.004f + (boxHeight - 0.004f) / 2)}},
         {"seed_liquid_round", {"Fill"}, {{0}, {1}}, {film, 0.3f * 0.85f}},
         {"jug_liquid", {"Empty"}, {{0}, {1}}, {1.0f, 0.08f + 0.004f + 0.02f}},
     };
@@ -133,7 +137,8 @@ TEST_F(ModelLibraryTest, LiquidBlendShapesFillInStages) {
         const Mesh& mesh = Get(c.liquid).mesh;
         ASSERT_EQ(mesh.morphTargets.size(), c.shapes.size());
         for (size_t t = 0; t < c.shapes.size(); ++t) EXPECT_EQ(mesh.morphTargets[t].name, c.shapes[t]);
-        for (size_t w = 0; w < c.weights.size(); ++w) EXPECT_NEAR(TopAt(mesh, c.weights[w]), c.tops[w], 1e-4f) << "weights set " << w;
+        for (size_t w = 0; w < c.weights.size(); ++w)
+            EXPECT_NEAR(TopAt(mesh, c.weights[w]), c.tops[w], 1e-4f) << "weights set " << w;
     }
 }
 

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <gtest/gtest.h>
 
 #include "TestMeshes.h"
 #include "contentgen/CuttingGrid.h"
@@ -22,11 +22,11 @@ struct PlaneCase {
 
 TEST(CuttingGrid, LaysPlanesLikeTheCutter) {
     const PlaneCase cases[] = {
-        {4, 0, {0, 0, 0}, {4, 2, 2}, {-1, 0, 1}},          // columns from -x
-        {4, 1, {0, 0, 0}, {4, 2, 2}, {0.5f, 0, -0.5f}},    // layers from the top down
-        {2, 2, {0, 0, 1}, {1, 1, 3}, {1}},                 // rows around a block's own origin
+        {4, 0, {0, 0, 0}, {4, 2, 2}, {-1, 0, 1}},        // columns from -x
+        {4, 1, {0, 0, 0}, {4, 2, 2}, {0.5f, 0, -0.5f}},  // layers from the top down
+        {2, 2, {0, 0, 1}, {1, 1, 3}, {1}},               // rows around a block's own origin
         {3, 1, {0, 5, 0}, {1, 3, 1}, {5.5f, 4.5f}},
-        {1, 0, {0, 0, 0}, {4, 4, 4}, {}},                  // one slice: no plane
+        {1, 0, {0, 0, 0}, {4, 4, 4}, {}},  // one slice: no plane
         {0, 2, {0, 0, 0}, {4, 4, 4}, {}},
     };
     for (const PlaneCase& c : cases) {
@@ -67,7 +67,8 @@ TEST(SoapBlocks, AreClosedAndClearOfTheirCuttingGrid) {
         EXPECT_TRUE(faults.empty()) << faults.front();
         ASSERT_TRUE(soap.grid.has_value());
         const auto onPlane = soap.grid->FindVertexOnPlane(soap.mesh, 1e-3f);
-        EXPECT_FALSE(onPlane.has_value()) << "vertex " << onPlane->vertex << " on plane " << onPlane->plane << " of axis " << onPlane->axis;
+        EXPECT_FALSE(onPlane.has_value())
+            << "vertex " << onPlane->vertex << " on plane " << onPlane->plane << " of axis " << onPlane->axis;
         EXPECT_GE(soap.grid->MinimumClearance(soap.mesh), 0.006f);
         // The slicer caps each cut with its convex hull: a soap must be convex for its cells to close.
         EXPECT_EQ(MeshValidator::CheckConvex(soap.mesh, 1e-4f), "");

@@ -1,20 +1,26 @@
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <set>
 
-#include <gtest/gtest.h>
-#include <sndfile.h>
-
 #include "contentgen/SoundLibrary.h"
 
 namespace lather::contentgen {
 namespace {
 
-uint32_t U32(const std::vector<uint8_t>& b, size_t at) { return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24); }
-uint16_t U16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
-std::string Tag(const std::vector<uint8_t>& b, size_t at) { return std::string(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 4); }
+uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+uint16_t U16(const std::vector<uint8_t>& b, size_t at) {
+    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
+std::string Tag(const std::vector<uint8_t>& b, size_t at) {
+    return std::string(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 4);
+}
 
 class SoundLevelsTest : public ::testing::Test {
 protected:
@@ -58,8 +64,9 @@ TEST_F(SoundLevelsTest, EveryClipTheGamePlaysIsThere) {
         clips.insert(s.clip);
         EXPECT_TRUE(names.insert(s.name).second) << s.name;
     }
-    for (const char* clip : {"LiquidPour", "CapClose", "CapOpen", "SeedMoldGoBackWoosh", "Peeling", "InsufficientCash", "confetti", "CloseButton", "PlayButton",
-                             "itemfound", "SelectionSound", "UnlockSound", "CoinSound", "BackgroundMusic"}) {
+    for (const char* clip : {"LiquidPour", "CapClose", "CapOpen", "SeedMoldGoBackWoosh", "Peeling",
+                             "InsufficientCash", "confetti", "CloseButton", "PlayButton", "itemfound",
+                             "SelectionSound", "UnlockSound", "CoinSound", "BackgroundMusic"}) {
         EXPECT_EQ(clips.count(clip), 1u) << clip;
     }
     EXPECT_GE(clips.count("soapSounds"), 3u);
@@ -67,7 +74,9 @@ TEST_F(SoundLevelsTest, EveryClipTheGamePlaysIsThere) {
 
 TEST_F(SoundLevelsTest, ClipsAreDistinct) {
     for (size_t i = 0; i < sounds_.size(); ++i) {
-        for (size_t j = i + 1; j < sounds_.size(); ++j) EXPECT_NE(sounds_[i].audio.Quantized(), sounds_[j].audio.Quantized()) << sounds_[i].name << " " << sounds_[j].name;
+        for (size_t j = i + 1; j < sounds_.size(); ++j)
+            EXPECT_NE(sounds_[i].audio.Quantized(), sounds_[j].audio.Quantized())
+                << sounds_[i].name << " " << sounds_[j].name;
     }
 }
 
@@ -77,7 +86,8 @@ TEST_F(SoundLevelsTest, LoopsJoinWithoutAClick) {
         SCOPED_TRACE(s.name);
         const std::vector<float>& x = s.audio.Samples();
         double largestStep = 0;
-        for (size_t i = 1; i < x.size(); ++i) largestStep = std::max(largestStep, static_cast<double>(std::fabs(x[i] - x[i - 1])));
+        for (size_t i = 1; i < x.size(); ++i)
+            largestStep = std::max(largestStep, static_cast<double>(std::fabs(x[i] - x[i - 1])));
         // The wrap from the last sample to the first is no bigger a step than the sound takes anyway.
         EXPECT_LE(std::fabs(x.front() - x.back()), largestStep);
         EXPECT_LT(std::fabs(x.front() - x.back()), 0.05);
@@ -118,15 +128,20 @@ TEST_F(SoundLevelsTest, LibsndfileReadsEveryClipBack) {
             sf_count_t at;
         } memory{&wav, 0};
         SF_VIRTUAL_IO io{};
-        io.get_filelen = [](void* user) { return static_cast<sf_count_t>(static_cast<Memory*>(user)->bytes->size()); };
+        io.get_filelen = [](void* user) {
+            return static_cast<sf_count_t>(static_cast<Memory*>(user)->bytes->size());
+        };
         io.seek = [](sf_count_t offset, int whence, void* user) {
             Memory* m = static_cast<Memory*>(user);
-            m->at = whence == SEEK_SET ? offset : whence == SEEK_CUR ? m->at + offset : static_cast<sf_count_t>(m->bytes->size()) + offset;
+            m->at = whence == SEEK_SET   ? offset
+                    : whence == SEEK_CUR ? m->at + offset
+                                         : static_cast<sf_count_t>(m->bytes->size()) + offset;
             return m->at;
         };
         io.read = [](void* out, sf_count_t count, void* user) {
             Memory* m = static_cast<Memory*>(user);
-            const sf_count_t n = std::max<sf_count_t>(0, std::min(count, static_cast<sf_count_t>(m->bytes->size()) - m->at));
+            const sf_count_t n =
+                std::max<sf_count_t>(0, std::min(count, static_cast<sf_count_t>(m->bytes->size()) - m->at));
             std::memcpy(out, m->bytes->data() + m->at, static_cast<size_t>(n));
             m->at += n;
             return n;

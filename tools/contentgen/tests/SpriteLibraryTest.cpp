@@ -1,6 +1,6 @@
-#include <set>
-
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "contentgen/MeshIcon.h"
 #include "contentgen/ModelLibrary.h"
@@ -89,15 +89,16 @@ TEST(MeshIcons, NearerFacesHideFartherOnes) {
         mesh.AddTriangleFacing(subMesh, a, b, c, {0, 0, -1});
         mesh.AddTriangleFacing(subMesh, a, c, d, {0, 0, -1});
     };
-    quad(1.0f, 1);  // blue, far, drawn first
+    quad(1.0f, 1);   // blue, far, drawn first
     quad(-1.0f, 0);  // red, near
-    quad(2.0f, 1);  // blue again, drawn last, still behind
+    quad(2.0f, 1);   // blue again, drawn last, still behind
     mesh.Finish();
     MeshIconOptions options;
     options.size = 32;
     options.yawDegrees = 0;
     options.pitchDegrees = 0;
-    const Image icon = RenderMeshIcon(mesh, {{"Red", {1, 0, 0, 1}, 1.0f, 0}, {"Blue", {0, 0, 1, 1}, 1.0f, 0}}, options);
+    const Image icon =
+        RenderMeshIcon(mesh, {{"Red", {1, 0, 0, 1}, 1.0f, 0}, {"Blue", {0, 0, 1, 1}, 1.0f, 0}}, options);
     const glm::vec4 middle = icon.At(16, 16);
     EXPECT_GT(middle.r, 0.3f);
     EXPECT_EQ(middle.b, 0.0f);

@@ -13,8 +13,12 @@ const engine::ContentFolders& BuildTreeFolders() {
 }
 }  // namespace
 
-std::filesystem::path ShippedContentDir() { return BuildTreeFolders().content; }
-std::filesystem::path GeneratedAssetsDir() { return BuildTreeFolders().generated; }
+std::filesystem::path ShippedContentDir() {
+    return BuildTreeFolders().content;
+}
+std::filesystem::path GeneratedAssetsDir() {
+    return BuildTreeFolders().generated;
+}
 
 bool UseContent(Harness& harness, const std::filesystem::path& contentDir) {
     engine::ContentLibrary& library = harness.runtime().Service<engine::ContentLibrary>();

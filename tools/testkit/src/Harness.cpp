@@ -1,9 +1,9 @@
 #include "testkit/Harness.h"
 
+#include <cmath>
+
 #include "engine/EngineTypes.h"
 #include "engine/platform/DeviceServices.h"
-
-#include <cmath>
 
 namespace testkit {
 
@@ -31,16 +31,26 @@ bool Harness::StepUntil(const std::function<bool()>& done, int maxFrames) {
     return false;
 }
 
-void Harness::StepSeconds(float seconds) { Step(static_cast<int>(std::lround(seconds / step_))); }
+void Harness::StepSeconds(float seconds) {
+    Step(static_cast<int>(std::lround(seconds / step_)));
+}
 
-void Harness::Down(float x, float y) { runtime_.input().Queue({engine::PointerEvent::Type::Down, {x, y}}); }
-void Harness::Move(float x, float y) { runtime_.input().Queue({engine::PointerEvent::Type::Move, {x, y}}); }
-void Harness::Up(float x, float y) { runtime_.input().Queue({engine::PointerEvent::Type::Up, {x, y}}); }
+void Harness::Down(float x, float y) {
+    runtime_.input().Queue({engine::PointerEvent::Type::Down, {x, y}});
+}
+void Harness::Move(float x, float y) {
+    runtime_.input().Queue({engine::PointerEvent::Type::Move, {x, y}});
+}
+void Harness::Up(float x, float y) {
+    runtime_.input().Queue({engine::PointerEvent::Type::Up, {x, y}});
+}
 
 void Harness::SetScreen(int width, int height) {
     runtime_.input().SetScreen(width, height);
 }
 
-void Harness::SetSafeArea(const engine::Rect& area) { runtime_.input().safeArea = area; }
+void Harness::SetSafeArea(const engine::Rect& area) {
+    runtime_.input().safeArea = area;
+}
 
 }  // namespace testkit

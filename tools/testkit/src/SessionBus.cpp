@@ -22,7 +22,9 @@ std::string BusConfig(const std::filesystem::path& dir) {
            " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
            "<busconfig>\n"
            "  <type>session</type>\n"
-           "  <listen>unix:dir=" + dir.string() + "</listen>\n"
+           "  <listen>unix:dir=" +
+           dir.string() +
+           "</listen>\n"
            "  <auth>EXTERNAL</auth>\n"
            "  <policy context=\"default\">\n"
            "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
@@ -181,7 +183,8 @@ bool RecordingDesktopService::WaitForShown(std::size_t count, std::chrono::milli
     while (true) {
         Serve();
         if (shown.size() >= count) return true;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !ok()) return false;
         // Blocks on the socket until something arrives (or 10 ms pass), then serves it.
         dbus_connection_read_write(connection_->bus, static_cast<int>(std::min<long long>(left.count(), 10)));

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/core/TypeRegistry.h"
-#include "engine/math/Math.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

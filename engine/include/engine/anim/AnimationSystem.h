@@ -1,9 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Object.h"
 #include "engine/core/System.h"
-
-#include <vector>
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
-
-#include <string>
-#include <vector>
 
 namespace engine {
 

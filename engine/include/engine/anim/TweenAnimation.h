@@ -1,12 +1,12 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tween.h"
-
-#include <functional>
-#include <vector>
 
 namespace engine {
 

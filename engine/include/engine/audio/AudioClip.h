@@ -21,7 +21,8 @@ struct AudioClipLoad {
 class AudioClip {
 public:
     // A clip made in code (tests, procedural sounds). `samples` holds frames * channels values.
-    static AudioClipPtr Create(std::string name, std::vector<std::int16_t> samples, int channels, int frequency);
+    static AudioClipPtr Create(std::string name, std::vector<std::int16_t> samples, int channels,
+                               int frequency);
     // Reads a WAV, OGG or FLAC file (anything libsndfile reads); logs nothing.
     static AudioClipLoad LoadFile(const std::string& path);
     // Reads a clip file; on failure logs one error naming the file and returns null, and a source

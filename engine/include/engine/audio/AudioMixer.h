@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/audio/AudioMixerGroup.h"
-
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/audio/AudioMixerGroup.h"
 
 namespace engine {
 

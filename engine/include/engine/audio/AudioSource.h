@@ -1,11 +1,11 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
-
-#include <cstdint>
 
 namespace engine {
 

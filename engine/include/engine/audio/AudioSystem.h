@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/audio/AudioBackend.h"
-#include "engine/core/Object.h"
-#include "engine/core/System.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/Object.h"
+#include "engine/core/System.h"
 
 namespace engine {
 
@@ -46,7 +46,7 @@ private:
         int id = -1;  // the backend's voice; -1 when silent
         AudioClipPtr clip;
         std::uint64_t playCount = 0;
-        bool started = false;  // handed to the backend
+        bool started = false;   // handed to the backend
         VoiceSettings applied;  // what the backend was last told
     };
     void Advance(double seconds);

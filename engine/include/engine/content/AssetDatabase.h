@@ -1,11 +1,5 @@
 #pragma once
 
-#include "engine/anim/AnimationClip.h"
-#include "engine/content/AssetTypes.h"
-#include "engine/mesh/Mesh.h"
-#include "engine/render/Material.h"
-#include "engine/render/Texture.h"
-
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -14,6 +8,12 @@
 #include <typeindex>
 #include <utility>
 #include <vector>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/content/AssetTypes.h"
+#include "engine/mesh/Mesh.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -24,10 +24,9 @@ namespace engine {
 // What a file becomes depends on the type asked for and the file's ending:
 //   Mesh           .gltf .glb (sub-meshes, normals, tangents, uvs, colours, morph targets as blend shapes)
 //   Texture        .png .jpg
-//   Sprite         .png .jpg (the whole picture) or .sprite.json {"texture", "rect", "border", "pixelsPerUnit"}
-//   Material       .material.json, or .json under materials/ (see AssetJson.h)
-//   AnimationClip  .anim.json {"length", "loop", "curves", "events"}
-//   SoundData      .wav .ogg .flac (decoded to floats)
+//   Sprite         .png .jpg (the whole picture) or .sprite.json {"texture", "rect", "border",
+//   "pixelsPerUnit"} Material       .material.json, or .json under materials/ (see AssetJson.h) AnimationClip
+//   .anim.json {"length", "loop", "curves", "events"} SoundData      .wav .ogg .flac (decoded to floats)
 //   AudioClip      .wav .ogg .flac
 //   AudioMixer     .mixer.json
 //   AudioMixerGroup "<mixer>.mixer.json#<group name>"
@@ -35,8 +34,9 @@ namespace engine {
 // Other modules add their own types with RegisterLoader.
 class AssetDatabase {
 public:
-    using AnyLoader = std::function<std::shared_ptr<void>(const std::string& assetPath, const std::filesystem::path& file,
-                                                          AssetDatabase& assets, std::string& error)>;
+    using AnyLoader =
+        std::function<std::shared_ptr<void>(const std::string& assetPath, const std::filesystem::path& file,
+                                            AssetDatabase& assets, std::string& error)>;
 
     AssetDatabase();
 
@@ -46,24 +46,23 @@ public:
     std::filesystem::path Resolve(const std::string& assetPath) const;
 
     template <typename T>
-    void RegisterLoader(std::function<std::shared_ptr<T>(const std::string& assetPath, const std::filesystem::path& file,
-                                                         AssetDatabase& assets, std::string& error)>
-                            loader) {
-        loaders_[std::type_index(typeid(T))] = [loader](const std::string& p, const std::filesystem::path& f,
-                                                        AssetDatabase& a, std::string& e) -> std::shared_ptr<void> {
-            return loader(p, f, a, e);
-        };
+    void RegisterLoader(
+        std::function<std::shared_ptr<T>(const std::string& assetPath, const std::filesystem::path& file,
+                                         AssetDatabase& assets, std::string& error)>
+            loader) {
+        loaders_[std::type_index(typeid(T))] =
+            [loader](const std::string& p, const std::filesystem::path& f, AssetDatabase& a,
+                     std::string& e) -> std::shared_ptr<void> { return loader(p, f, a, e); };
     }
     // A kind of asset for every database made from now on (a module adds its own types this way).
     template <typename T>
-    static void RegisterDefaultLoader(std::function<std::shared_ptr<T>(const std::string& assetPath,
-                                                                       const std::filesystem::path& file,
-                                                                       AssetDatabase& assets, std::string& error)>
-                                          loader) {
-        Defaults()[std::type_index(typeid(T))] = [loader](const std::string& p, const std::filesystem::path& f,
-                                                          AssetDatabase& a, std::string& e) -> std::shared_ptr<void> {
-            return loader(p, f, a, e);
-        };
+    static void RegisterDefaultLoader(
+        std::function<std::shared_ptr<T>(const std::string& assetPath, const std::filesystem::path& file,
+                                         AssetDatabase& assets, std::string& error)>
+            loader) {
+        Defaults()[std::type_index(typeid(T))] =
+            [loader](const std::string& p, const std::filesystem::path& f, AssetDatabase& a,
+                     std::string& e) -> std::shared_ptr<void> { return loader(p, f, a, e); };
     }
 
     // The asset at `assetPath` as a T, loaded on first use; nullptr with `error` set when it is

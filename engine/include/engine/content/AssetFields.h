@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/content/AssetDatabase.h"
-#include "engine/content/ValueReaders.h"
-
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/ValueReaders.h"
 
 namespace engine {
 
@@ -13,7 +13,8 @@ namespace engine {
 // (null: none). `parseInline`, when given, reads an object written in place of the path.
 template <typename T>
 void RegisterAssetField(const std::string& typeName,
-                        std::function<std::shared_ptr<T>(const nlohmann::json&, ReadContext&, std::string&)> parseInline = nullptr) {
+                        std::function<std::shared_ptr<T>(const nlohmann::json&, ReadContext&, std::string&)>
+                            parseInline = nullptr) {
     ValueReaders& readers = ValueReaders::Get();
     readers.Register<std::shared_ptr<T>>(
         [typeName, parseInline](const nlohmann::json& v, std::shared_ptr<T>& out, ReadContext& c) {
@@ -43,8 +44,8 @@ void RegisterAssetField(const std::string& typeName,
 //   });
 template <typename T>
 void RegisterAssetType(const std::string& typeName,
-                       std::function<std::shared_ptr<T>(const std::string&, const std::filesystem::path&, AssetDatabase&,
-                                                        std::string&)>
+                       std::function<std::shared_ptr<T>(const std::string&, const std::filesystem::path&,
+                                                        AssetDatabase&, std::string&)>
                            loader) {
     AssetDatabase::RegisterDefaultLoader<T>(std::move(loader));
     RegisterAssetField<T>(typeName);

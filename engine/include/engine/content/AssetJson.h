@@ -1,12 +1,11 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+#include <string>
+
 #include "engine/anim/AnimationClip.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
-
-#include <nlohmann/json.hpp>
-
-#include <string>
 
 namespace engine {
 
@@ -14,7 +13,8 @@ class AssetDatabase;
 
 // The small JSON assets, from files or written inline in a scene.
 //   clip:     {"length": 2, "loop": false,
-//              "curves": [{"path": "Lid", "property": "position" | "rotation" | "scale" | "active" | "blendShape",
+//              "curves": [{"path": "Lid", "property": "position" | "rotation" | "scale" | "active" |
+//              "blendShape",
 //                          "blendShape": "Fill", "keys": [[time, x, y, z] or [time, value], ...]}],
 //              "events": [{"time": 1.5, "function": "AnimSpeedZero", "argument": 2}]}
 //   material: {"name": "Outer", "shader": "Standard", "_Color": [r, g, b, a], "_MainTex": "textures/x.png",
@@ -24,8 +24,10 @@ class AssetDatabase;
 //   sprite:   {"texture": "sprites/sheet.png", "rect": [x, y, w, h] (pixels from the bottom-left corner),
 //              "border": [l, b, r, t], "pixelsPerUnit": 100}
 AnimationClipPtr ParseAnimationClip(const nlohmann::json& json, const std::string& name, std::string& error);
-MaterialPtr ParseMaterial(const nlohmann::json& json, const std::string& name, AssetDatabase& assets, std::string& error);
-SpritePtr ParseSprite(const nlohmann::json& json, const std::string& name, AssetDatabase& assets, std::string& error);
+MaterialPtr ParseMaterial(const nlohmann::json& json, const std::string& name, AssetDatabase& assets,
+                          std::string& error);
+SpritePtr ParseSprite(const nlohmann::json& json, const std::string& name, AssetDatabase& assets,
+                      std::string& error);
 
 // A colour from [r, g, b] or [r, g, b, a] (each in [0, 1]) or "#rrggbb" / "#rrggbbaa".
 bool ParseColor(const nlohmann::json& json, Color& out);

@@ -15,9 +15,10 @@ struct SoundData {
     std::vector<float> samples;
 
     float length() const {
-        return sampleRate > 0 && channels > 0 ? static_cast<float>(samples.size()) / static_cast<float>(channels) /
-                                                    static_cast<float>(sampleRate)
-                                              : 0.0f;
+        return sampleRate > 0 && channels > 0
+                   ? static_cast<float>(samples.size()) / static_cast<float>(channels) /
+                         static_cast<float>(sampleRate)
+                   : 0.0f;
     }
 };
 using SoundDataPtr = std::shared_ptr<SoundData>;

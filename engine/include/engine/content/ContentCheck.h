@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/content/ContentProblem.h"
-
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/content/ContentProblem.h"
 
 namespace engine {
 

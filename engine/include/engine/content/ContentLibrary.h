@@ -1,15 +1,14 @@
 #pragma once
 
-#include "engine/content/AssetDatabase.h"
-#include "engine/content/ContentProblem.h"
-
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/ContentProblem.h"
 
 namespace engine {
 
@@ -45,7 +44,8 @@ public:
     static ContentLibrary& Current();
 
     // The content folder; assets are searched there first, then in `assetRoots`.
-    void Configure(const std::filesystem::path& contentDir, std::vector<std::filesystem::path> assetRoots = {});
+    void Configure(const std::filesystem::path& contentDir,
+                   std::vector<std::filesystem::path> assetRoots = {});
     const std::filesystem::path& contentDir() const { return contentDir_; }
     AssetDatabase& assets() { return assets_; }
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "engine/core/System.h"
-
 #include <deque>
+#include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
+#include "engine/core/System.h"
 
 namespace engine {
 

@@ -1,17 +1,16 @@
 #pragma once
 
-#include "engine/core/GameObject.h"
-#include "engine/core/TypeRegistry.h"
-
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <typeindex>
 #include <utility>
 #include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 
@@ -115,8 +114,8 @@ public:
                 if (v.is_null()) return true;
                 Ref<U>* slot = &out;
                 c.Reference(v, [slot](GameObject& object) -> std::string {
-                    Object* found =
-                        detail::FindRefTarget(object, [](Object* o) { return dynamic_cast<U*>(o) != nullptr; });
+                    Object* found = detail::FindRefTarget(
+                        object, [](Object* o) { return dynamic_cast<U*>(o) != nullptr; });
                     if (!found) return "'" + object.name() + "' has no component of the referenced type";
                     *slot = Ref<U>(dynamic_cast<U*>(found));
                     return {};
@@ -146,10 +145,14 @@ private:
 template <typename T>
 class StructReader {
 public:
-    explicit StructReader(std::shared_ptr<std::vector<std::pair<std::string, std::function<bool(const nlohmann::json&, T&, ReadContext&)>>>> fields)
+    explicit StructReader(
+        std::shared_ptr<
+            std::vector<std::pair<std::string, std::function<bool(const nlohmann::json&, T&, ReadContext&)>>>>
+            fields)
         : fields_(std::move(fields)) {}
 
-    // With a check, a value of the right type that it refuses is an error: .field("count", &S::count, NotNegative()).
+    // With a check, a value of the right type that it refuses is an error: .field("count", &S::count,
+    // NotNegative()).
     template <typename F>
     StructReader& field(const char* name, F T::*member, std::type_identity_t<FieldCheck<F>> check = {}) {
         if constexpr (detail::RefField<F>::isRef) {
@@ -166,12 +169,15 @@ public:
     }
 
 private:
-    std::shared_ptr<std::vector<std::pair<std::string, std::function<bool(const nlohmann::json&, T&, ReadContext&)>>>> fields_;
+    std::shared_ptr<
+        std::vector<std::pair<std::string, std::function<bool(const nlohmann::json&, T&, ReadContext&)>>>>
+        fields_;
 };
 
 template <typename T>
 StructReader<T> ValueReaders::RegisterStruct(std::string typeName) {
-    using FieldList = std::vector<std::pair<std::string, std::function<bool(const nlohmann::json&, T&, ReadContext&)>>>;
+    using FieldList =
+        std::vector<std::pair<std::string, std::function<bool(const nlohmann::json&, T&, ReadContext&)>>>;
     auto fields = std::make_shared<FieldList>();
     Register<T>(
         [fields, typeName](const nlohmann::json& v, T& out, ReadContext& c) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/Object.h"
-
 #include <string>
+
+#include "engine/core/Object.h"
 
 namespace engine {
 

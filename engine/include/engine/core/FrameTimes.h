@@ -15,7 +15,8 @@ public:
     std::size_t count() const { return frames_.size(); }
     const std::vector<double>& frames() const { return frames_; }
 
-    // The q-quantile by nearest rank (0.5: the median, 0.99: all but the slowest hundredth); 0 without frames.
+    // The q-quantile by nearest rank (0.5: the median, 0.99: all but the slowest hundredth); 0 without
+    // frames.
     double Quantile(double q) const;
     double Worst() const;
     // The 1-based number of the slowest frame; 0 without frames.

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
-#include "engine/math/Math.h"
-
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 
@@ -96,7 +96,8 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (T* t : GetComponents<T>()) out.push_back(t);
-        for (Transform* child : transform_->children()) child->gameObject().CollectInChildren<T>(out, includeInactive);
+        for (Transform* child : transform_->children())
+            child->gameObject().CollectInChildren<T>(out, includeInactive);
     }
     void RefreshActiveInHierarchy();
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/core/Coroutine.h"
-
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Routine.h"
-#include "engine/core/System.h"
-#include "engine/core/Time.h"
-
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
 #include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/System.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -109,7 +109,8 @@ public:
     void Frame(float deltaTime);
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
-    // The pointer input, made on first use; defined by the input module, which feeds it at each frame's start.
+    // The pointer input, made on first use; defined by the input module, which feeds it at each frame's
+    // start.
     Input& input();
 
     // Routines.

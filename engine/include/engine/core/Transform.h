@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/math/Math.h"
-
 #include <string>
 #include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

@@ -1,9 +1,5 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/FieldCheck.h"
-#include "engine/core/Log.h"
-
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +9,10 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldCheck.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -92,7 +92,9 @@ public:
         FieldInfo info;
         info.name = name;
         info.type = typeid(F);
-        info.address = [member](Component& c) -> void* { return &(static_cast<C&>(static_cast<T&>(c)).*member); };
+        info.address = [member](Component& c) -> void* {
+            return &(static_cast<C&>(static_cast<T&>(c)).*member);
+        };
         if (check) info.check = [check](const void* field) { return check(*static_cast<const F*>(field)); };
         AddRefAccess<F>(info);
         type_.fields.push_back(std::move(info));
@@ -117,7 +119,8 @@ public:
 
     template <typename R, typename C>
     TypeInfo& method(const char* name, R (C::*fn)()) {
-        type_.methods.push_back({name, 0, [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); }});
+        type_.methods.push_back(
+            {name, 0, [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
     template <typename R, typename C, typename A>
@@ -153,11 +156,16 @@ private:
     }
     template <typename A>
     static constexpr std::size_t ArgKind() {
-        if constexpr (std::is_same_v<A, int>) return 1;
-        else if constexpr (std::is_same_v<A, float>) return 2;
-        else if constexpr (std::is_same_v<A, std::string>) return 3;
-        else if constexpr (std::is_same_v<A, bool>) return 4;
-        else return 0;
+        if constexpr (std::is_same_v<A, int>)
+            return 1;
+        else if constexpr (std::is_same_v<A, float>)
+            return 2;
+        else if constexpr (std::is_same_v<A, std::string>)
+            return 3;
+        else if constexpr (std::is_same_v<A, bool>)
+            return 4;
+        else
+            return 0;
     }
     template <typename A>
     static A ArgValue(const MethodArg& arg) {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/math/Math.h"
-
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "engine/math/Math.h"
 
 namespace engine {
 

@@ -28,7 +28,8 @@ public:
     ~Rigidbody() override;
 
     static void Describe(TypeInfo<Rigidbody>& t) {
-        const auto speed = EachAxisBetween<Vector3>(-1e5f, 1e5f, "a velocity from -100000 to 100000 on each axis");
+        const auto speed =
+            EachAxisBetween<Vector3>(-1e5f, 1e5f, "a velocity from -100000 to 100000 on each axis");
         t.field("mass", &Rigidbody::mass, Positive())
             .field("isKinematic", &Rigidbody::isKinematic)
             .field("useGravity", &Rigidbody::useGravity)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/Component.h"
-
 #include <functional>
+
+#include "engine/core/Component.h"
 
 namespace engine {
 

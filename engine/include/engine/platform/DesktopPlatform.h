@@ -1,11 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Texture.h"
-
-#include <memory>
-#include <string>
 
 namespace engine {
 
@@ -35,7 +35,8 @@ class DesktopPlatform : public Platform {
 public:
     // Opens the window and attaches its GPU device to the runtime's render system; null with
     // `error` saying why when there is no display or no usable GL.
-    static std::unique_ptr<DesktopPlatform> Create(Runtime& runtime, const WindowOptions& options, std::string& error);
+    static std::unique_ptr<DesktopPlatform> Create(Runtime& runtime, const WindowOptions& options,
+                                                   std::string& error);
     ~DesktopPlatform() override;
 
     const char* Name() const override { return "desktop"; }

@@ -163,6 +163,7 @@ std::unique_ptr<DesktopNotifier> MakeSystemNotifier(std::string& why);
 // hands it to `notifier`. Without a notifier, or when the desktop turns it down, the notification
 // is written to the log as one info line instead. A click on a shown notification counts as the
 // notification the game was opened from.
-std::unique_ptr<LocalNotifications> MakeDesktopNotifications(std::unique_ptr<DesktopNotifier> notifier = nullptr);
+std::unique_ptr<LocalNotifications> MakeDesktopNotifications(
+    std::unique_ptr<DesktopNotifier> notifier = nullptr);
 
 }  // namespace engine

@@ -58,7 +58,9 @@ public:
 
     static void Describe(TypeInfo<Camera>& t) {
         t.field("fieldOfView", &Camera::fieldOfView,
-                [](const float& v) { return v > 0 && v < 180 ? std::string() : "a number above 0 and below 180"; })
+                [](const float& v) {
+                    return v > 0 && v < 180 ? std::string() : "a number above 0 and below 180";
+                })
             .field("nearClipPlane", &Camera::nearClipPlane)
             .field("farClipPlane", &Camera::farClipPlane)
             .field("orthographic", &Camera::orthographic)
@@ -67,8 +69,9 @@ public:
             .field("depth", &Camera::depth)
             .field("toneMapped", &Camera::toneMapped)
             .field("exposure", &Camera::exposure)
-            .field("minAspect", &Camera::minAspect,
-                   [](const float& v) { return v >= 0 ? std::string() : "0 or a positive width over height"; });
+            .field("minAspect", &Camera::minAspect, [](const float& v) {
+                return v >= 0 ? std::string() : "0 or a positive width over height";
+            });
     }
 };
 

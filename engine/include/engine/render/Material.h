@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/render/Texture.h"
-
 #include <map>
 #include <memory>
 #include <string>
+
+#include "engine/render/Texture.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/math/Math.h"
 #include "engine/render/Texture.h"
-
-#include <vector>
 
 namespace engine {
 
@@ -28,10 +28,11 @@ struct OverlayBatch {
 class OverlayDrawList {
 public:
     void Clear() { batches_.clear(); }
-    void AddTriangle(const TexturePtr& texture, const OverlayVertex& a, const OverlayVertex& b, const OverlayVertex& c);
+    void AddTriangle(const TexturePtr& texture, const OverlayVertex& a, const OverlayVertex& b,
+                     const OverlayVertex& c);
     // Corners counter-clockwise from the bottom-left.
-    void AddQuad(const TexturePtr& texture, const OverlayVertex& bl, const OverlayVertex& br, const OverlayVertex& tr,
-                 const OverlayVertex& tl);
+    void AddQuad(const TexturePtr& texture, const OverlayVertex& bl, const OverlayVertex& br,
+                 const OverlayVertex& tr, const OverlayVertex& tl);
     const std::vector<OverlayBatch>& batches() const { return batches_; }
 
     // The draw list of the current runtime's frame.

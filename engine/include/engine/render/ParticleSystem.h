@@ -1,13 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <random>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Math.h"
 #include "engine/render/Material.h"
-
-#include <cstdint>
-#include <random>
-#include <vector>
 
 namespace engine {
 
@@ -66,8 +66,8 @@ public:
     std::vector<ParticleBurst> bursts;
 
     ParticleShape shape = ParticleShape::Cone;
-    float shapeAngle = 25;   // cone half-angle, degrees, around the object's +z
-    float shapeRadius = 1;   // cone base and sphere
+    float shapeAngle = 25;  // cone half-angle, degrees, around the object's +z
+    float shapeRadius = 1;  // cone base and sphere
     Vector3 shapeBoxSize{1, 1, 1};
 
     // Its "_MainTex" is the particle picture (a soft disc when there is none), "_Color" tints it.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/render/Texture.h"
-
 #include <string>
+
+#include "engine/render/Texture.h"
 
 namespace engine {
 

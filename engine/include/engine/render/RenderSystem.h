@@ -1,13 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "engine/core/Object.h"
 #include "engine/core/System.h"
 #include "engine/math/Math.h"
 #include "engine/render/Texture.h"
-
-#include <cstdint>
-#include <memory>
-#include <vector>
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/mesh/Mesh.h"
 #include "engine/render/Material.h"
-
-#include <vector>
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/mesh/Mesh.h"
 #include "engine/render/Renderer.h"
-
-#include <vector>
 
 namespace engine {
 

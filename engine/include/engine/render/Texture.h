@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/math/Math.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/math/Math.h"
 
 namespace engine {
 

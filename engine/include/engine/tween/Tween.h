@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/core/Object.h"
-#include "engine/core/System.h"
-#include "engine/math/Math.h"
-
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/System.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 
@@ -54,13 +54,15 @@ Tween DOLocalMoveX(Transform& t, float x, float duration);
 Tween DOLocalMoveY(Transform& t, float y, float duration);
 Tween DOLocalMoveZ(Transform& t, float z, float duration);
 Tween DORotate(Transform& t, const Vector3& eulerDegrees, float duration, RotateMode mode = RotateMode::Fast);
-Tween DOLocalRotate(Transform& t, const Vector3& eulerDegrees, float duration, RotateMode mode = RotateMode::Fast);
+Tween DOLocalRotate(Transform& t, const Vector3& eulerDegrees, float duration,
+                    RotateMode mode = RotateMode::Fast);
 Tween DOScale(Transform& t, const Vector3& target, float duration);
 Tween DOScale(Transform& t, float target, float duration);
 // A value from `from` to `to`, handed to `setter` every frame (and then OnUpdate).
-Tween DOValue(float from, float to, float duration, std::function<void(float)> setter, const Object* target = nullptr);
-Tween DOValue(const Vector3& from, const Vector3& to, float duration, std::function<void(const Vector3&)> setter,
+Tween DOValue(float from, float to, float duration, std::function<void(float)> setter,
               const Object* target = nullptr);
+Tween DOValue(const Vector3& from, const Vector3& to, float duration,
+              std::function<void(const Vector3&)> setter, const Object* target = nullptr);
 // Kills every tween on the target; with complete, they jump to their end first.
 int DOKill(const Object& target, bool complete = false);
 

@@ -1,14 +1,14 @@
 #include "engine/platform/DesktopPlatform.h"
 
+#include <SDL.h>
+
+#include "core/SystemAllocationsScope.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/WindowScreen.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderSystem.h"
-#include "core/SystemAllocationsScope.h"
 #include "render/RenderDevice.h"
-
-#include <SDL.h>
 
 #ifdef __EMSCRIPTEN__
 #include "platform/web/BrowserPage.h"
@@ -38,7 +38,8 @@ struct DesktopPlatform::SdlWindow {
 namespace {
 // Core 3.3 or ES 3.0: the shaders are written for both.
 SDL_GLContext MakeContext(SDL_Window* window, bool es) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     return SDL_GL_CreateContext(window);
@@ -82,8 +83,9 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(Runtime& runtime, const
     SDL_SetHint(SDL_HINT_VIDEODRIVER, hint.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         const char* asked = std::getenv("SDL_VIDEODRIVER");
-        error = asked && *asked ? fmt::format("SDL cannot start its video: {}", SDL_GetError())
-                                : fmt::format("no display: none of SDL's video drivers {} could start", drivers);
+        error = asked && *asked
+                    ? fmt::format("SDL cannot start its video: {}", SDL_GetError())
+                    : fmt::format("no display: none of SDL's video drivers {} could start", drivers);
         return nullptr;
     }
     std::unique_ptr<DesktopPlatform> platform(new DesktopPlatform());
@@ -94,10 +96,11 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(Runtime& runtime, const
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, flags);
+    w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                options.width, options.height, flags);
     if (!w.window) {
-        error = fmt::format("SDL cannot open a {}x{} window: {}", options.width, options.height, SDL_GetError());
+        error =
+            fmt::format("SDL cannot open a {}x{} window: {}", options.width, options.height, SDL_GetError());
         return nullptr;
     }
     w.context = MakeContext(w.window, options.preferOpenGlEs);
@@ -159,7 +162,8 @@ Vector2 DesktopPlatform::ToPixels(int windowX, int windowY) const {
     // SDL counts from the top-left in window points; the game from the bottom-left in pixels.
     const float sx = static_cast<float>(drawableWidth_) / static_cast<float>(std::max(windowWidth_, 1));
     const float sy = static_cast<float>(drawableHeight_) / static_cast<float>(std::max(windowHeight_, 1));
-    return {static_cast<float>(windowX) * sx, static_cast<float>(drawableHeight_) - static_cast<float>(windowY) * sy};
+    return {static_cast<float>(windowX) * sx,
+            static_cast<float>(drawableHeight_) - static_cast<float>(windowY) * sy};
 }
 
 bool DesktopPlatform::PumpEvents(Runtime& runtime, Input& input) {
@@ -168,7 +172,9 @@ bool DesktopPlatform::PumpEvents(Runtime& runtime, Input& input) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: keepGoing = false; break;
+            case SDL_QUIT:
+                keepGoing = false;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) keepGoing = false;
                 break;
@@ -176,7 +182,9 @@ bool DesktopPlatform::PumpEvents(Runtime& runtime, Input& input) {
                 if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) TakeScreenshotNow(frame);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerId_ >= 0) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                    fingerId_ >= 0)
+                    break;
                 mouseHeld_ = true;
                 input.Queue({PointerEvent::Type::Down, ToPixels(e.button.x, e.button.y)});
                 break;
@@ -185,7 +193,8 @@ bool DesktopPlatform::PumpEvents(Runtime& runtime, Input& input) {
                 input.Queue({PointerEvent::Type::Move, ToPixels(e.motion.x, e.motion.y)});
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_)
+                    break;
                 mouseHeld_ = false;
                 input.Queue({PointerEvent::Type::Up, ToPixels(e.button.x, e.button.y)});
                 break;
@@ -207,7 +216,8 @@ bool DesktopPlatform::PumpEvents(Runtime& runtime, Input& input) {
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     if (const auto* scripted = script_.EventsFor(frame)) {
@@ -219,7 +229,8 @@ bool DesktopPlatform::PumpEvents(Runtime& runtime, Input& input) {
 
 float DesktopPlatform::NextDeltaTime() {
     const std::uint64_t now = SDL_GetPerformanceCounter();
-    const double seconds = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double seconds =
+        static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastCounter_ = now;
     if (options_.fixedDeltaTime > 0) return options_.fixedDeltaTime;
     // A stall (a dragged window, a debugger) must not become one giant step.
@@ -231,7 +242,9 @@ void DesktopPlatform::Present() {
     SDL_GL_SwapWindow(window_->window);
 }
 
-bool DesktopPlatform::ReadFrame(Texture& out) const { return device_->ReadFrame(out); }
+bool DesktopPlatform::ReadFrame(Texture& out) const {
+    return device_->ReadFrame(out);
+}
 
 bool DesktopPlatform::SaveScreenshot(const std::string& path) {
     Texture frame;

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "contentgen/Mesh.h"
 
@@ -18,8 +17,8 @@ class CuttingGrid {
 public:
     struct Violation {
         size_t vertex;
-        int axis;          // 0 = x, 1 = y, 2 = z
-        int plane;         // index in the axis' plane list
+        int axis;   // 0 = x, 1 = y, 2 = z
+        int plane;  // index in the axis' plane list
         float distance;
     };
 

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "contentgen/Mesh.h"
 
@@ -12,8 +11,13 @@ namespace lather::contentgen {
 
 struct MaterialSlot {
     MaterialSlot() = default;
-    MaterialSlot(std::string slotName, const glm::vec4& slotColor, float slotRoughness, float slotMetallic, std::string slotTexture = "")
-        : name(std::move(slotName)), color(slotColor), roughness(slotRoughness), metallic(slotMetallic), texture(std::move(slotTexture)) {}
+    MaterialSlot(std::string slotName, const glm::vec4& slotColor, float slotRoughness, float slotMetallic,
+                 std::string slotTexture = "")
+        : name(std::move(slotName)),
+          color(slotColor),
+          roughness(slotRoughness),
+          metallic(slotMetallic),
+          texture(std::move(slotTexture)) {}
 
     std::string name;
     glm::vec4 color{1.0f};
@@ -29,7 +33,8 @@ struct MaterialSlot {
 // TEXCOORD_0 follows glTF: (0, 0) is the top-left corner of the image.
 class GltfWriter {
 public:
-    static std::vector<uint8_t> Write(const std::string& name, const Mesh& mesh, const std::vector<MaterialSlot>& materials);
+    static std::vector<uint8_t> Write(const std::string& name, const Mesh& mesh,
+                                      const std::vector<MaterialSlot>& materials);
 };
 
 std::string Base64Encode(const std::vector<uint8_t>& bytes);

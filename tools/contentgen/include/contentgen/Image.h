@@ -2,9 +2,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace lather::contentgen {
 
@@ -17,8 +16,12 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     // Row 0 is the top of the picture, as in the PNG file.
-    glm::vec4& At(int x, int y) { return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)]; }
-    const glm::vec4& At(int x, int y) const { return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)]; }
+    glm::vec4& At(int x, int y) {
+        return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+    }
+    const glm::vec4& At(int x, int y) const {
+        return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+    }
 
     // Source-over compositing of `color` with its alpha scaled by `coverage`.
     void Blend(int x, int y, const glm::vec4& color, float coverage = 1.0f);

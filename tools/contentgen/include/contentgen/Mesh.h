@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace lather::contentgen {
 
@@ -16,7 +15,7 @@ struct Bounds {
 };
 
 struct SubMesh {
-    std::string name;       // the material slot's role, e.g. "surface", "inner"
+    std::string name;               // the material slot's role, e.g. "surface", "inner"
     std::vector<uint32_t> indices;  // triangles, front face toward (b - a) x (c - a)
 };
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "contentgen/Mesh.h"
 
@@ -20,8 +19,8 @@ public:
 
     struct Ring {
         std::vector<glm::vec3> points;
-        float v = 0;         // texture coordinate along the profile
-        bool crease = false; // hard edge across this ring
+        float v = 0;          // texture coordinate along the profile
+        bool crease = false;  // hard edge across this ring
         // Mapped like the end cap (planar, seen from above) rather than around the outline, so the
         // top's rounded edge carries on the cap's texture without a seam at the cap's border.
         bool planarUv = false;
@@ -46,7 +45,8 @@ public:
 
 private:
     template <typename VertexOf>
-    void AddApex(Mesh& mesh, int ring, const glm::vec3& apex, const glm::vec3& normal, int subMesh, VertexOf vertexOf) const;
+    void AddApex(Mesh& mesh, int ring, const glm::vec3& apex, const glm::vec3& normal, int subMesh,
+                 VertexOf vertexOf) const;
     void AddCap(Mesh& mesh, const Ring& ring, CapStyle style, const glm::vec3& normal, int subMesh) const;
 };
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "contentgen/Mesh.h"
 #include "contentgen/Outline.h"
@@ -37,8 +36,8 @@ struct SweepCaps {
 };
 
 // Sweeps a convex outline through a profile that runs up the outside (solid on its left).
-Mesh Sweep(const Outline& outline, const std::vector<ProfilePoint>& profile, int samples, const SweepCaps& caps = {},
-           float textureWorldSize = 1.0f);
+Mesh Sweep(const Outline& outline, const std::vector<ProfilePoint>& profile, int samples,
+           const SweepCaps& caps = {}, float textureWorldSize = 1.0f);
 
 // A flat-topped block of the outline's shape with rounded top and bottom edges.
 Mesh RoundedSlab(const Outline& outline, float height, float bevel, int bevelSegments = 3, int samples = 64);
@@ -56,11 +55,13 @@ Mesh Torus(float majorRadius, float minorRadius, int majorSegments = 32, int min
 Mesh Tube(const std::vector<glm::vec2>& path, float radius, int sides = 12);
 
 // Points of a cubic Bezier curve.
-std::vector<glm::vec2> Bezier(const glm::vec2& p0, const glm::vec2& p1, const glm::vec2& p2, const glm::vec2& p3, int segments);
+std::vector<glm::vec2> Bezier(const glm::vec2& p0, const glm::vec2& p1, const glm::vec2& p2,
+                              const glm::vec2& p3, int segments);
 
 // An open container: walls of `wallThickness` around the outline (its inside face is the outline
 // moved outward by `gap`), a floor of `floorThickness`, a rounded rim. The cavity's floor is at y = 0.
-Mesh Container(const Outline& cavity, float gap, float depth, float wallThickness, float floorThickness, int samples = 72);
+Mesh Container(const Outline& cavity, float gap, float depth, float wallThickness, float floorThickness,
+               int samples = 72);
 
 // A polygon in (x, z), counter-clockwise, lofted through levels (scale about the origin, height):
 // hard vertical edges at its corners, flat caps at both ends (concave polygons allowed). `smooth`
@@ -69,7 +70,8 @@ struct LoftLevel {
     float scale = 1;
     float y = 0;
 };
-Mesh LoftPolygon(const std::vector<glm::vec2>& corners, const std::vector<LoftLevel>& levels, float textureWorldSize = 1.0f, bool smooth = false);
+Mesh LoftPolygon(const std::vector<glm::vec2>& corners, const std::vector<LoftLevel>& levels,
+                 float textureWorldSize = 1.0f, bool smooth = false);
 
 // Star polygon with `points` tips, counter-clockwise, first tip toward +z.
 std::vector<glm::vec2> StarCorners(int points, float outerRadius, float innerRadius);
@@ -78,7 +80,8 @@ std::vector<glm::vec2> StarCorners(int points, float outerRadius, float innerRad
 // sub-meshes go there).
 void AddPart(Mesh& target, Mesh part, const glm::mat4& transform, int subMesh);
 
-glm::mat4 Place(const glm::vec3& position, const glm::vec3& eulerDegrees = glm::vec3(0), const glm::vec3& scale = glm::vec3(1));
+glm::mat4 Place(const glm::vec3& position, const glm::vec3& eulerDegrees = glm::vec3(0),
+                const glm::vec3& scale = glm::vec3(1));
 
 }  // namespace shapes
 }  // namespace lather::contentgen

@@ -17,7 +17,7 @@ struct SoapDesign {
     std::string name;
     Outline outline;
     float height = 2.0f;
-    float bevel = 0.25f;       // radius of the rounded top and bottom edges
+    float bevel = 0.25f;  // radius of the rounded top and bottom edges
     int bevelSegments = 4;
     int outlineSamples = 96;
     CuttingGrid grid{4, 4, 4};

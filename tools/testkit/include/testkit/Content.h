@@ -1,9 +1,9 @@
 #pragma once
 
-#include "testkit/Harness.h"
-
 #include <filesystem>
 #include <string>
+
+#include "testkit/Harness.h"
 
 namespace testkit {
 

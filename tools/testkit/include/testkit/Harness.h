@@ -1,13 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/HeadlessPlatform.h"
-
-#include <cstdint>
-#include <functional>
 
 namespace testkit {
 

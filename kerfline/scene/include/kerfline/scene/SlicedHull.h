@@ -1,10 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/mesh/Mesh.h"
 #include "engine/render/Material.h"
-
-#include <string>
 
 namespace Kerfline::Scene {
 
@@ -25,8 +25,10 @@ public:
     engine::GameObject* CreateLowerHull() const;
     // The bare object placed (local position, rotation, scale) and dressed like `original`; its
     // materials are the original's, followed by crossSectionMat when the cap added a submesh.
-    engine::GameObject* CreateUpperHull(const engine::GameObject& original, engine::MaterialPtr crossSectionMat) const;
-    engine::GameObject* CreateLowerHull(const engine::GameObject& original, engine::MaterialPtr crossSectionMat) const;
+    engine::GameObject* CreateUpperHull(const engine::GameObject& original,
+                                        engine::MaterialPtr crossSectionMat) const;
+    engine::GameObject* CreateLowerHull(const engine::GameObject& original,
+                                        engine::MaterialPtr crossSectionMat) const;
     engine::GameObject* CreateUpperHull(const engine::GameObject& original) const;
     engine::GameObject* CreateLowerHull(const engine::GameObject& original) const;
 

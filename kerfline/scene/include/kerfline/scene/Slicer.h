@@ -1,14 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "engine/core/GameObject.h"
 #include "engine/mesh/Mesh.h"
 #include "engine/render/Material.h"
 #include "kerfline/Plane.h"
 #include "kerfline/TextureRegion.h"
 #include "kerfline/scene/SlicedHull.h"
-
-#include <cstdint>
-#include <optional>
 
 namespace Kerfline::Scene {
 
@@ -18,12 +18,13 @@ class Slicer {
 public:
     // pl is in obj's local coordinates. The cap joins the submesh drawn with crossMaterial when the
     // renderer has it, and becomes a new last submesh otherwise.
-    static std::optional<SlicedHull> Slice(engine::GameObject* obj, const Plane& pl, const TextureRegion& crossRegion,
+    static std::optional<SlicedHull> Slice(engine::GameObject* obj, const Plane& pl,
+                                           const TextureRegion& crossRegion,
                                            const engine::MaterialPtr& crossMaterial);
     // crossIndex is the submesh that receives the cap (the submesh count: a new submesh). No mesh, or a
     // plane that leaves every submesh on one side, gives none.
-    static std::optional<SlicedHull> Slice(const engine::Mesh* sharedMesh, const Plane& pl, const TextureRegion& region,
-                                           std::uint32_t crossIndex);
+    static std::optional<SlicedHull> Slice(const engine::Mesh* sharedMesh, const Plane& pl,
+                                           const TextureRegion& region, std::uint32_t crossIndex);
 };
 
 }  // namespace Kerfline::Scene
