@@ -10,7 +10,6 @@
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
-#include "StreamingStore.h"
 #include "TriangleSort.h"
 #include "TriangleSplit.h"
 #include "VectorMath.h"
@@ -38,7 +37,6 @@ using detail::Flags;
 using detail::Run;
 using detail::IncompleteError;
 using detail::IndexError;
-using detail::StreamingWriter;
 using detail::WholeGoesUp;
 
 // Writes one triangle's corners at vertex i onward.
@@ -387,26 +385,12 @@ SliceResult SortTriangles(const MeshView& mesh, const Splitter& splitter, std::s
 
 using ShareStart = SliceWorkspace::Share;
 
-// Above this many bytes a hull's array is written with streaming stores: it outgrows the cache,
-// and reading its lines in before overwriting them would cost as much as the writing. The game's
-// cells stay far below and stay in the cache for the caller that reads them next.
-constexpr std::size_t kStreamingBytes = std::size_t{1} << 22;
-
-// Writes values one after the other with plain stores.
-template <class T>
-struct PlainWriter {
-    T* out;
-    void Push(const T& value) { *out++ = value; }
-};
-
 // Writes one attribute of `count` triangles of a side from `start`, three corners each, in submesh
 // order: a run of whole triangles through the source's index list, a run of pieces straight from
 // their arrays. out is where the first of them goes.
-template <class Writer, class T>
-void CopyAttributeWith(const MeshView& mesh, const std::vector<Run>& runs, const std::vector<std::size_t>& ends,
-                       const T* const source, const T* const pieces, T* const destination, ShareStart start,
-                       std::size_t count) {
-    Writer out{destination};
+template <class T>
+void CopyAttribute(const MeshView& mesh, const std::vector<Run>& runs, const std::vector<std::size_t>& ends,
+                   const T* const source, const T* const pieces, T* out, ShareStart start, std::size_t count) {
     const Run* const run = runs.data();
     std::size_t s = 0;
     while (s < ends.size() && ends[s] <= start.run) {
@@ -424,28 +408,25 @@ void CopyAttributeWith(const MeshView& mesh, const std::vector<Run>& runs, const
         const std::size_t n = std::min<std::size_t>(run[r].count - offset, count);
         if ((first & SliceWorkspace::kPiece) != 0) {
             const T* from = pieces + 3 * (static_cast<std::size_t>(first & ~SliceWorkspace::kPiece) + offset);
-            for (std::size_t t = 0; t < 3 * n; ++t) {
-                out.Push(from[t]);
+            for (std::size_t t = 0; t < n; ++t) {
+                out[0] = from[0];
+                out[1] = from[1];
+                out[2] = from[2];
+                from += 3;
+                out += 3;
             }
         } else {
             const std::uint32_t* from = mesh.submeshes[s].data() + first + 3 * offset;
-            for (std::size_t t = 0; t < 3 * n; ++t) {
-                out.Push(source[from[t]]);
+            for (std::size_t t = 0; t < n; ++t) {
+                out[0] = source[from[0]];
+                out[1] = source[from[1]];
+                out[2] = source[from[2]];
+                from += 3;
+                out += 3;
             }
         }
         count -= n;
         offset = 0;
-    }
-}
-
-template <class T>
-void CopyAttribute(const MeshView& mesh, const std::vector<Run>& runs, const std::vector<std::size_t>& ends,
-                   const T* const source, const T* const pieces, T* const destination, ShareStart start,
-                   std::size_t count, std::size_t total) {
-    if (3 * total * sizeof(T) >= kStreamingBytes) {
-        CopyAttributeWith<StreamingWriter<T>>(mesh, runs, ends, source, pieces, destination, start, count);
-    } else {
-        CopyAttributeWith<PlainWriter<T>>(mesh, runs, ends, source, pieces, destination, start, count);
     }
 }
 
@@ -506,42 +487,33 @@ void FillHull(const MeshView& mesh, const SliceWorkspace& ws, Flags flags, bool 
     const std::vector<Run>& runs = isUpper ? ws.upperRuns : ws.lowerRuns;
     const std::vector<std::size_t>& ends = isUpper ? ws.upperEnds : ws.lowerEnds;
     const ShareStart start = starts[w];
-    const std::size_t total = starts.back().triangle;
     const std::size_t n = starts[w + 1].triangle - start.triangle;
     const std::size_t at = 3 * start.triangle;
     // One attribute at a time: each pass keeps a single output stream and few live registers.
     CopyAttribute(mesh, runs, ends, mesh.positions.data(), ws.piecePositions.data(), out.positions.data() + at,
-                  start, n, total);
+                  start, n);
     if (flags.uv) {
-        CopyAttribute(mesh, runs, ends, mesh.uvs.data(), ws.pieceUvs.data(), out.uvs.data() + at, start, n, total);
+        CopyAttribute(mesh, runs, ends, mesh.uvs.data(), ws.pieceUvs.data(), out.uvs.data() + at, start, n);
     }
     if (flags.normal) {
         CopyAttribute(mesh, runs, ends, mesh.normals.data(), ws.pieceNormals.data(), out.normals.data() + at, start,
-                      n, total);
+                      n);
     }
     if (flags.tangent) {
         CopyAttribute(mesh, runs, ends, mesh.tangents.data(), ws.pieceTangents.data(), out.tangents.data() + at,
-                      start, n, total);
+                      start, n);
     }
     // Unindexed: each submesh's indices count up from where the previous one ended.
     const std::size_t first = 3 * start.triangle;
     const std::size_t last = 3 * starts[w + 1].triangle;
-    const bool stream = 3 * total * sizeof(std::uint32_t) >= kStreamingBytes;
     std::size_t listStart = 0;
     for (std::size_t s = 0; s < mesh.submeshes.size(); ++s) {
         std::uint32_t* const written = out.submeshes[s].data();
         const std::size_t size = out.submeshes[s].size();
         const std::size_t from = std::max(first, listStart);
         const std::size_t to = std::min(last, listStart + size);
-        if (stream && from < to) {
-            StreamingWriter<std::uint32_t> indices(written + (from - listStart));
-            for (std::size_t i = from; i < to; ++i) {
-                indices.Push(static_cast<std::uint32_t>(i));
-            }
-        } else {
-            for (std::size_t i = from; i < to; ++i) {
-                written[i - listStart] = static_cast<std::uint32_t>(i);
-            }
+        for (std::size_t i = from; i < to; ++i) {
+            written[i - listStart] = static_cast<std::uint32_t>(i);
         }
         listStart += size;
     }
