@@ -519,31 +519,61 @@ void FillHull(const MeshView& mesh, const SliceWorkspace& ws, Flags flags, bool 
     }
 }
 
-// Both hulls from the sorted runs, the workers sharing out each hull's side walls, then the caps.
-void WriteHulls(const MeshView& mesh, SliceWorkspace& ws, Flags flags, std::span<const Triangle> crossSection,
-                std::uint32_t crossIndex, std::size_t threads, std::size_t workers, SlicedHull& out) {
+// Cuts a hull's arrays back to n vertices once the cap's size is known; shrinking keeps capacity.
+void TrimArrays(std::size_t n, Flags flags, HullMesh& out) {
+    out.positions.resize(n);
+    if (flags.uv) {
+        out.uvs.resize(n);
+    }
+    if (flags.normal) {
+        out.normals.resize(n);
+    }
+    if (flags.tangent) {
+        out.tangents.resize(n);
+    }
+}
+
+// Both hulls from the sorted runs, the workers sharing out each hull's side walls while one of them
+// closes the cut (triangulateCap, which fills ws.cap and says whether there is a cap), then the caps.
+// The side walls come first in each hull, so they are written into arrays sized for the most
+// triangles the cap can have (capBound), cut back to its true size afterwards.
+template <class TriangulateCap>
+void WriteHulls(const MeshView& mesh, SliceWorkspace& ws, Flags flags, std::size_t capBound,
+                const TriangulateCap& triangulateCap, std::uint32_t crossIndex, std::size_t threads,
+                std::size_t workers, SlicedHull& out) {
     HullMesh& upper = out.upperStorage();
     HullMesh& lower = out.lowerStorage();
-    const bool hasUpper =
-        PrepareHull(mesh, ws, flags, crossSection.size(), crossIndex, true, workers, ws.upperShares, upper);
-    const bool hasLower =
-        PrepareHull(mesh, ws, flags, crossSection.size(), crossIndex, false, workers, ws.lowerShares, lower);
-    detail::ParallelChunks(threads, workers, [&](std::size_t w) {
+    const bool hasUpper = PrepareHull(mesh, ws, flags, capBound, crossIndex, true, workers, ws.upperShares, upper);
+    const bool hasLower = PrepareHull(mesh, ws, flags, capBound, crossIndex, false, workers, ws.lowerShares, lower);
+    bool capped = false;
+    // Part 0 is the cap, taken first: it is the one piece of work that cannot be shared.
+    detail::ParallelChunks(threads, workers + 1, [&](std::size_t c) {
+        if (c == 0) {
+            capped = triangulateCap();
+            return;
+        }
         if (hasUpper) {
-            FillHull(mesh, ws, flags, true, ws.upperShares, w, upper);
+            FillHull(mesh, ws, flags, true, ws.upperShares, c - 1, upper);
         }
         if (hasLower) {
-            FillHull(mesh, ws, flags, false, ws.lowerShares, w, lower);
+            FillHull(mesh, ws, flags, false, ws.lowerShares, c - 1, lower);
         }
     });
-    const std::size_t capTarget = crossIndex >= mesh.submeshes.size() ? mesh.submeshes.size() : crossIndex;
-    if (hasUpper && !crossSection.empty()) {
-        WriteCap(crossSection, capTarget, true, flags, static_cast<std::uint32_t>(3 * ws.upperShares.back().triangle),
-                 upper);
-    }
-    if (hasLower && !crossSection.empty()) {
-        WriteCap(crossSection, capTarget, false, flags,
-                 static_cast<std::uint32_t>(3 * ws.lowerShares.back().triangle), lower);
+    const std::span<const Triangle> crossSection = capped ? std::span<const Triangle>(ws.cap) : std::span<const Triangle>();
+    const std::size_t submeshCount = mesh.submeshes.size();
+    const std::size_t capTarget = crossIndex >= submeshCount ? submeshCount : crossIndex;
+    for (const bool isUpper : {true, false}) {
+        if (!(isUpper ? hasUpper : hasLower)) {
+            continue;
+        }
+        HullMesh& hull = isUpper ? upper : lower;
+        const std::size_t walls = (isUpper ? ws.upperShares : ws.lowerShares).back().triangle;
+        TrimArrays(3 * (walls + crossSection.size()), flags, hull);
+        if (crossSection.empty()) {
+            hull.submeshes.resize(submeshCount);
+        } else {
+            WriteCap(crossSection, capTarget, isUpper, flags, static_cast<std::uint32_t>(3 * walls), hull);
+        }
     }
     out.SetPresent(hasUpper, hasLower);
 }
@@ -666,20 +696,27 @@ SliceResult Slicer::Slice(const MeshView& mesh, const Plane& pl, const TextureRe
         return outcome;
     }
     const std::span<const glm::vec3> points(ws.points.data(), ws.pointCount);
-    const bool capped = options.cap == CapMode::Exact
-                            ? CapPolygons::Triangulate(points, pl.normal(), ws.cap, region, ws.capPolygons)
-                            : Triangulator::MonotoneChain(points, pl.normal(), ws.cap, region, ws.triangulator,
-                                                          options.tolerance);
-    const std::span<const Triangle> cap = capped ? std::span<const Triangle>(ws.cap) : std::span<const Triangle>();
+    auto triangulateCap = [&] {
+        return options.cap == CapMode::Exact
+                   ? CapPolygons::Triangulate(points, pl.normal(), ws.cap, region, ws.capPolygons)
+                   : Triangulator::MonotoneChain(points, pl.normal(), ws.cap, region, ws.triangulator,
+                                                 options.tolerance);
+    };
     // Only the first submesh decides which attributes the hulls carry: none when it is empty.
     const Flags flags{firstHasTriangles && mesh.HasUV(), firstHasTriangles && mesh.HasNormal(),
                       firstHasTriangles && mesh.HasTangent()};
     if (options.weld) {
+        const std::span<const Triangle> cap =
+            triangulateCap() ? std::span<const Triangle>(ws.cap) : std::span<const Triangle>();
         const bool upper = detail::WriteWeldedHull(mesh, ws, flags, cap, crossIndex, true, out.upperStorage());
         const bool lower = detail::WriteWeldedHull(mesh, ws, flags, cap, crossIndex, false, out.lowerStorage());
         out.SetPresent(upper, lower);
     } else {
-        WriteHulls(mesh, ws, flags, cap, crossIndex, threads, workers, out);
+        // The convex cap fans its hull's corners, at most all the points; the exact one ear-clips
+        // its loops, a triangle per edge and two per hole at most, edges being pairs of points.
+        const std::size_t n = points.size();
+        const std::size_t capBound = options.cap == CapMode::Exact ? n : (n >= 3 ? n - 2 : 0);
+        WriteHulls(mesh, ws, flags, capBound, triangulateCap, crossIndex, threads, workers, out);
     }
     return outcome;
 }
