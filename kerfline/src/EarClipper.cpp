@@ -211,10 +211,11 @@ void EarClip(std::span<const glm::dvec2> points, std::span<const std::uint32_t> 
     for (std::uint32_t s = 1; s <= strips; ++s) {
         stripStarts[s] += stripStarts[s - 1];
     }
-    std::vector<std::uint32_t>& stripItems = scratch.stripItems;
+    // Each with its place, so that the search reads one array.
+    std::vector<CapPolygons::Scratch::StripCorner>& stripItems = scratch.stripItems;
     stripItems.resize(candidates.size());
     for (const std::uint32_t n : candidates) {
-        stripItems[stripStarts[stripOf(ring.At(n).y)]++] = n;
+        stripItems[stripStarts[stripOf(ring.At(n).y)]++] = {ring.At(n), n};
     }
     for (std::uint32_t s = strips; s > 0; --s) {
         stripStarts[s] = stripStarts[s - 1];
@@ -234,12 +235,13 @@ void EarClip(std::span<const glm::dvec2> points, std::span<const std::uint32_t> 
         }
         for (std::uint32_t s = stripOf(minY), last = stripOf(maxY); s <= last; ++s) {
             const auto stripEnd = stripItems.begin() + stripStarts[s + 1];
-            auto it = std::lower_bound(stripItems.begin() + stripStarts[s], stripEnd, minX,
-                                       [&](std::uint32_t n, double x) { return ring.At(n).x < x; });
-            for (; it != stripEnd && ring.At(*it).x <= maxX; ++it) {
+            auto it = std::lower_bound(
+                stripItems.begin() + stripStarts[s], stripEnd, minX,
+                [](const CapPolygons::Scratch::StripCorner& corner, double x) { return corner.at.x < x; });
+            for (; it != stripEnd && it->at.x <= maxX; ++it) {
                 // The cheap tests first: most candidates lie outside the triangle.
-                const std::uint32_t n = *it;
-                const glm::dvec2 q = ring.At(n);
+                const std::uint32_t n = it->node;
+                const glm::dvec2 q = it->at;
                 if (q.y < minY || q.y > maxY || Orient(pa, pb, q) < 0.0 || Orient(pb, pc, q) < 0.0 ||
                     Orient(pc, pa, q) < 0.0) {
                     continue;
