@@ -145,6 +145,8 @@ int main(int argc, char** argv) {
         auto headless = std::make_unique<engine::HeadlessPlatform>();
         headless->SetScript(std::move(script));
         platform = std::move(headless);
+        // The same pixels as a window of that size, so a tap recorded in one lands alike in the other.
+        runtime.input().SetScreen(options.windowWidth, options.windowHeight);
     } else {
         engine::WindowOptions window;
         window.width = options.windowWidth;
@@ -165,7 +167,7 @@ int main(int argc, char** argv) {
         services.SetHaptics(engine::MakeSdlHaptics());
         services.SetLinkOpener(engine::MakeSdlLinkOpener());
         std::string notifierProblem;
-        std::unique_ptr<engine::DesktopNotifier> notifier = engine::MakeFreedesktopNotifier("", notifierProblem);
+        std::unique_ptr<engine::DesktopNotifier> notifier = engine::MakeSystemNotifier(notifierProblem);
         if (!notifier) engine::Log::Info("Notifications go to the log: {}", notifierProblem);
         services.SetNotifications(engine::MakeDesktopNotifications(std::move(notifier)));
         engine::TestAdNetworkOptions ads;

@@ -5,6 +5,12 @@ function(lather_warnings target)
     # GCC 12 raises a spurious -Wrestrict on "literal" + std::string at -O3.
     target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()
+  if(EMSCRIPTEN)
+    # clang 14 warns of its own coroutine header (the engine's compatibility header picks it on
+    # purpose) and of typeid on a dereferenced call, which GCC accepts.
+    target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine
+                                             -Wno-potentially-evaluated-expression)
+  endif()
 endfunction()
 
 # lather_add_gtest(NAME n SOURCES a.cpp b.cpp LIBS x y [LABELS l] [ENV K=V...])

@@ -33,6 +33,7 @@
 #include "game/economy/ButtonsUnlocker.h"
 #include "game/economy/ItemLockStatus_personal.h"
 #include "game/economy/KnifeButton.h"
+#include "game/economy/KnifeChoiceFeedback.h"
 #include "game/economy/RewardPanelController.h"
 #include "game/economy/SelectionButtonUnlock.h"
 #include "game/economy/ShopController.h"
@@ -134,6 +135,7 @@ void RegisterGameTypes() {
     r.Register<ShopController>("ShopController");
     r.Register<ShopManager>("ShopManager");
     r.Register<KnifeButton>("KnifeButton");
+    r.Register<KnifeChoiceFeedback>("KnifeChoiceFeedback");
 }
 
 void InstallGame(engine::Runtime& runtime) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# scripts/check-layering.sh [SOURCE_ROOT]: the engine's modules depend one way, and Kerfline's core
-# on nothing but itself, the standard library and GLM. Lists every include that breaks it; exit 1 if any.
+# scripts/check-layering.sh [SOURCE_ROOT]: the engine's modules depend one way, the engine on neither the
+# game nor Kerfline, and Kerfline's core on nothing but itself, the standard library and GLM. Lists
+# every include that breaks it; exit 1 if any.
 #
 # The engine's order, lowest first. A module includes its own headers and those of lower lines only;
 # modules on one line know nothing of each other. Files directly under engine/include/engine and
@@ -65,7 +66,17 @@ for dir in engine/include/engine engine/src; do
   done
 done
 
-# Kerfline's core: its own headers, the standard library, GLM.
+# The engine as a whole, its tests and benchmarks too, knows nothing of the game or of Kerfline.
+while IFS= read -r hit; do
+  file=${hit%%:*}
+  rest=${hit#*:}
+  line=${rest%%:*}
+  [[ "${rest#*:}" =~ [\"\<]([^\"\>]+)[\"\>] ]] || continue
+  report "$file:$line: the engine includes ${BASH_REMATCH[1]}, which belongs to the game or to Kerfline"
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<](game|kerfline)/' engine \
+           --include='*.h' --include='*.cpp' --include='*.hpp')
+
+# Kerfline's core: its own headers, the standard library, the compiler's SIMD intrinsics, GLM.
 for dir in kerfline/include kerfline/src; do
   [ -d "$dir" ] || continue
   while IFS= read -r hit; do
@@ -88,9 +99,11 @@ for dir in kerfline/include kerfline/src; do
         # Angle brackets: GLM, or a standard header (no folder, no extension).
         [[ "$included" == glm/* ]] && continue
         [[ "$included" != */* && "$included" != *.* ]] && continue
+        # The compiler's own SIMD intrinsics (emmintrin.h and its kin), used behind a feature test.
+        [[ "$included" =~ ^[a-z0-9]*intrin\.h$ ]] && continue
         ;;
     esac
-    report "$file:$line: Kerfline's core includes $included, which is outside Kerfline, the standard library and GLM"
+    report "$file:$line: Kerfline's core includes $included, which is outside Kerfline, the standard library, the compiler's intrinsics and GLM"
   done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' "$dir" --include='*.h' --include='*.cpp' --include='*.hpp')
 done
 
@@ -98,4 +111,4 @@ if [ "$problems" -gt 0 ]; then
   echo "check-layering: $problems include(s) against the order above" >&2
   exit 1
 fi
-echo "check-layering: the engine's modules and Kerfline's core include one way"
+echo "check-layering: the engine's modules, the engine and Kerfline's core include one way"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The one list of Debian packages Lather needs to build, test and run.
 # Installs only what is missing; silent when everything is already there.
+# scripts/deps.sh --web adds what the browser build needs (./play --web, ./test --web).
 set -euo pipefail
 
 packages=(
@@ -16,8 +17,13 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core libgl1-mesa-dri mesa-utils
   clang clang-format
-  dpkg-dev file binutils
+  dpkg-dev file binutils desktop-file-utils
 )
+if [ "${1:-}" = "--web" ]; then
+  # Emscripten and its node; tclsh makes SQLite's one-file source; headless Chromium and the
+  # websockets module that drives it for the browser test.
+  packages+=(emscripten tcl chromium python3-websockets)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

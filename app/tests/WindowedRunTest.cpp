@@ -1,4 +1,5 @@
 // The lather program itself with a window, on a private X server.
+#include "engine/content/ContentFolders.h"
 #include "engine/render/PngFile.h"
 #include "testkit/VirtualDisplay.h"
 
@@ -18,8 +19,12 @@ struct ProgramRun {
     std::string output;
 };
 
+std::string LatherExecutable() {
+    return (engine::ExecutablePath().parent_path() / LATHER_EXECUTABLE_FROM_TEST).lexically_normal().string();
+}
+
 ProgramRun Lather(const std::string& arguments, const std::string& environment = "") {
-    const std::string command = environment + " " + LATHER_EXECUTABLE + " " + arguments + " 2>&1";
+    const std::string command = environment + " " + LatherExecutable() + " " + arguments + " 2>&1";
     ProgramRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;

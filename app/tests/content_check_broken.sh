@@ -37,4 +37,10 @@ expect "scenes/Broken.json: Camera: Camera.fieldOfView: the number 1e+39 is beyo
 expect "scenes/Broken.json: Giant: transform.scale: expected a scale from -10000 to 10000 on each axis, got [1,-1e+30,1]"
 expect "meshes/notanumber.gltf: asset 'meshes/notanumber.gltf': POSITION of vertex 1 is (nan, 0, 0): positions must be finite"
 expect "meshes/leaky.gltf: asset 'meshes/leaky.gltf': the buffer or image URI '../../../../etc/passwd' leaves the mesh's folder"
+expect "scenes/Broken.json: Managers: SoundManager.lowPitchRange: expected a number above 0, got the number 0"
+expect "scenes/Broken.json: Managers: SoundManager.highPitchRange: expected a number above 0, got the number -1"
+expect "scenes/Broken.json: Managers: DailyRewards.nextRewardDelay: expected a number of hours from 0 to 8784, got the number 1e+300"
+expect "scenes/Broken.json: Managers: RewardsDatabase.rewards[0].amount: expected a whole number, 0 or more, got the number -50"
+expect "scenes/Broken.json: Managers: NotificationController.hours: expected a whole number, 0 or more, got the number -24"
+expect "scenes/Broken.json: Managers: NotificationController.minutes: expected a whole number, 0 or more, got the number -1"
 exit $fail

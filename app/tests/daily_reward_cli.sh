@@ -13,12 +13,12 @@ rm -rf "$dir" "$dir.tap"
 mkdir -p "$(dirname "$dir")"
 
 fail() { echo "daily_reward_cli: $*" >&2; exit 1; }
-menu() { "$lather" --headless --frames 460 --data-dir "$dir" --log-level debug "$@" 2>&1; }
+menu() { "$lather" --headless --window 1080x1920 --frames 460 --data-dir "$dir" --log-level debug "$@" 2>&1; }
 stored() { "$lather" store dump --data-dir "$dir" | awk -F '\t' -v key="$1" '$1 == key { print $3 }'; }
 # en_US short date and time with seconds, a narrow no-break space before AM/PM.
 stamp() { date -d "$1" "+%-m/%-d/%y, %-I:%M:%S$(printf '\342\200\257')%p"; }
 
-# 1. The headless screen is 1080x1920 at the canvas's own scale: day 1 sits at (308, 1260).
+# 1. A 1080x1920 headless screen is at the canvas's own scale: day 1 sits at (308, 1260).
 printf '{"frame": 300, "down": [308, 1260]}\n{"frame": 302, "up": [308, 1260]}\n' > "$dir.tap"
 out=$(menu --input "$dir.tap")
 echo "$out"

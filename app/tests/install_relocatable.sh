@@ -12,6 +12,7 @@ for f in bin/lather share/lather/content/build.json share/lather/generated share
   [ -e "$work/a/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 [ -e "$work/a/share/lather/generated/.contentgen.stamp" ] && { echo "the generator's stamp was installed"; exit 1; }
+desktop-file-validate "$work/a/share/applications/lather.desktop"
 mv "$work/a" "$work/b"
 game="$work/b/bin/lather"
 "$game" --version | grep -qE '^lather [0-9]+\.[0-9]+\.[0-9]+$' || { echo "--version: $("$game" --version)"; exit 1; }

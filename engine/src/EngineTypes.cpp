@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/TweenAnimation.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/content/ScenePreloading.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/mesh/MeshFilter.h"
@@ -49,6 +50,7 @@ void RegisterEngineTypes() {
     r.Register<Rigidbody>("Rigidbody");
     r.Register<BoxCollider>("BoxCollider");
     r.Register<MeshCollider>("MeshCollider");
+    r.Register<ScenePreloading>("ScenePreloading");
 }
 
 }  // namespace engine

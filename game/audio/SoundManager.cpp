@@ -77,13 +77,8 @@ void SoundManager::PlaySingleAtEndAndStop(const engine::AudioClipPtr& clip) {
     efx->Play();
 }
 
-void SoundManager::PlayMusicInDrag(const engine::AudioClipPtr& clip) {
-    engine::AudioSource* efx = Channel(efxSource, "efxSource");
-    if (!efx || efx->isPlaying()) return;
-    efx->volume = 1;
-    efx->clip = clip;
-    efx->Play();
-}
+// A drag's sound follows the same rule as a sound at the end: it waits for the effects channel.
+void SoundManager::PlayMusicInDrag(const engine::AudioClipPtr& clip) { PlaySingleAtEnd(clip); }
 
 void SoundManager::StopPlaySingle() { StopLooping(Channel(efxSource, "efxSource")); }
 
@@ -225,8 +220,9 @@ void SoundManager::Describe(engine::TypeInfo<SoundManager>& type) {
         .field("SelectionSound", &SoundManager::SelectionSound)
         .field("UnlockSound", &SoundManager::UnlockSound)
         .field("CoinSound", &SoundManager::CoinSound)
-        .field("lowPitchRange", &SoundManager::lowPitchRange)
-        .field("highPitchRange", &SoundManager::highPitchRange)
+        // The sound library refuses a pitch of 0 or less.
+        .field("lowPitchRange", &SoundManager::lowPitchRange, engine::Positive())
+        .field("highPitchRange", &SoundManager::highPitchRange, engine::Positive())
         .method("PlaySingle", &SoundManager::PlaySingleNamed)
         .method("PlaySeparate", &SoundManager::PlaySeparateNamed)
         .method("StopPlaySingle", &SoundManager::StopPlaySingle)

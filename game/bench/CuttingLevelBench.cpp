@@ -8,6 +8,7 @@
 #include "game/cutting/AutoplayBot.h"
 #include "game/cutting/BonusLevelController.h"
 #include "game/cutting/GameManager.h"
+#include "testkit/Content.h"
 #include "testkit/Harness.h"
 
 #include <benchmark/benchmark.h>
@@ -29,7 +30,7 @@ std::vector<double> PlayLargestBonusLevel(std::uint64_t seed) {
     testkit::Harness h;
     engine::Log::SetLevel(engine::LogLevel::Off);
     engine::ContentLibrary& content = h.runtime().Service<engine::ContentLibrary>();
-    content.Configure(LATHER_BENCH_CONTENT_DIR, {LATHER_BENCH_GENERATED_DIR});
+    content.Configure(testkit::ShippedContentDir(), {testkit::GeneratedAssetsDir()});
     if (!content.Install(h.runtime())) return {};
     engine::RenderSystem::Of(h.runtime());
     engine::GameObject* bot = h.runtime().CreateObject("AutoplayBot");

@@ -1,5 +1,12 @@
 // Frame work as a player meets it, headless: autoplayed cutting levels for several seeds, and each
 // scene entry once the main menu's loading bar has run. Each benchmark reports p50, p99 and worst.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/FrameTimes.h"
 #include "engine/core/Random.h"
@@ -9,14 +16,8 @@
 #include "game/GameSetup.h"
 #include "game/cutting/AutoplayBot.h"
 #include "game/cutting/GameManager.h"
+#include "testkit/Content.h"
 #include "testkit/Harness.h"
-
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -24,8 +25,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kSeeds = 10;
 constexpr int kMostLevelFrames = 6000;
-constexpr float kMenuSeconds = 3.5f;  // the loading bar fills in 3 s
-constexpr int kFramesPerEntry = 3;    // the load, the first Start calls and the first update
+constexpr float kMenuSeconds = 3.5f;   // the loading bar fills in 3 s
+constexpr int kFramesPerEntry = 3;     // the load, the first Start calls and the first update
+constexpr int kFramesAfterEntry = 60;  // the scene's first second
 
 // A fresh game on the shipped content, as the lather program makes it.
 struct Game {
@@ -40,7 +42,7 @@ struct Game {
         engine::Log::SetLevel(engine::LogLevel::Off);
         lather::InstallGame(h.runtime());
         engine::ContentLibrary& content = h.runtime().Service<engine::ContentLibrary>();
-        content.Configure(LATHER_BENCH_CONTENT_DIR, {LATHER_BENCH_GENERATED_DIR});
+        content.Configure(testkit::ShippedContentDir(), {testkit::GeneratedAssetsDir()});
         ready = content.Install(h.runtime());
         engine::RenderSystem::Of(h.runtime());
         engine::Random::Seed(seed);
@@ -90,9 +92,13 @@ void BM_AutoplayedCuttingLevels(benchmark::State& state) {
             bot->AddComponent<lather::AutoplayBot>();
             game.Enter("SoapCutting");
             engine::FrameTimes level;
-            for (int i = 0; i < kMostLevelFrames && !engine::Prefs().HasKey("thisSession"); ++i) level.Add(game.TimedStep());
+            for (int i = 0; i < kMostLevelFrames && !engine::Prefs().HasKey("thisSession"); ++i)
+                level.Add(game.TimedStep());
             if (!engine::Prefs().HasKey("thisSession")) ++unfinished;
             worstPerSeed.push_back(level.Worst());
+            const std::string name = "seed" + std::to_string(seed);
+            state.counters[name + "_p99_ms"] = level.Quantile(0.99);
+            state.counters[name + "_worst_ms"] = level.Worst();
             all.Append(level);
         }
     }
@@ -104,9 +110,11 @@ void BM_AutoplayedCuttingLevels(benchmark::State& state) {
 BENCHMARK(BM_AutoplayedCuttingLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The start-up scene and the main menu, then every other scene of the build list in turn, twice:
-// the first entry and a return. Counters: the entry frames after the menu, and the menu's own.
+// the first entry and a return. Counters: the entry frames after the menu, the start-up scene's load,
+// its splash frames and the menu's entry, and the rest of each scene's first second.
 void BM_SceneEntries(benchmark::State& state) {
     engine::FrameTimes afterMenu;
+    engine::FrameTimes settling;
     double menuEntry = 0;
     for (auto _ : state) {
         Game game(1);
@@ -117,13 +125,22 @@ void BM_SceneEntries(benchmark::State& state) {
         const std::vector<std::string> scenes = game.h.runtime().BuildList();
         const auto start = Clock::now();
         game.h.runtime().LoadSceneNow("Startup");
-        menuEntry = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const double startup = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         // The start-up scene moves on to the main menu by itself; then the menu's loading bar runs.
-        for (int i = 0; i < kMostLevelFrames && game.h.runtime().ActiveScene().name != "MainMenu"; ++i)
-            menuEntry = std::max(menuEntry, game.TimedStep());
+        double splash = 0;
+        for (int i = 0; i < kMostLevelFrames && game.h.runtime().ActiveScene().name != "MainMenu"; ++i) {
+            const double frame = game.TimedStep();
+            if (game.h.runtime().ActiveScene().name == "MainMenu")
+                menuEntry = frame;
+            else
+                splash = std::max(splash, frame);
+        }
         for (int i = 0; i < kFramesPerEntry; ++i) menuEntry = std::max(menuEntry, game.TimedStep());
+        state.counters["startup_ms"] = startup;
+        state.counters["splash_worst_ms"] = splash;
         engine::FrameTimes loadingBar;
-        for (int i = 0; i < static_cast<int>(kMenuSeconds / game.h.step()); ++i) loadingBar.Add(game.TimedStep());
+        for (int i = 0; i < static_cast<int>(kMenuSeconds / game.h.step()); ++i)
+            loadingBar.Add(game.TimedStep());
         state.counters["loading_bar_worst_ms"] = loadingBar.Worst();
         state.counters["loading_bar_p50_ms"] = loadingBar.Quantile(0.5);
         for (int round = 0; round < 2; ++round) {
@@ -132,12 +149,15 @@ void BM_SceneEntries(benchmark::State& state) {
                 const double worst = game.Enter(scene);
                 afterMenu.Add(worst);
                 state.counters[(round == 0 ? "first_" : "again_") + scene + "_ms"] = worst;
-                game.h.Step(30);
+                // What a scene starts in its first second (spawns, first cuts) is play, not the entry.
+                for (int i = kFramesPerEntry; i < kFramesAfterEntry; ++i) settling.Add(game.TimedStep());
             }
         }
     }
     Report(state, afterMenu);
-    state.counters["startup_and_menu_ms"] = menuEntry;
+    state.counters["menu_entry_ms"] = menuEntry;
+    state.counters["first_second_p99_ms"] = settling.Quantile(0.99);
+    state.counters["first_second_worst_ms"] = settling.Worst();
 }
 BENCHMARK(BM_SceneEntries)->Iterations(1)->Unit(benchmark::kMillisecond);
 

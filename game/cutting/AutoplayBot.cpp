@@ -46,6 +46,7 @@ void AutoplayBot::Update() {
         script_.pop_front();
         return;
     }
+    if (TapPendingButton()) return;
     if (waitFrames_ > 0) {
         --waitFrames_;
         return;
@@ -111,13 +112,28 @@ bool AutoplayBot::PressIfShown(const char* objectName) {
 bool AutoplayBot::PressFinishPanelControl() { return PressIfShown("NoThanks") || PressIfShown("NextButton"); }
 
 void AutoplayBot::Press(engine::GameObject& button) {
+    if (!button.GetComponent<engine::RectTransform>()) return;
+    pendingButton_ = &button;
+    reactionLeft_ = std::max(1, reactionFrames);
+}
+
+bool AutoplayBot::TapPendingButton() {
+    if (!pendingButton_) return false;
+    if (--reactionLeft_ > 0) return true;
+    engine::GameObject& button = *pendingButton_;
+    pendingButton_ = {};
+    // Gone or hidden since it was aimed at: think again.
     auto* rect = button.GetComponent<engine::RectTransform>();
-    if (!rect) return;
+    if (!button.activeInHierarchy() || !rect) return false;
     engine::Vector2 centre{0};
     for (const engine::Vector2& corner : rect->ScreenCorners()) centre += corner * 0.25f;
     script_.push_back({engine::PointerEvent::Type::Down, centre});
     script_.push_back({engine::PointerEvent::Type::Up, centre});
     ++presses_;
+    // The down goes out this frame, like any scripted change.
+    engine::Runtime::Current().input().Queue(script_.front());
+    script_.pop_front();
+    return true;
 }
 
 namespace {

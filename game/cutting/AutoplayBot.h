@@ -26,6 +26,9 @@ public:
     // Peeling: frames of one downward drag, and pixels the finger moves down each frame.
     int peelDragFrames = 50;
     float peelDragStep = 9.0f;
+    // Frames a player takes to see a button before tapping it (at least one: the layout has to
+    // place a newly shown panel before its buttons can be aimed at).
+    int reactionFrames = 12;
 
     void Update() override;
 
@@ -39,7 +42,8 @@ public:
             .field("sweepStep", &AutoplayBot::sweepStep)
             .field("pauseFrames", &AutoplayBot::pauseFrames)
             .field("peelDragFrames", &AutoplayBot::peelDragFrames)
-            .field("peelDragStep", &AutoplayBot::peelDragStep);
+            .field("peelDragStep", &AutoplayBot::peelDragStep)
+            .field("reactionFrames", &AutoplayBot::reactionFrames);
     }
 
 private:
@@ -53,7 +57,9 @@ private:
     void Stroke(const engine::Vector2& step, int frames);
     // The finish panel's control that moves on without an advert ("No thanks", else "Next").
     bool PressFinishPanelControl();
+    // Sees `button` now and taps it `reactionFrames` later, where the layout has placed it by then.
     void Press(engine::GameObject& button);
+    bool TapPendingButton();
     bool PlanSweep();
     // Takes the reward of an open daily calendar, which covers the screen until it is taken.
     bool CollectDailyReward();
@@ -61,6 +67,8 @@ private:
     bool PlanPeelDrag();
 
     std::deque<engine::PointerEvent> script_;
+    engine::Ref<engine::GameObject> pendingButton_;
+    int reactionLeft_ = 0;
     int waitFrames_ = 0;
     float finishShownFor_ = 0;
     int lane_ = 0;

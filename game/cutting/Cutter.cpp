@@ -1,5 +1,7 @@
 #include "game/cutting/Cutter.h"
 
+#include "engine/render/Light.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -44,6 +46,8 @@ void Cutter::Start() {
         return;
     }
     initialBounds = renderer->bounds();
+    // The block stands on the ground its contact shadows fall on.
+    if (engine::Light* sun = engine::FindObjectOfType<engine::Light>()) sun->shadowGround = initialBounds.min().y;
 
     xSlicingPlanes.clear();
     ySlicingPlanes.clear();

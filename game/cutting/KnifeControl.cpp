@@ -128,6 +128,7 @@ void KnifeControl::KnockLoose(engine::Rigidbody& body) {
     }
     body.isKinematic = false;
     body.velocity = kKnockVelocity;
+    engine::Log::Debug("Cell '{}' knocked loose", body.gameObject().name());
 }
 
 void KnifeControl::PayBonusCoin(const engine::Vector3& at) {

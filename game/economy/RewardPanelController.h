@@ -38,8 +38,6 @@ public:
     void DoubleCoins(const std::string& status);
     void FreeCoinsShop(const std::string& status);
 
-    bool coinsDoubled() const { return coinsDoubled_; }
-
     static void Describe(engine::TypeInfo<RewardPanelController>& type);
 
 private:

@@ -56,8 +56,6 @@ public:
     void OnUnlockItemUpdateValue();
     void OnUnlockItemCompletedLoading();
 
-    int activeItem() const { return ActiveItemIndex; }
-
     static void Describe(engine::TypeInfo<UnlockPanel>& type);
 
 private:

@@ -19,8 +19,6 @@ public:
     void Start() override;
     void Update() override;
 
-    bool waitsForPour() const { return ReachedSecond; }
-
     static void Describe(engine::TypeInfo<SeedJugController>& type);
 
 private:

@@ -13,8 +13,6 @@ public:
     void Start() override;
     void Update() override;
 
-    bool waitsForCapSwipe() const { return cameraReached; }
-
     static void Describe(engine::TypeInfo<SeedMoveIntoMold>& type) { (void)type; }
 
 private:

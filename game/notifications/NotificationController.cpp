@@ -41,8 +41,8 @@ void NotificationController::Describe(engine::TypeInfo<NotificationController>& 
         .field("gameTitle", &GameInfo::gameTitle)
         .field("gameInformation", &GameInfo::gameInformation);
     type.field("gameInfo", &NotificationController::gameInfo)
-        .field("hours", &NotificationController::hours)
-        .field("minutes", &NotificationController::minutes);
+        .field("hours", &NotificationController::hours, engine::NotNegative())
+        .field("minutes", &NotificationController::minutes, engine::NotNegative());
 }
 
 }  // namespace lather

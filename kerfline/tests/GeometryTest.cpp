@@ -82,6 +82,15 @@ TEST(Intersector, SegmentCrossing) {
     EXPECT_FALSE(Intersector::Intersect(ground, {0, 0, 0}, {5, 0, 0}, q));
 }
 
+// A 1-2-2 segment: its squared length is exactly 9 with no root taken, its length 3, either way round.
+TEST(Line, LengthAndSquaredLength) {
+    const Line line({1, -1, 2}, {2, 1, 4});
+    EXPECT_EQ(line.distSq(), 9.0f);
+    EXPECT_FLOAT_EQ(line.dist(), 3.0f);
+    EXPECT_EQ(Line(line.positionB(), line.positionA()).distSq(), 9.0f);
+    EXPECT_EQ(Line({5, 5, 5}, {5, 5, 5}).distSq(), 0.0f);
+}
+
 TEST(Intersector, TriArea2DIsTwiceTheSignedArea) {
     EXPECT_FLOAT_EQ(Intersector::TriArea2D(0, 0, 1, 0, 0, 1), 1.0f);
     EXPECT_FLOAT_EQ(Intersector::TriArea2D(0, 0, 0, 1, 1, 0), -1.0f);

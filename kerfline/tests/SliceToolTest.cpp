@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
 #include "SectionArea.h"
 #include "TestMeshes.h"
 
@@ -24,8 +26,13 @@ struct ToolRun {
     std::string out;
 };
 
+// The tool is named relative to this test program, so no build folder is compiled in.
+std::string ToolPath() {
+    return (fs::read_symlink("/proc/self/exe").parent_path() / KERFLINE_SLICE_TOOL).lexically_normal().string();
+}
+
 ToolRun Tool(const std::string& arguments) {
-    const std::string command = std::string(KERFLINE_SLICE_TOOL) + " " + arguments + " 2>/dev/null";
+    const std::string command = ToolPath() + " " + arguments + " 2>/dev/null";
     ToolRun run;
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
@@ -50,17 +57,13 @@ std::string Field(const std::string& json, const std::string& key, const std::st
 
 class SliceTool : public ::testing::Test {
 protected:
-    // A folder of its own for each test: CTest runs the cases as parallel processes.
-    SliceTool() : dir(fs::path(::testing::TempDir()) / ("kerfline_slice_tool_" + CaseName())) {
+    // A folder of this process's own: CTest runs each case as its own process, side by side.
+    SliceTool() : dir(fs::path(::testing::TempDir()) / ("kerfline_slice_tool_" + std::to_string(getpid()))) {
         fs::create_directories(dir);
     }
-
-    static std::string CaseName() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        return name;
+    ~SliceTool() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
     }
 
     std::string Path(const std::string& name) const { return (dir / name).string(); }

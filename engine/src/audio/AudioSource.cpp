@@ -89,8 +89,9 @@ void AudioSource::AdvanceClock(double seconds) {
 void AudioSource::Describe(TypeInfo<AudioSource>& t) {
     t.field("clip", &AudioSource::clip)
         .field("loop", &AudioSource::loop)
-        .field("volume", &AudioSource::volume)
-        .field("pitch", &AudioSource::pitch)
+        .field("volume", &AudioSource::volume, NotNegativeNumber())
+        // The sound library refuses a pitch of 0 or less.
+        .field("pitch", &AudioSource::pitch, Positive())
         .field("mute", &AudioSource::mute)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("outputAudioMixerGroup", &AudioSource::outputAudioMixerGroup)

@@ -421,7 +421,10 @@ void ContentFileBuilder::ReadComponentFields(const nlohmann::json& json, const C
             }
         } else if (Read(field->type, value, address) && field->check) {
             const std::string requirement = field->check(address);
-            if (!requirement.empty()) Problem("expected " + requirement + ", got " + ValueReaders::DescribeJson(value));
+            // A vector says which of its axes is wrong by showing them all.
+            const bool vector = value.is_array() && value.size() <= 4;
+            if (!requirement.empty())
+                Problem("expected " + requirement + ", got " + (vector ? value.dump() : ValueReaders::DescribeJson(value)));
         }
         PopField();
     }

@@ -8,6 +8,7 @@
 #include "engine/content/ValueReaders.h"
 #include "engine/core/Binding.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -153,6 +154,10 @@ void RegisterContentValueTypes() {
                                              {"Vertical", Image::FillMethod::Vertical},
                                              {"Radial360", Image::FillMethod::Radial360}},
                                             "fill method");
+    readers.RegisterEnum<ScreenMatchMode>({{"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight},
+                                           {"Expand", ScreenMatchMode::Expand},
+                                           {"Shrink", ScreenMatchMode::Shrink}},
+                                          "screen match mode");
     readers.RegisterEnum<TextAnchor>({{"UpperLeft", TextAnchor::UpperLeft},
                                       {"UpperCenter", TextAnchor::UpperCenter},
                                       {"UpperRight", TextAnchor::UpperRight},

@@ -1,5 +1,7 @@
 #include "engine/content/AssetDatabase.h"
 
+#include "content/GltfDataUris.h"
+
 #include <tiny_gltf.h>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -23,6 +25,13 @@ bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int
 struct MeshFolder {
     std::string prefix;   // the folder as tinygltf joins it to a URI, with its '/'
     std::string refused;  // the first URI refused
+    const std::map<std::string, std::vector<unsigned char>>* embedded = nullptr;  // decoded data URIs
+
+    const std::vector<unsigned char>* Embedded(const std::string& path) const {
+        if (!embedded) return nullptr;
+        const auto it = embedded->find(path);
+        return it == embedded->end() ? nullptr : &it->second;
+    }
 };
 
 bool InsideFolder(const std::string& path, MeshFolder& folder) {
@@ -36,10 +45,15 @@ bool InsideFolder(const std::string& path, MeshFolder& folder) {
 }
 
 bool FileInFolderExists(const std::string& path, void* folder) {
+    if (static_cast<MeshFolder*>(folder)->Embedded(path)) return true;
     return InsideFolder(path, *static_cast<MeshFolder*>(folder)) && tinygltf::FileExists(path, nullptr);
 }
 
 bool ReadFileInFolder(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* folder) {
+    if (const std::vector<unsigned char>* bytes = static_cast<MeshFolder*>(folder)->Embedded(path)) {
+        *out = *bytes;
+        return true;
+    }
     if (InsideFolder(path, *static_cast<MeshFolder*>(folder))) return tinygltf::ReadWholeFile(out, err, path, nullptr);
     if (err) *err = "outside the mesh's folder";
     return false;
@@ -391,6 +405,29 @@ bool BakePlacement(Mesh& mesh, const glm::dmat4& placement, std::string& error) 
     return true;
 }
 
+// Where the nodes put the mesh, and where its blend shapes move it, must be usable too: a far
+// translation, a huge scale or a broken morph target breaks the physics as surely as a bad vertex.
+bool CheckPlacedPositions(const Mesh& mesh, std::string& error) {
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const Vector3& v = mesh.vertices[i];
+        if (!UsablePosition(v)) {
+            error = fmt::format("its nodes place vertex {} at ({}, {}, {}): positions must be finite and within {} of the origin",
+                                i, v.x, v.y, v.z, kFarthestPosition);
+            return false;
+        }
+        for (const BlendShape& shape : mesh.blendShapes) {
+            if (i >= shape.deltaPositions.size()) break;
+            const Vector3 moved = v + shape.deltaPositions[i];
+            if (!UsablePosition(moved)) {
+                error = fmt::format("the blend shape '{}' moves vertex {} to ({}, {}, {}): positions must be finite and within {} of the origin",
+                                    shape.name, i, moved.x, moved.y, moved.z, kFarthestPosition);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 MeshPtr LoadGltfMesh(const std::filesystem::path& file, const std::string& meshName, std::string& error) {
@@ -402,8 +439,25 @@ MeshPtr LoadGltfMesh(const std::filesystem::path& file, const std::string& meshN
     tinygltf::Model model;
     std::string err, warn;
     const bool binary = file.extension() == ".glb";
-    const bool ok = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, file.string())
-                           : loader.LoadASCIIFromFile(&model, &err, &warn, file.string());
+    bool ok = false;
+    std::vector<unsigned char> bytes;
+    GltfDataUris decoded;
+    if (!binary && tinygltf::ReadWholeFile(&bytes, &err, file.string(), nullptr))
+        decoded = TakeOutDataUris(std::string(bytes.begin(), bytes.end()), folder.prefix);
+    if (!decoded.files.empty()) {
+        folder.embedded = &decoded.files;
+        ok = loader.LoadASCIIFromString(&model, &err, &warn, decoded.text.data(),
+                                        static_cast<unsigned int>(decoded.text.size()), folderName);
+        folder.embedded = nullptr;
+    }
+    // A file the quick way cannot take goes the parser's own way, which also words its errors.
+    if (!ok) {
+        model = {};
+        err.clear();
+        warn.clear();
+        ok = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, file.string())
+                    : loader.LoadASCIIFromFile(&model, &err, &warn, file.string());
+    }
     if (!folder.refused.empty()) {
         error = "the buffer or image URI '" + folder.refused +
                 "' leaves the mesh's folder (use a data: URI or a relative path inside the folder)";
@@ -508,6 +562,7 @@ MeshPtr LoadGltfMesh(const std::filesystem::path& file, const std::string& meshN
     glm::dmat4 placement;
     if (!MeshPlacement(model, static_cast<int>(which), placement, error)) return nullptr;
     if (placement != glm::dmat4(1.0) && !BakePlacement(*mesh, placement, error)) return nullptr;
+    if (!CheckPlacedPositions(*mesh, error)) return nullptr;
     if (!anyNormals && !mesh->subMeshes.empty()) mesh->RecalculateNormals();
     mesh->RecalculateBounds();
     std::string why;

@@ -42,7 +42,6 @@ void Log::Write(LogLevel level, std::string_view text) {
 }
 
 void Log::SetLevel(LogLevel level) { gLevel = level; }
-LogLevel Log::GetLevel() { return gLevel; }
 
 bool Log::ParseLevel(std::string_view text, LogLevel& out) {
     if (text == "debug") out = LogLevel::Debug;

@@ -115,6 +115,12 @@ float Input::GetAxis(const std::string& axis) {
     return 0;
 }
 
+void Input::SetScreen(int width, int height) {
+    screenWidth = width;
+    screenHeight = height;
+    safeArea = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+}
+
 int Screen::width() { return Current().screenWidth; }
 int Screen::height() { return Current().screenHeight; }
 Rect Screen::safeArea() { return Current().safeArea; }

@@ -60,19 +60,6 @@ Matrix4x4 TRS(const Vector3& position, const Quaternion& rotation, const Vector3
 float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 float Lerp(float a, float b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float MoveTowards(float current, float target, float maxDelta) {
-    if (std::abs(target - current) <= maxDelta) return target;
-    return current + (target > current ? maxDelta : -maxDelta);
-}
-bool Approximately(float a, float b) {
-    return std::abs(b - a) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)), 1e-6f);
-}
-float WrapAngle(float degrees) {
-    float d = std::fmod(degrees, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    if (d <= -180.0f) d += 360.0f;
-    return d;
-}
 
 void Bounds::Encapsulate(const Vector3& point) { SetMinMax(glm::min(min(), point), glm::max(max(), point)); }
 void Bounds::Encapsulate(const Bounds& other) {

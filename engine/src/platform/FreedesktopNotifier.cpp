@@ -218,4 +218,6 @@ std::unique_ptr<DesktopNotifier> MakeFreedesktopNotifier(const std::string& addr
     return std::make_unique<FreedesktopNotifier>(connection);
 }
 
+std::unique_ptr<DesktopNotifier> MakeSystemNotifier(std::string& why) { return MakeFreedesktopNotifier("", why); }
+
 }  // namespace engine

@@ -8,8 +8,59 @@
 
 #include <chrono>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserPage.h"
+
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// A browser draws a page only between calls into it: each frame is one call from the page's
+// animation timer, and the loop's state outlives main().
+struct BrowserLoop {
+    Runtime* runtime = nullptr;
+    Platform* platform = nullptr;
+    LoopOptions options;
+    std::int64_t frames = 0;
+    FrameTimes work;
+};
+
+void Stop(BrowserLoop& loop) {
+    emscripten_cancel_main_loop();
+    if (!loop.options.screenshotPath.empty()) loop.platform->SaveScreenshot(loop.options.screenshotPath);
+    Log::Debug("Frame work over {}", loop.work.Summary());
+}
+
+void BrowserFrame(void* state) {
+    BrowserLoop& loop = *static_cast<BrowserLoop*>(state);
+    if (loop.options.maxFrames >= 0 && loop.frames >= loop.options.maxFrames) return Stop(loop);
+    if (!loop.platform->PumpEvents(*loop.runtime, loop.runtime->input())) return Stop(loop);
+    const float deltaTime = loop.platform->NextDeltaTime();
+    const auto start = std::chrono::steady_clock::now();
+    loop.runtime->Frame(deltaTime);
+    loop.work.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    loop.platform->Present();
+    BrowserFrameShown();
+    ++loop.frames;
+}
+
+}  // namespace
+
+int RunGameLoop(Runtime& runtime, Platform& platform, const LoopOptions& options) {
+    static BrowserLoop loop;
+    loop.runtime = &runtime;
+    loop.platform = &platform;
+    loop.options = options;
+    StartBrowserPage();
+    // Never returns: main()'s objects stay alive while the page runs the frames.
+    emscripten_set_main_loop_arg(BrowserFrame, &loop, 0, 1);
+    return 0;
+}
+#else
 int RunGameLoop(Runtime& runtime, Platform& platform, const LoopOptions& options) {
     std::int64_t frames = 0;
     // The game's own work each frame, without the wait for the screen.
@@ -27,5 +78,6 @@ int RunGameLoop(Runtime& runtime, Platform& platform, const LoopOptions& options
     Log::Debug("Frame work over {}", work.Summary());
     return 0;
 }
+#endif
 
 }  // namespace engine

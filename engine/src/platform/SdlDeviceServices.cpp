@@ -3,6 +3,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -26,6 +30,11 @@ public:
     void Pulse() override {
         // Medium strength, about as long as a phone's "medium impact".
         if (device_) SDL_HapticRumblePlay(device_, 0.5f, 40);
+#ifdef __EMSCRIPTEN__
+        // SDL has no haptics in a browser; the page's vibration does it where the browser has one
+        // (links need nothing: SDL_OpenURL opens a new tab there).
+        else emscripten_vibrate(40);
+#endif
     }
 
 private:

@@ -18,7 +18,6 @@ bool Reached(double elapsed, double delay) {
 }  // namespace
 
 void SetAdOverlayMaker(AdOverlayMaker maker) { OverlayMaker() = std::move(maker); }
-const AdOverlayMaker& GetAdOverlayMaker() { return OverlayMaker(); }
 
 TestAdNetwork::TestAdNetwork(TestAdNetworkOptions options) : options_(std::move(options)) {}
 

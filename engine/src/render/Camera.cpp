@@ -41,14 +41,25 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
     return glm::scale(Matrix4x4(1), Vector3(1, 1, -1)) * glm::inverse(cameraToWorld);
 }
 
+float Camera::FieldOfViewFor(float aspectRatio) const {
+    if (minAspect <= 0 || aspectRatio <= 0 || aspectRatio >= minAspect) return fieldOfView;
+    const float halfWidth = std::tan(fieldOfView * 0.5f * kDeg2Rad) * minAspect;
+    return std::min(2.0f * std::atan(halfWidth / aspectRatio) / kDeg2Rad, 170.0f);
+}
+
+float Camera::OrthographicSizeFor(float aspectRatio) const {
+    if (minAspect <= 0 || aspectRatio <= 0 || aspectRatio >= minAspect) return orthographicSize;
+    return orthographicSize * minAspect / aspectRatio;
+}
+
 Matrix4x4 Camera::projectionMatrix(float aspectRatio) const {
     const float nearPlane = std::max(nearClipPlane, 1e-4f);
     const float farPlane = std::max(farClipPlane, nearPlane + 1e-3f);
     if (orthographic) {
-        const float h = orthographicSize;
+        const float h = OrthographicSizeFor(aspectRatio);
         return glm::ortho(-h * aspectRatio, h * aspectRatio, -h, h, nearPlane, farPlane);
     }
-    return glm::perspective(fieldOfView * kDeg2Rad, aspectRatio, nearPlane, farPlane);
+    return glm::perspective(FieldOfViewFor(aspectRatio) * kDeg2Rad, aspectRatio, nearPlane, farPlane);
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
@@ -63,8 +74,8 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
     const float ndcX = screen.x / static_cast<float>(std::max(pixelWidth(), 1)) * 2.0f - 1.0f;
     const float ndcY = screen.y / static_cast<float>(std::max(pixelHeight(), 1)) * 2.0f - 1.0f;
-    float halfHeight = orthographicSize;
-    if (!orthographic) halfHeight = screen.z * std::tan(fieldOfView * 0.5f * kDeg2Rad);
+    float halfHeight = OrthographicSizeFor(aspect());
+    if (!orthographic) halfHeight = screen.z * std::tan(FieldOfViewFor(aspect()) * 0.5f * kDeg2Rad);
     const Transform& t = transform();
     return t.position() + t.right() * (ndcX * halfHeight * aspect()) + t.up() * (ndcY * halfHeight) +
            t.forward() * screen.z;

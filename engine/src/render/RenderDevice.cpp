@@ -55,29 +55,53 @@ uniform sampler2D uMainTex;
 uniform vec4 uColor;
 uniform float uLit;
 uniform float uGlossiness;
+uniform float uWrap;
+uniform float uToneMapped;
+uniform float uExposure;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 out vec4 fragColor;
+// Linear up to the knee, then a soft shoulder that approaches (never reaches) the ceiling, so
+// bright faces keep their texture instead of burning out to white.
+vec3 Shoulder(vec3 x) {
+    const float knee = 0.72;
+    const float ceiling = 0.965;
+    vec3 over = max(x - knee, 0.0);
+    return min(x, vec3(knee)) + (ceiling - knee) * (1.0 - exp(-over / (ceiling - knee)));
+}
 void main() {
     vec4 albedo = texture(uMainTex, vUv) * uColor * vColor;
     vec3 light = vec3(1.0);
     vec3 highlight = vec3(0.0);
     if (uLit > 0.5) {
         float len = length(vNormal);
-        // A mesh without normals is lit as if it faced the light.
-        float facing = len > 1e-4 ? max(dot(vNormal / len, -uLightDirection), 0.0) : 1.0;
-        light = uAmbient + uLightColor * facing;
+        vec3 n = len > 1e-4 ? vNormal / len : -uLightDirection;
+        vec3 toEye = normalize(uCameraPosition - vWorldPosition);
+        // Wrapped diffuse: light bleeds a little past the terminator, as through soap or wax.
+        float facing = max((dot(n, -uLightDirection) + uWrap) / (1.0 + uWrap), 0.0);
+        vec3 ambient = uAmbient;
+        if (uToneMapped > 0.5) {
+            // Sky above, a darker bounce below.
+            ambient *= mix(0.72, 1.12, n.y * 0.5 + 0.5);
+        }
+        light = ambient + uLightColor * facing;
         if (uGlossiness > 0.0 && len > 1e-4 && facing > 0.0) {
             // Blinn-Phong: the smoother the surface, the smaller and brighter its highlight.
-            vec3 toEye = normalize(uCameraPosition - vWorldPosition);
             vec3 halfway = normalize(toEye - uLightDirection);
             float shininess = mix(8.0, 256.0, uGlossiness);
-            highlight = uLightColor * (uGlossiness * pow(max(dot(vNormal / len, halfway), 0.0), shininess));
+            highlight = uLightColor * (uGlossiness * pow(max(dot(n, halfway), 0.0), shininess));
+        }
+        if (uToneMapped > 0.5 && len > 1e-4) {
+            // A soft sheen at grazing angles, strongest on glossy surfaces.
+            float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+            highlight += uAmbient * (rim * (0.08 + 0.3 * uGlossiness));
         }
     }
-    fragColor = vec4(albedo.rgb * light + highlight, albedo.a);
+    vec3 colour = albedo.rgb * light + highlight;
+    if (uToneMapped > 0.5 && uLit > 0.5) colour = Shoulder(colour * uExposure);
+    fragColor = vec4(colour, albedo.a);
 }
 )";
 
@@ -289,6 +313,9 @@ bool RenderDevice::MakeProgram(Program& program, const char* vertexSource, const
     program.color = at("uColor");
     program.lit = at("uLit");
     program.glossiness = at("uGlossiness");
+    program.wrap = at("uWrap");
+    program.toneMapped = at("uToneMapped");
+    program.exposure = at("uExposure");
     program.cameraPosition = at("uCameraPosition");
     program.lightDirection = at("uLightDirection");
     program.lightColor = at("uLightColor");
@@ -478,6 +505,10 @@ void RenderDevice::SetMaterial(const Material* material) {
     const bool lit = !material || material->shader != "Unlit";
     glUniform1f(lit_.lit, lit ? 1.0f : 0.0f);
     glUniform1f(lit_.glossiness, lit && material ? Clamp01(material->GetFloat("_Glossiness", 0.0f)) : 0.0f);
+    // Under the soft look, non-metals wrap the light (a material may say how much).
+    const float metallic = material ? Clamp01(material->GetFloat("_Metallic", 0.0f)) : 0.0f;
+    const float wrap = material ? material->GetFloat("_Wrap", softLook_ ? 0.35f * (1.0f - metallic) : 0.0f) : 0.0f;
+    glUniform1f(lit_.wrap, lit ? std::clamp(wrap, 0.0f, 1.0f) : 0.0f);
     const GLuint texture = material ? TextureFor(material->mainTexture()) : whiteTexture_;
     if (texture != boundTexture_) {
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -561,6 +592,9 @@ void RenderDevice::DrawCamera(const Camera& camera, const RenderSystem& scene) {
     glUniform3fv(lit_.lightColor, 1, glm::value_ptr(lightColor));
     glUniform3fv(lit_.ambient, 1, glm::value_ptr(Vector3(scene.ambientLight)));
     glUniform3fv(lit_.cameraPosition, 1, glm::value_ptr(eye));
+    softLook_ = camera.toneMapped;
+    glUniform1f(lit_.toneMapped, camera.toneMapped ? 1.0f : 0.0f);
+    glUniform1f(lit_.exposure, std::max(camera.exposure, 0.0f));
 
     transparent_.clear();
     batchesInUse_ = 0;
@@ -605,6 +639,7 @@ void RenderDevice::DrawCamera(const Camera& camera, const RenderSystem& scene) {
         }
     }
     DrawBatches();
+    if (light && light->shadowStrength > 0) DrawContactShadows(*light, scene, viewProjection);
 
     // See-through surfaces last, farthest first, over what is already there.
     if (!transparent_.empty()) {
@@ -629,6 +664,57 @@ void RenderDevice::DrawCamera(const Camera& camera, const RenderSystem& scene) {
     }
     glBindVertexArray(0);
     DrawParticles(camera, scene, viewProjection);
+}
+
+void RenderDevice::DrawContactShadows(const Light& light, const RenderSystem& scene, const Matrix4x4& viewProjection) {
+    const Frustum frustum(viewProjection);
+    spriteVertices_.clear();
+    const Vector3 toward = glm::normalize(light.direction());
+    // Where a point above the ground falls along the light, per unit of height.
+    const Vector2 slant = toward.y < -0.2f ? Vector2(toward.x, toward.z) / -toward.y : Vector2(0);
+    const float fade = std::max(light.shadowFadeHeight, 1e-3f);
+    const float ground = light.shadowGround + 0.004f;  // just above, so the ground never hides it
+    for (const Ref<Renderer>& ref : scene.renderers()) {
+        Renderer* renderer = ref.Get();
+        if (!renderer || !renderer->castShadows || !renderer->isActiveAndEnabled()) continue;
+        const Material* material = renderer->sharedMaterial().get();
+        if (!material || material->shader == "Unlit") continue;
+        // A see-through dish still shades the table under it, as lightly as it lets light through.
+        const float opacity = IsTransparent(*material) ? std::clamp(material->color().a, 0.0f, 1.0f) : 1.0f;
+        if (opacity <= 0) continue;
+        const MeshPtr mesh = renderer->MeshForDrawing();
+        if (!mesh || mesh->vertexCount() == 0) continue;
+        const Bounds world = mesh->bounds().Transformed(renderer->transform().localToWorldMatrix());
+        const float height = world.min().y - light.shadowGround;
+        if (height < -0.05f || height > fade) continue;
+        const float alpha = opacity * light.shadowStrength * (1.0f - std::max(height, 0.0f) / fade);
+        // Spread with height, as a soft light's shadow does; the disc's soft rim shows past the object.
+        const Vector2 half = Vector2(world.extents.x, world.extents.z) * (1.3f + 0.25f * std::max(height, 0.0f));
+        const Vector2 centre = Vector2(world.center.x, world.center.z) + slant * std::max(height, 0.0f);
+        const Bounds footprint(Vector3(centre.x, ground, centre.y), Vector3(half.x * 2, 0.01f, half.y * 2));
+        if (frustum.Outside(footprint)) continue;
+        const Color colour(0.28f, 0.12f, 0.2f, alpha);
+        const SpriteVertex corners[4] = {{Vector3(centre.x - half.x, ground, centre.y - half.y), {0, 0}, colour},
+                                         {Vector3(centre.x + half.x, ground, centre.y - half.y), {1, 0}, colour},
+                                         {Vector3(centre.x + half.x, ground, centre.y + half.y), {1, 1}, colour},
+                                         {Vector3(centre.x - half.x, ground, centre.y + half.y), {0, 1}, colour}};
+        for (int i : {0, 1, 2, 0, 2, 3}) spriteVertices_.push_back(corners[i]);
+    }
+    if (spriteVertices_.empty()) return;
+    glUseProgram(sprite_.id);
+    glUniform4f(sprite_.color, 1, 1, 1, 1);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    DrawSprites(discTexture_, viewProjection);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    if (cullState_) glEnable(GL_CULL_FACE);
+    glUseProgram(lit_.id);
+    boundMaterial_ = nullptr;
+    boundTexture_ = 0;
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void RenderDevice::AddToBatch(const Material* material, const Mesh& mesh, const GpuMesh& gpu, const Matrix4x4& model,

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class Light;
+
 class Camera;
 class Material;
 class OverlayDrawList;
@@ -98,6 +100,7 @@ private:
         GLuint id = 0;
         GLint model = -1, viewProjection = -1, normalMatrix = -1, color = -1, lit = -1, glossiness = -1;
         GLint lightDirection = -1, lightColor = -1, ambient = -1, mainTex = -1, cameraPosition = -1;
+        GLint wrap = -1, toneMapped = -1, exposure = -1;
     };
     struct TransparentDraw {
         float distance;
@@ -139,6 +142,8 @@ private:
     GLuint TextureFor(const TexturePtr& texture);
     void DrawCamera(const Camera& camera, const RenderSystem& scene);
     void DrawParticles(const Camera& camera, const RenderSystem& scene, const Matrix4x4& viewProjection);
+    // Soft discs on the light's shadow ground under the objects that cast shadows.
+    void DrawContactShadows(const Light& light, const RenderSystem& scene, const Matrix4x4& viewProjection);
     void DrawOverlay(const OverlayDrawList& overlay);
     void SetMaterial(const Material* material);
     void DrawSubMesh(const GpuMesh& mesh, std::size_t subMesh);
@@ -173,6 +178,7 @@ private:
     std::vector<SpriteVertex> spriteVertices_;
     std::vector<std::uint8_t> uploadScratch_;
     const Material* boundMaterial_ = nullptr;
+    bool softLook_ = false;  // the camera being drawn asks for the soft look
     GLuint boundTexture_ = 0;
     std::uint64_t framesDrawn_ = 0;
     RenderStats stats_;

@@ -207,15 +207,6 @@ void Tween::Kill(bool complete) {
 Tween DOMove(Transform& t, const Vector3& target, float duration) {
     return Vector3Tween(t, duration, GetPosition, SetPosition, [target](const Vector3&) { return target; });
 }
-Tween DOMoveX(Transform& t, float x, float duration) {
-    return Vector3Tween(t, duration, GetPosition, SetPosition, [x](const Vector3& p) { return Vector3(x, p.y, p.z); });
-}
-Tween DOMoveY(Transform& t, float y, float duration) {
-    return Vector3Tween(t, duration, GetPosition, SetPosition, [y](const Vector3& p) { return Vector3(p.x, y, p.z); });
-}
-Tween DOMoveZ(Transform& t, float z, float duration) {
-    return Vector3Tween(t, duration, GetPosition, SetPosition, [z](const Vector3& p) { return Vector3(p.x, p.y, z); });
-}
 Tween DOLocalMove(Transform& t, const Vector3& target, float duration) {
     return Vector3Tween(t, duration, GetLocalPosition, SetLocalPosition, [target](const Vector3&) { return target; });
 }

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -11,6 +12,7 @@ namespace engine {
 void Canvas::Describe(TypeInfo<Canvas>& t) {
     t.field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("screenMatchMode", &Canvas::screenMatchMode)
         .field("sortingOrder", &Canvas::sortingOrder);
 }
 
@@ -26,6 +28,10 @@ float Canvas::ScaleFactorFor(int screenWidth, int screenHeight) const {
     if (screenWidth <= 0 || screenHeight <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) {
         return 1.0f;
     }
+    const float widthScale = static_cast<float>(screenWidth) / referenceResolution.x;
+    const float heightScale = static_cast<float>(screenHeight) / referenceResolution.y;
+    if (screenMatchMode == ScreenMatchMode::Expand) return std::min(widthScale, heightScale);
+    if (screenMatchMode == ScreenMatchMode::Shrink) return std::max(widthScale, heightScale);
     // Matched in log space, so that halfway between a wider and a taller screen is the geometric mean.
     const float logWidth = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
     const float logHeight = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);

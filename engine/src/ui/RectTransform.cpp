@@ -11,7 +11,8 @@ void RectTransform::Describe(TypeInfo<RectTransform>& t) {
         .field("anchorMax", &RectTransform::anchorMax)
         .field("pivot", &RectTransform::pivot)
         .field("anchoredPosition", &RectTransform::anchoredPosition)
-        .field("sizeDelta", &RectTransform::sizeDelta);
+        .field("sizeDelta", &RectTransform::sizeDelta)
+        .field("maxSize", &RectTransform::maxSize);
 }
 
 Rect RectTransform::ComputeRect(const Rect& parentRect, const Vector2& anchorMin, const Vector2& anchorMax,
@@ -40,6 +41,14 @@ void RectTransform::Layout(const Rect& parentRect, const Matrix4x4& parentMatrix
     lastLocal_ = wanted;
 
     rect_ = ComputeRect(parentRect, anchorMin, anchorMax, pivot, sizeDelta);
+    if (maxSize.x > 0 && rect_.width > maxSize.x) {
+        rect_.width = maxSize.x;
+        rect_.x = -pivot.x * maxSize.x;
+    }
+    if (maxSize.y > 0 && rect_.height > maxSize.y) {
+        rect_.height = maxSize.y;
+        rect_.y = -pivot.y * maxSize.y;
+    }
     screenMatrix_ = parentMatrix * TRS(t.localPosition(), t.localRotation(), t.localScale());
 }
 

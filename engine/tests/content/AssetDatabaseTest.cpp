@@ -150,8 +150,11 @@ TEST_F(ContentTest, GltfMeshChoiceAndBrokenFiles) {
         return nlohmann::json{{"name", name},
                               {"primitives", {{{"attributes", {{"POSITION", positions < 0 ? pos : positions}}}, {"indices", indices}}}}};
     };
+    // Sound corners, and a morph target that moves one of them to nowhere.
+    nlohmann::json brokenShape = mesh("BrokenShape", good);
+    brokenShape["primitives"][0]["targets"] = {{{"POSITION", b.AddFloats({0, 0, 0, 0, 0, 0, 0, std::nanf(""), 0}, "VEC3")}}};
     Write("meshes/many.gltf", b.Finish({mesh("Blade", good), mesh("Handle", good), mesh("Past", past), mesh("Two", two),
-                                        mesh("NaN", good, notANumber), mesh("Far", good, farAway)}));
+                                        mesh("NaN", good, notANumber), mesh("Far", good, farAway), brokenShape}));
     Write("meshes/notjson.gltf", "{\"asset\": ");
     Write("meshes/mesh.txt", "hello");
 
@@ -162,9 +165,11 @@ TEST_F(ContentTest, GltfMeshChoiceAndBrokenFiles) {
     const Case cases[] = {
         {"meshes/many.gltf#Handle", ""},
         {"meshes/many.gltf#1", ""},
-        {"meshes/many.gltf", "asset 'meshes/many.gltf': the glTF file has 6 meshes: name one after '#'"},
+        {"meshes/many.gltf", "asset 'meshes/many.gltf': the glTF file has 7 meshes: name one after '#'"},
         {"meshes/many.gltf#NaN", "asset 'meshes/many.gltf#NaN': POSITION of vertex 1 is (nan, 0, 0): positions must be finite"},
         {"meshes/many.gltf#Far", "asset 'meshes/many.gltf#Far': POSITION of vertex 2 is (0, -1e+30, 0): positions must be finite"},
+        {"meshes/many.gltf#BrokenShape",
+         "asset 'meshes/many.gltf#BrokenShape': the blend shape 'Key 0' moves vertex 2 to (0, nan, 0): positions must be finite"},
         {"meshes/many.gltf#Hilt", "asset 'meshes/many.gltf#Hilt': the glTF file has no mesh 'Hilt'"},
         {"meshes/many.gltf#Past", "asset 'meshes/many.gltf#Past': a primitive has an index past its vertices"},
         {"meshes/many.gltf#Two", "asset 'meshes/many.gltf#Two': a primitive's index count is not a multiple of three"},
@@ -442,6 +447,20 @@ TEST_F(ContentTest, GltfFilesThatLieAboutTheirDataAreRefusedNotTrusted) {
     }
 }
 
+// Buffers given as data URIs are decoded ahead of the glTF parser; one that holds less than it
+// claims is still refused in the parser's words, which name no file of ours.
+TEST_F(ContentTest, AGltfBufferShorterThanItClaimsIsRefused) {
+    GltfBuilder b;
+    b.AddFloats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3");
+    nlohmann::json doc = nlohmann::json::parse(b.Finish({{{"primitives", {{{"attributes", {{"POSITION", 0}}}}}}}}));
+    doc["buffers"][0]["byteLength"] = 4000;
+    Write("meshes/short.gltf", doc.dump());
+    std::string error;
+    EXPECT_FALSE(library().assets().Load<Mesh>("meshes/short.gltf", error));
+    EXPECT_EQ(error.rfind("asset 'meshes/short.gltf': malformed glTF: ", 0), 0u) << error;
+    EXPECT_EQ(error.find("embedded"), std::string::npos) << error;
+}
+
 namespace {
 
 // Two meshes, "Other" and "Tri", placed by `nodes`. Tri is one triangle facing +z (its winding and
@@ -521,6 +540,9 @@ TEST_F(ContentTest, GltfNodesThatCannotPlaceAMeshAreRefused) {
         {{{{"mesh", 1}, {"children", {7}}}}, "a node's child index is out of range"},
         {{{{"mesh", 1}}, {{"children", {0}}}, {{"children", {0}}}}, "a node is the child of more than one node"},
         {{{{"mesh", 1}, {"scale", {1, 0, 1}}}}, "a node's transform flattens the mesh"},
+        // Each vertex is sound, but not where the node puts it.
+        {{{{"mesh", 1}, {"translation", {0, 1e30, 0}}}}, "its nodes place vertex 0 at (0, 1e+30, 0): positions must be finite"},
+        {{{{"mesh", 1}, {"scale", {1e20, 1e20, 1e20}}}}, "its nodes place vertex 1 at (1e+20, 0, 0): positions must be finite"},
     };
     for (const auto& [nodes, expected] : cases) {
         Write("meshes/placed.gltf", PlacedTriangle(nodes));

@@ -1,10 +1,10 @@
-#include "ContentFixture.h"
+#include <stb_image_write.h>
 
+#include "ContentFixture.h"
 #include "engine/content/ScenePreloader.h"
+#include "engine/content/ScenePreloading.h"
 #include "engine/mesh/MeshFilter.h"
 #include "engine/ui/Image.h"
-
-#include <stb_image_write.h>
 
 using namespace engine;
 using engine::test::ContentTest;
@@ -75,7 +75,8 @@ TEST_F(ScenePreloaderTest, ALevelPreparedDuringTheMenuEntersWithoutReadingAFile)
     GameObject* block = Find("Block");
     ASSERT_TRUE(block);
     EXPECT_EQ(block->GetComponent<MeshFilter>()->sharedMesh->vertexCount(), 3);
-    EXPECT_EQ(log.Count(LogLevel::Error), 0) << "the scene built in code and the text that only looks like a file are let be";
+    EXPECT_EQ(log.Count(LogLevel::Error), 0)
+        << "the scene built in code and the text that only looks like a file are let be";
     EXPECT_TRUE(runtime().LoadSceneNow("Coded"));
 }
 
@@ -85,6 +86,22 @@ TEST_F(ScenePreloaderTest, WorksAFewMillisecondsAFrameAndStartingAgainAddsNothin
     // The mesh, the material (with its picture) and the level itself: three frames, one file each.
     EXPECT_EQ(Preload(), 3);
     EXPECT_EQ(Preload(), 0);
+}
+
+// A splash scene set in content starts the preloading itself; the menu after it then enters built.
+TEST_F(ContentTest, ASplashWithScenePreloadingPreparesTheScenesAfterIt) {
+    Write("scenes/Splash.json",
+          R"({"objects": [{"name": "Logo", "components": [{"type": "ScenePreloading"}]}]})");
+    Write("scenes/Menu.json", R"({"objects": [{"name": "Title"}]})");
+    Install({"Splash", "Menu"});
+    ASSERT_TRUE(runtime().LoadSceneNow("Splash")) << ProblemTexts();
+    ScenePreloader& preloader = ScenePreloader::Of(runtime());
+    EXPECT_TRUE(preloader.Busy());
+    for (int frames = 0; preloader.Busy() && frames < 100; ++frames) harness_.Step();
+    EXPECT_FALSE(preloader.Busy());
+    std::filesystem::remove_all(dir() / "scenes");
+    EXPECT_TRUE(runtime().LoadSceneNow("Menu")) << ProblemTexts();
+    EXPECT_TRUE(Find("Title"));
 }
 
 }  // namespace

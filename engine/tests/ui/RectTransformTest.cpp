@@ -123,6 +123,43 @@ TEST_F(RectTransformTest, AnchoredChildrenFollowTheirParentWhenItResizes) {
     EXPECT_NEAR(barRect->ScreenCorners()[0].y, 1628, 1e-3f);
 }
 
+// A column limited to the portrait width: the whole screen in portrait, a centred column in
+// landscape, and its children anchored to the column's edges rather than the screen's.
+TEST_F(RectTransformTest, AMaximumSizeKeepsAStretchedColumnAroundItsPivot) {
+    struct ColumnCase {
+        const char* why;
+        int width, height;
+        Vector2 pivot;
+        float expectedLeft, expectedRight;  // of the column's child at its top-right, in pixels
+    } cases[] = {
+        {"portrait: narrower than the limit, the column is the screen", 1080, 1920, {0.5f, 0.5f}, 0, 1080},
+        {"landscape: centred on the screen", 3413, 1920, {0.5f, 0.5f}, 1166.5f, 2246.5f},
+        {"landscape, pivot on the left edge: the column starts at the left", 3413, 1920, {0, 0.5f}, 0, 1080},
+    };
+    canvas->screenMatchMode = ScreenMatchMode::Expand;
+    for (const ColumnCase& c : cases) {
+        h.SetScreen(c.width, c.height);
+        GameObject* column = CreateObject(c.why, &canvasObject->transform());
+        auto* columnRect = column->AddComponent<RectTransform>();
+        columnRect->StretchTo({0, 0}, {1, 1});
+        columnRect->pivot = c.pivot;
+        columnRect->maxSize = {1080, 0};
+        GameObject* bar = CreateObject("TopBar", &column->transform());
+        auto* barRect = bar->AddComponent<RectTransform>();
+        barRect->anchorMin = {0, 1};
+        barRect->anchorMax = {1, 1};
+        barRect->pivot = {0.5f, 1};
+        barRect->sizeDelta = {0, 100};
+        h.Step();
+        EXPECT_NEAR(barRect->ScreenCorners()[0].x, c.expectedLeft, 1e-2f) << c.why;
+        EXPECT_NEAR(barRect->ScreenCorners()[2].x, c.expectedRight, 1e-2f) << c.why;
+        // The height has no limit: the column still reaches the top of the screen.
+        EXPECT_NEAR(barRect->ScreenCorners()[2].y, c.height, 1e-2f) << c.why;
+        Destroy(column);
+        h.Step();
+    }
+}
+
 // A panel fitted to the screen's safe area covers exactly that area on screen.
 TEST_F(RectTransformTest, SafeAreaAnchorsCoverTheSafeArea) {
     struct SafeCase {

@@ -19,6 +19,7 @@ namespace {
 
 constexpr float kCloseDelaySeconds = 2.0f;
 constexpr double kMillisecondsPerHour = 3600.0 * 1000.0;
+constexpr double kLongestRewardDelayHours = 24.0 * 366;
 
 std::string NowText() {
     engine::DeviceServices& device = engine::DeviceServices::Current();
@@ -218,7 +219,10 @@ void DailyRewards::Describe(engine::TypeInfo<DailyRewards>& type) {
     type.field("rewardItemButtons", &DailyRewards::rewardItemButtons)
         .field("dailyRewardCanvas", &DailyRewards::dailyRewardCanvas)
         .field("rewardsDB", &DailyRewards::rewardsDB)
-        .field("nextRewardDelay", &DailyRewards::nextRewardDelay)
+        // Beyond a year the next claim's time no longer fits the clock's milliseconds safely, and a
+        // negative wait pays at every check.
+        .field("nextRewardDelay", &DailyRewards::nextRewardDelay,
+               engine::Between<double>(0.0, kLongestRewardDelayHours, "a number of hours from 0 to 8784"))
         .field("deactivateTimeScale", &DailyRewards::deactivateTimeScale)
         .field("activateOnStart", &DailyRewards::activateOnStart)
         .field("coins", &DailyRewards::coins)

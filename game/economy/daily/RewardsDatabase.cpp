@@ -22,7 +22,7 @@ const Reward* RewardsDatabase::GetReward(int index) const {
 void RewardsDatabase::Describe(engine::TypeInfo<RewardsDatabase>& type) {
     auto& readers = engine::ValueReaders::Get();
     readers.RegisterEnum<RewardType>({{"Coins", RewardType::Coins}, {"Gems", RewardType::Gems}}, "reward type");
-    readers.RegisterStruct<Reward>("daily reward").field("type", &Reward::type).field("amount", &Reward::amount);
+    readers.RegisterStruct<Reward>("daily reward").field("type", &Reward::type).field("amount", &Reward::amount, engine::NotNegative());
     type.field("rewards", &RewardsDatabase::rewards);
 }
 

@@ -53,6 +53,21 @@ TEST_F(SoundManagerTest, SettingsNotTouchedByAnOperationStayAsTheyWere) {
     EXPECT_FALSE(efx().isPlaying());
 }
 
+// The ending sound waits for the effects channel, plays once and keeps the volume it finds (a muted
+// channel stays muted).
+TEST_F(SoundManagerTest, PlaySingleAtEndAndStopWaitsForTheChannelAndKeepsItsVolume) {
+    sound->PlayMulti(peel);
+    sound->PlaySingleAtEndAndStop(coin);
+    EXPECT_EQ(efx().clip, peel) << "the effects channel was busy";
+    EXPECT_TRUE(efx().loop);
+    sound->StopEfxWithVolume();
+    sound->PlaySingleAtEndAndStop(coin);
+    EXPECT_EQ(efx().clip, coin);
+    EXPECT_FALSE(efx().loop);
+    EXPECT_EQ(efx().volume, 0);
+    EXPECT_TRUE(efx().isPlaying());
+}
+
 TEST_F(SoundManagerTest, DragSoundReplaysOnlyAfterTheClipEnded) {
     int starts = 0;
     bool wasPlaying = false;

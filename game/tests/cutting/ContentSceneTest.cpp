@@ -10,10 +10,12 @@
 #include "game/cutting/Cutter.h"
 #include "game/cutting/GameManager.h"
 #include "game/cutting/SoapCuttingController.h"
+#include "testkit/Content.h"
 #include "testkit/Harness.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 namespace lather {
@@ -28,7 +30,7 @@ protected:
         GameManager::sceneswitch = 0;
         GameManager::KnifeSelection = 0;
         engine::ContentLibrary& content = h.runtime().Service<engine::ContentLibrary>();
-        content.Configure(LATHER_TEST_CONTENT_DIR, {LATHER_TEST_GENERATED_DIR});
+        content.Configure(testkit::ShippedContentDir(), {testkit::GeneratedAssetsDir()});
         installed = content.Install(h.runtime());
         engine::RenderSystem::Of(h.runtime());
     }
@@ -45,7 +47,7 @@ protected:
 };
 
 TEST_P(ContentSceneTest, BotFinishesTheLevelAndItPaysOnce) {
-    ASSERT_TRUE(std::filesystem::exists(LATHER_TEST_GENERATED_DIR)) << "the generated assets are built first";
+    ASSERT_TRUE(std::filesystem::exists(testkit::GeneratedAssetsDir())) << "the generated assets are built first";
     ASSERT_TRUE(installed);
     const std::string scene = GetParam();
     engine::Random::Seed(2);
@@ -116,6 +118,40 @@ TEST_P(ContentSceneTest, EverySoundOfTheSceneFollowsTheSoundAndMusicSwitches) {
         EXPECT_EQ(source->EffectiveGain(), 0.0f) << source->gameObject().name();
     }
 }
+
+// The bot's first tap on the knife choice lands where the layout put the knife, on any screen: the
+// level stores "Knife", and the next level starts without the choice.
+class AutoplayKnifeChoiceTest : public ContentSceneTest {};
+
+TEST_P(AutoplayKnifeChoiceTest, AnAutoplayedLevelStoresTheKnifeAndTheChoiceIsNotAskedAgain) {
+    ASSERT_TRUE(installed);
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(GetParam(), "%dx%d", &width, &height), 2);
+    h.SetScreen(width, height);
+    engine::Random::Seed(4);
+    AutoplayBot* bot = StartBot();
+    bot->finishPanelWait = 1.0f;
+    ASSERT_TRUE(h.runtime().LoadSceneNow("SoapCutting"));
+    h.Step();
+    engine::GameObject* panel = h.runtime().Find("KnifeSelectionPanel");
+    ASSERT_TRUE(panel && panel->activeInHierarchy());
+    ASSERT_TRUE(h.StepUntil([&] { return !panel->activeInHierarchy(); }, 120)) << "the bot never closed the choice";
+    EXPECT_TRUE(engine::Prefs().HasKey("Knife")) << "the bot's tap missed the knife";
+    EXPECT_EQ(engine::Prefs().GetInt("Knife"), 0);
+
+    ASSERT_TRUE(h.StepUntil([] { return engine::Prefs().GetInt("level") >= 1; }, 5000)) << "the level did not end";
+    ASSERT_TRUE(h.StepUntil([&] { return h.log().Count(engine::LogLevel::Info, "Scene 'SoapCutting' loaded") >= 2; },
+                            3000))
+        << "the finish panel did not lead to the next level";
+    h.Step(2);
+    auto* next = engine::FindObjectOfType<SoapCuttingController>();
+    ASSERT_TRUE(next && next->KnifeSelectionPanel);
+    EXPECT_FALSE(next->KnifeSelectionPanel->activeInHierarchy());
+    EXPECT_EQ(engine::Prefs().GetInt("Knife"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AutoplayKnifeChoiceTest, ::testing::Values("720x1280", "1080x2400", "1280x720"),
+                         [](const auto& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ContentSceneTest, ::testing::Values("SoapCutting", "Bonuslevel"),
                          [](const auto& info) { return std::string(info.param); });

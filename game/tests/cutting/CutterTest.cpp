@@ -1,6 +1,7 @@
 #include "CuttingFixture.h"
 
 #include "game/cutting/CutterOLD.h"
+#include "game/cutting/yStage.h"
 
 namespace lather {
 namespace {
@@ -364,6 +365,23 @@ TEST_F(CutterTest, ABlockWithoutItsMeshPartsIsAClearErrorNotACrash) {
     block->AddComponent<Cutter>();
     h.Step(3);
     EXPECT_TRUE(h.log().Contains("the block needs a MeshRenderer, a MeshFilter and a MeshCollider"));
+}
+
+// A layer's record counts the cells still in the scene: a knocked-off cell stops counting once its
+// destruction takes effect at the end of the frame, and the entry stays in the list.
+TEST(yStageTest, CurrentActiveCountsOnlyLivingCells) {
+    testkit::Harness h;
+    yStage stage;
+    EXPECT_EQ(stage.GetCurrentActive(), 0);
+    engine::GameObject* knocked = engine::CreateObject("Cell1");
+    stage.Add(engine::CreateObject("Cell0"));
+    stage.Add(knocked);
+    stage.Add(engine::CreateObject("Cell2"));
+    EXPECT_EQ(stage.GetCurrentActive(), 3);
+    engine::Destroy(knocked);
+    h.Step();
+    EXPECT_EQ(stage.GetCurrentActive(), 2);
+    EXPECT_EQ(stage.cells.size(), 3u);
 }
 
 }  // namespace

@@ -10,7 +10,10 @@ namespace {
 // motion to the right move the knife 10 / 1080 * 108 * 0.3 = 0.3 units.
 class KnifeControlTest : public CuttingTest {
 protected:
-    void SetUp() override { EnterScene("KnifeTest"); }
+    void SetUp() override {
+        h.SetScreen(1080, 1920);
+        EnterScene("KnifeTest");
+    }
 
     KnifeControl* ActiveKnife(const engine::Vector3& home = {0, 5, -3}, float cutHeight = 2) {
         KnifeControl* knife = MakeKnife(home);

@@ -12,6 +12,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/economy/getTopBarInfo.h"
 #include "game/flow/LoadingCanvas.h"
+#include "testkit/Content.h"
 #include "testkit/Harness.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ protected:
         RegisterGameTypes();
         engine::SetCurrentStore(engine::Store::InMemory());
         engine::ContentLibrary& content = h.runtime().Service<engine::ContentLibrary>();
-        content.Configure(LATHER_TEST_CONTENT_DIR, {LATHER_TEST_GENERATED_DIR});
+        content.Configure(testkit::ShippedContentDir(), {testkit::GeneratedAssetsDir()});
         installed = content.Install(h.runtime());
         engine::RenderSystem::Of(h.runtime());
     }

@@ -7,6 +7,7 @@
 #include "game/GameSetup.h"
 #include "game/cutting/AutoplayBot.h"
 #include "game/cutting/GameManager.h"
+#include "testkit/Content.h"
 #include "testkit/Harness.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +26,11 @@ protected:
         GameManager::sceneswitch = 0;
         GameManager::KnifeSelection = 0;
         engine::ContentLibrary& content = h.runtime().Service<engine::ContentLibrary>();
-        content.Configure(LATHER_TEST_CONTENT_DIR, {LATHER_TEST_GENERATED_DIR});
+        content.Configure(testkit::ShippedContentDir(), {testkit::GeneratedAssetsDir()});
         installed = content.Install(h.runtime());
         engine::RenderSystem::Of(h.runtime());
+        // The drags below are in pixels of a 1080 x 1920 screen, the canvas's own scale.
+        h.SetScreen(1080, 1920);
     }
     ~ShippedMakingTest() override { engine::SetCurrentStore(nullptr); }
 

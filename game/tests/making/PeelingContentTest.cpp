@@ -10,6 +10,7 @@
 #include "game/making/AnimatorEvents.h"
 #include "game/making/PeelingSoapController.h"
 #include "game/making/SoapPeelingController.h"
+#include "testkit/Content.h"
 #include "testkit/Harness.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ protected:
         GameManager::sceneswitch = 0;
         GameManager::KnifeSelection = 1;
         engine::ContentLibrary& content = h.runtime().Service<engine::ContentLibrary>();
-        content.Configure(LATHER_TEST_CONTENT_DIR, {LATHER_TEST_GENERATED_DIR});
+        content.Configure(testkit::ShippedContentDir(), {testkit::GeneratedAssetsDir()});
         installed = content.Install(h.runtime());
         engine::RenderSystem::Of(h.runtime());
     }
@@ -39,7 +40,7 @@ protected:
 };
 
 TEST_F(PeelingContentTest, TheBotPeelsEveryLayerReachesTheFinishPanelAndGoesBackToCutting) {
-    ASSERT_TRUE(std::filesystem::exists(LATHER_TEST_GENERATED_DIR)) << "the generated assets are built first";
+    ASSERT_TRUE(std::filesystem::exists(testkit::GeneratedAssetsDir())) << "the generated assets are built first";
     ASSERT_TRUE(installed);
     engine::Random::Seed(4);
     engine::GameObject* botObject = h.runtime().CreateObject("AutoplayBot");

@@ -14,6 +14,7 @@
 #include "game/making/SeedJugController.h"
 #include "game/making/SeedMoveIntoMold.h"
 #include "game/making/SoapMakingController.h"
+#include "testkit/Content.h"
 #include "testkit/Harness.h"
 #include "MakingFixture.h"
 
@@ -320,7 +321,7 @@ TEST_F(SoapMakingSceneTest, TheSeedClipFollowsOnlyADownwardDragAndItsEndJoinsThe
 }
 
 TEST_F(SoapMakingSceneTest, TheBotMakesASoapCutsItAndComesBack) {
-    ASSERT_TRUE(std::filesystem::exists(LATHER_TEST_GENERATED_DIR));
+    ASSERT_TRUE(std::filesystem::exists(testkit::GeneratedAssetsDir()));
     ASSERT_TRUE(installed);
     engine::Random::Seed(4);
     StartBot();

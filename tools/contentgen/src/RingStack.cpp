@@ -22,15 +22,23 @@ void RingStack::AddTo(Mesh& mesh) const {
         // The seam at point 0 splits the UVs; a hard corner also splits the normal.
         const int copy = (i == n) ? 1 : (i == 0 ? 0 : (hard && after ? 1 : 0));
         const int copyForGroup = hard ? (after ? 1 : 0) : 0;
-        const auto key = std::make_tuple(k, ringSide, point, copy);
+        const Ring& ring = rings[static_cast<size_t>(k)];
+        // The first planar ring above an outline-mapped one: the quads below it keep the outline
+        // mapping, so no quad stretches between the two mappings (which squeezes the whole texture
+        // into one band). Its two copies share the smooth group, so the normals stay smooth.
+        const bool mappingJoin = ring.planarUv && k > 0 && !rings[static_cast<size_t>(k - 1)].planarUv;
+        const bool planar = ring.planarUv && !(mappingJoin && !above);
+        const auto key = std::make_tuple(k, ringSide, point, copy + (planar != ring.planarUv ? 2 : 0));
         const auto found = cache.find(key);
         if (found != cache.end()) return found->second;
         const auto groupKey = std::make_tuple(k, ringSide, point, copyForGroup);
         auto g = groups.find(groupKey);
         if (g == groups.end()) g = groups.emplace(groupKey, mesh.NewSmoothGroup()).first;
+        const glm::vec3& p = ring.points[static_cast<size_t>(point)];
         const float uu = u.size() > static_cast<size_t>(i) ? u[static_cast<size_t>(i)] : static_cast<float>(i) / n;
-        const uint32_t id = mesh.AddVertex(rings[static_cast<size_t>(k)].points[static_cast<size_t>(point)],
-                                           {uu, rings[static_cast<size_t>(k)].v}, g->second);
+        // The up-facing cap's planar axes: u along x, v along -z.
+        const glm::vec2 uv = planar ? glm::vec2(p.x, -p.z) * capUvScale + 0.5f : glm::vec2(uu, ring.v);
+        const uint32_t id = mesh.AddVertex(p, uv, g->second);
         cache.emplace(key, id);
         return id;
     };

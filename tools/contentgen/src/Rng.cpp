@@ -1,8 +1,5 @@
 #include "contentgen/Rng.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace lather::contentgen {
 
 namespace {
@@ -51,11 +48,5 @@ int Rng::RangeInt(int lo, int hi) {
 }
 
 float Rng::Signed() { return Next01() * 2.0f - 1.0f; }
-
-float Rng::Gaussian() {
-    const float u1 = std::max(Next01(), 1e-7f);
-    const float u2 = Next01();
-    return std::sqrt(-2.0f * std::log(u1)) * std::cos(6.2831853f * u2);
-}
 
 }  // namespace lather::contentgen

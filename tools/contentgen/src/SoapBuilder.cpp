@@ -67,6 +67,7 @@ bool SoapBuilder::Build(const SoapDesign& design, Mesh& mesh, std::string& error
     // Profile: quarter circles at the bottom and top edges; the angle of each ring is nudged so that
     // its height clears every layer plane. The flat faces at +-hy are the bounds themselves.
     std::vector<ProfilePoint> profile;
+    std::vector<bool> topBevel;  // the upper half of the top edge's rounding, seen from above
     for (int part = 0; part < 2; ++part) {
         for (int j = 0; j <= segs; ++j) {
             const float a0 = part == 0 ? -kHalfPi + j * angleStep : j * angleStep;
@@ -83,6 +84,7 @@ bool SoapBuilder::Build(const SoapDesign& design, Mesh& mesh, std::string& error
                 return false;
             }
             profile.push_back(at(a0 + offset));
+            topBevel.push_back(part == 1 && 2 * j >= segs);
         }
     }
 
@@ -96,6 +98,7 @@ bool SoapBuilder::Build(const SoapDesign& design, Mesh& mesh, std::string& error
         if (k > 0) v += std::hypot(profile[k].inset - profile[k - 1].inset, profile[k].y - profile[k - 1].y) / design.textureWorldSize;
         RingStack::Ring ring;
         ring.v = v;
+        ring.planarUv = topBevel[k];
         for (int i = 0; i < n; ++i) {
             const float t0 = (i + 0.5f) / n;
             // Where a rounded edge runs almost along a plane, sliding along the outline is not enough:

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -82,6 +83,33 @@ TEST(SoapBlocks, AreClosedAndClearOfTheirCuttingGrid) {
             EXPECT_NEAR(soap.mesh.positions[i].y, bottom, 1e-5f);
             EXPECT_LT(soap.mesh.normals[i].y, -0.99f);
         }
+    }
+}
+
+// The texture runs over the soap near its design scale everywhere: a band of triangles whose
+// corners come from two different mappings squeezes the whole texture into a few pixels and shows
+// as streaks (the join of the top's planar mapping with the sides' did, along the top's rounding).
+TEST(SoapBlocks, TheSurfaceTextureIsNeverSqueezed) {
+    std::vector<ModelAsset> soaps;
+    std::string error;
+    ASSERT_TRUE(BuildSoaps(soaps, error)) << error;
+    const float perWorldUnit = 1.0f / SoapDesign{}.textureWorldSize;
+    for (const ModelAsset& soap : soaps) {
+        SCOPED_TRACE(soap.name);
+        const Mesh& mesh = soap.mesh;
+        const std::vector<uint32_t>& surface = mesh.subMeshes[0].indices;
+        float worst = 0;
+        for (std::size_t t = 0; t + 2 < surface.size(); t += 3) {
+            for (int e = 0; e < 3; ++e) {
+                const uint32_t a = surface[t + e], b = surface[t + (e + 1) % 3];
+                const float world = glm::length(mesh.positions[a] - mesh.positions[b]);
+                if (world < 1e-4f) continue;
+                worst = std::max(worst, glm::length(mesh.uvs[a] - mesh.uvs[b]) / world);
+            }
+        }
+        // Round a tight corner the bevel's inset rings carry the outline's spacing and run up to ten
+        // times denser; a band between two mappings ran 35 to 95 times.
+        EXPECT_LT(worst, 12.0f * perWorldUnit) << "texture repeats per world unit along some edge";
     }
 }
 

@@ -38,10 +38,7 @@ void Harness::Move(float x, float y) { runtime_.input().Queue({engine::PointerEv
 void Harness::Up(float x, float y) { runtime_.input().Queue({engine::PointerEvent::Type::Up, {x, y}}); }
 
 void Harness::SetScreen(int width, int height) {
-    auto& input = runtime_.input();
-    input.screenWidth = width;
-    input.screenHeight = height;
-    input.safeArea = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+    runtime_.input().SetScreen(width, height);
 }
 
 void Harness::SetSafeArea(const engine::Rect& area) { runtime_.input().safeArea = area; }

@@ -28,6 +28,17 @@ FieldCheck<N> Between(N lowest, N highest, std::string requirement) {
     };
 }
 
+// A vector whose every axis lies from `lowest` to `highest` (a glm vector, or anything with length() and []).
+template <typename V>
+FieldCheck<V> EachAxisBetween(float lowest, float highest, std::string requirement) {
+    return [lowest, highest, requirement](const V& value) {
+        for (int i = 0; i < static_cast<int>(V::length()); ++i) {
+            if (!(value[i] >= lowest && value[i] <= highest)) return requirement;
+        }
+        return std::string();
+    };
+}
+
 inline FieldCheck<int> NotNegative() {
     return AtLeast<int>(0, "a whole number, 0 or more");
 }

@@ -19,7 +19,6 @@ struct LogRecord {
 namespace Log {
 void Write(LogLevel level, std::string_view text);
 void SetLevel(LogLevel level);
-LogLevel GetLevel();
 // Parses "debug", "info", "warning"/"warn", "error", "off"; false when the text is none of them.
 bool ParseLevel(std::string_view text, LogLevel& out);
 

@@ -60,10 +60,14 @@ public:
     Vector2 position() const { return position_; }
     Vector2 delta() const { return delta_; }
 
-    // Screen.
-    int screenWidth = 1080;
-    int screenHeight = 1920;
-    Rect safeArea{0, 0, 1080, 1920};
+    // Screen: a desktop window's default size, which a headless run takes too unless told otherwise.
+    static constexpr int kDefaultScreenWidth = 720;
+    static constexpr int kDefaultScreenHeight = 1280;
+    int screenWidth = kDefaultScreenWidth;
+    int screenHeight = kDefaultScreenHeight;
+    Rect safeArea{0, 0, kDefaultScreenWidth, kDefaultScreenHeight};
+    // A screen of `width` x `height` pixels whose safe area is all of it.
+    void SetScreen(int width, int height);
     // Pixels of pointer movement per unit of "Mouse X" / "Mouse Y".
     static constexpr float kAxisPixelsPerUnit = 10.0f;
 

@@ -43,10 +43,6 @@ Matrix4x4 TRS(const Vector3& position, const Quaternion& rotation, const Vector3
 float Lerp(float a, float b, float t);
 float LerpUnclamped(float a, float b, float t);
 float Clamp01(float v);
-float MoveTowards(float current, float target, float maxDelta);
-bool Approximately(float a, float b);
-// Wraps an angle in degrees to (-180, 180].
-float WrapAngle(float degrees);
 
 // An axis-aligned box as a centre and half-size.
 struct Bounds {

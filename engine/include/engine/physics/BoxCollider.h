@@ -17,7 +17,10 @@ public:
     Bounds bounds() const override;
 
     static void Describe(TypeInfo<BoxCollider>& t) {
-        t.field("center", &BoxCollider::center).field("size", &BoxCollider::size);
+        // Beyond these the physics library's box goes wrong; the world refuses such a box at run time too.
+        t.field("center", &BoxCollider::center,
+                EachAxisBetween<Vector3>(-1e5f, 1e5f, "a centre within 100000 of the object on each axis"))
+            .field("size", &BoxCollider::size, EachAxisBetween<Vector3>(0, 1e5f, "a size from 0 to 100000 on each axis"));
     }
 };
 

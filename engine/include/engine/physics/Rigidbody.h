@@ -28,13 +28,14 @@ public:
     ~Rigidbody() override;
 
     static void Describe(TypeInfo<Rigidbody>& t) {
-        t.field("mass", &Rigidbody::mass)
+        const auto speed = EachAxisBetween<Vector3>(-1e5f, 1e5f, "a velocity from -100000 to 100000 on each axis");
+        t.field("mass", &Rigidbody::mass, Positive())
             .field("isKinematic", &Rigidbody::isKinematic)
             .field("useGravity", &Rigidbody::useGravity)
-            .field("drag", &Rigidbody::drag)
-            .field("angularDrag", &Rigidbody::angularDrag)
-            .field("velocity", &Rigidbody::velocity)
-            .field("angularVelocity", &Rigidbody::angularVelocity);
+            .field("drag", &Rigidbody::drag, NotNegativeNumber())
+            .field("angularDrag", &Rigidbody::angularDrag, NotNegativeNumber())
+            .field("velocity", &Rigidbody::velocity, speed)
+            .field("angularVelocity", &Rigidbody::angularVelocity, speed);
     }
 
 private:

@@ -20,6 +20,5 @@ public:
 // Builds an overlay on a new object that survives scene loads; `onClose` is what its close control does.
 using AdOverlayMaker = std::function<AdOverlay*(std::function<void()> onClose)>;
 void SetAdOverlayMaker(AdOverlayMaker maker);
-const AdOverlayMaker& GetAdOverlayMaker();
 
 }  // namespace engine

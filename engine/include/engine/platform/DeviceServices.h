@@ -63,7 +63,6 @@ public:
     static bool IsOpenableLink(const std::string& address);
 
     // The device's clock: the system's, until a test or a recorded run sets another.
-    WallClock& wallClock() { return *wallClock_; }
     UnixMilliseconds Now() const { return wallClock_->Now(); }
     void SetWallClock(std::unique_ptr<WallClock> clock);
     // The clock set by a test, or null.

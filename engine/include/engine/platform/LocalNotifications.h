@@ -154,6 +154,11 @@ public:
 // $XDG_RUNTIME_DIR/bus). Null, with `why`, when there is no bus to talk to.
 std::unique_ptr<DesktopNotifier> MakeFreedesktopNotifier(const std::string& address, std::string& why);
 
+// The machine's own notifier: the session's freedesktop service on the desktop, the browser's
+// notifications (where the player permits them) in the browser build. Null, with `why`, when there
+// is none.
+std::unique_ptr<DesktopNotifier> MakeSystemNotifier(std::string& why);
+
 // The desktop backend: keeps the schedule itself and, when the wall clock reaches a notification,
 // hands it to `notifier`. Without a notifier, or when the desktop turns it down, the notification
 // is written to the log as one info line instead. A click on a shown notification counts as the

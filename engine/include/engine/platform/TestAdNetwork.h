@@ -49,8 +49,6 @@ public:
     bool autoRetry() const { return autoRetry_; }
     const AdMediationConfig& config() const { return config_; }
     AdState adState() const { return adState_; }
-    // Seconds the advert now showing has run.
-    double shownSeconds() const { return shownSeconds_; }
     int loadsStarted() const { return loadsStarted_; }
     int showsRequested() const { return showsRequested_; }
     // The overlay of the advert now showing (interactive only), or null.

@@ -22,6 +22,14 @@ public:
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     // Cameras draw in increasing depth; the later ones draw over the earlier ones.
     float depth = 0;
+    // Width over height of the narrowest screen the view is framed for (0: none). On a narrower
+    // screen the view keeps that screen's width and grows taller, so nothing is cut at the sides.
+    float minAspect = 0;
+    // The soft look for lit surfaces: light wrapped past the terminator, a sky-and-ground ambient,
+    // a grazing sheen, and a tone curve whose shoulder keeps bright faces from clipping to white.
+    bool toneMapped = false;
+    // Scales the light before the tone curve (toneMapped only).
+    float exposure = 1;
 
     // The enabled camera tagged "MainCamera" (the first one found), or null.
     static Camera* main();
@@ -32,6 +40,10 @@ public:
     Matrix4x4 worldToCameraMatrix() const;
     Matrix4x4 projectionMatrix(float aspectRatio) const;
     Matrix4x4 projectionMatrix() const { return projectionMatrix(aspect()); }
+    // The vertical field of view (degrees) used at this aspect: `fieldOfView`, widened below `minAspect`.
+    float FieldOfViewFor(float aspectRatio) const;
+    // The same for the orthographic half height.
+    float OrthographicSizeFor(float aspectRatio) const;
 
     // x, y in pixels; z the distance in front of the camera along its forward axis.
     Vector3 WorldToScreenPoint(const Vector3& world) const;
@@ -52,7 +64,11 @@ public:
             .field("orthographic", &Camera::orthographic)
             .field("orthographicSize", &Camera::orthographicSize)
             .field("backgroundColor", &Camera::backgroundColor)
-            .field("depth", &Camera::depth);
+            .field("depth", &Camera::depth)
+            .field("toneMapped", &Camera::toneMapped)
+            .field("exposure", &Camera::exposure)
+            .field("minAspect", &Camera::minAspect,
+                   [](const float& v) { return v >= 0 ? std::string() : "0 or a positive width over height"; });
     }
 };
 

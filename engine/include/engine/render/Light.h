@@ -11,6 +11,12 @@ class Light : public Component {
 public:
     Color color{1, 0.96f, 0.9f, 1};
     float intensity = 1;
+    // Soft contact shadows on a level ground at world height `shadowGround`: a dark blur under each
+    // lit object that casts shadows, fading as the object rises. 0 draws none.
+    float shadowStrength = 0;
+    float shadowGround = 0;
+    // Height above the ground at which a shadow has faded away.
+    float shadowFadeHeight = 3;
 
     Vector3 direction() const;
 
@@ -18,7 +24,11 @@ public:
     void OnDisable() override;
 
     static void Describe(TypeInfo<Light>& t) {
-        t.field("color", &Light::color).field("intensity", &Light::intensity);
+        t.field("color", &Light::color)
+            .field("intensity", &Light::intensity)
+            .field("shadowStrength", &Light::shadowStrength)
+            .field("shadowGround", &Light::shadowGround)
+            .field("shadowFadeHeight", &Light::shadowFadeHeight);
     }
 };
 

@@ -49,9 +49,6 @@ private:
 };
 
 Tween DOMove(Transform& t, const Vector3& target, float duration);
-Tween DOMoveX(Transform& t, float x, float duration);
-Tween DOMoveY(Transform& t, float y, float duration);
-Tween DOMoveZ(Transform& t, float z, float duration);
 Tween DOLocalMove(Transform& t, const Vector3& target, float duration);
 Tween DOLocalMoveX(Transform& t, float x, float duration);
 Tween DOLocalMoveY(Transform& t, float y, float duration);

@@ -6,6 +6,11 @@
 
 namespace engine {
 
+// How a canvas's units follow the screen: blend the width and height scales by
+// `matchWidthOrHeight`, or take the smaller of the two (Expand: the whole reference always fits,
+// and the canvas grows along the screen's longer side), or the larger (Shrink).
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+
 // The root of an interface drawn over the 3D scene. Its rectangle is the screen, measured in canvas
 // units: the screen is scaled from `referenceResolution` (1080 x 1920) by the scale factor, matched
 // to the width (0), the height (1) or between them. Canvases draw in `sortingOrder`, later on top.
@@ -15,6 +20,7 @@ class Canvas : public Component {
 public:
     Vector2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.0f;
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     int sortingOrder = 0;
 
     static void Describe(TypeInfo<Canvas>& t);

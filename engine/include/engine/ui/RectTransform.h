@@ -26,6 +26,9 @@ public:
     Vector2 anchoredPosition{0, 0};
     // The size beyond the anchors' span (the whole size when both anchors are equal).
     Vector2 sizeDelta{100, 100};
+    // The largest size the element takes, each axis (0: no limit). A stretched element wider than
+    // this keeps the limit around its pivot: a portrait column stays a column on a landscape screen.
+    Vector2 maxSize{0, 0};
 
     static void Describe(TypeInfo<RectTransform>& t);
 

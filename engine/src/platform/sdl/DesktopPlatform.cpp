@@ -10,6 +10,9 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserPage.h"
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -42,7 +45,8 @@ SDL_GLContext MakeContext(SDL_Window* window, bool es) {
 }
 
 // SDL's video drivers that show a window (or the screen) to a player, in SDL's own order:
-// all it was built with but "offscreen" and "dummy", and Wayland only where it could connect.
+// all it was built with but "offscreen", "dummy" and "evdev" (the dummy driver reading evdev input),
+// and Wayland only where it could connect.
 std::string WindowingVideoDrivers() {
     const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
     const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
@@ -50,7 +54,7 @@ std::string WindowingVideoDrivers() {
     std::string list;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const std::string_view driver = SDL_GetVideoDriver(i);
-        if (driver == "offscreen" || driver == "dummy") continue;
+        if (driver == "offscreen" || driver == "dummy" || driver == "evdev") continue;
         if (driver == "wayland" && !waylandReachable) continue;
         if (!list.empty()) list += ", ";
         list += driver;
@@ -143,7 +147,12 @@ void DesktopPlatform::UpdateDrawableSize(Input& input) {
     drawableWidth_ = std::max(drawableWidth_, 1);
     drawableHeight_ = std::max(drawableHeight_, 1);
     device_->Resize(drawableWidth_, drawableHeight_);
+#ifdef __EMSCRIPTEN__
+    // In a browser the page knows the screen's cut-outs (CSS safe-area insets).
+    UpdateScreenFromWindow(window_->window, input, BrowserSafeAreaInsets());
+#else
     UpdateScreenFromWindow(window_->window, input);
+#endif
 }
 
 Vector2 DesktopPlatform::ToPixels(int windowX, int windowY) const {

@@ -29,7 +29,6 @@ public:
     // Hard-cornered polygon, counter-clockwise (stars, hearts, gems).
     static Outline Polygon(std::vector<glm::vec2> corners);
 
-    bool IsPolygon() const { return !corners_.empty(); }
     const std::vector<glm::vec2>& Corners() const { return corners_; }
 
     Sample At(float t) const;

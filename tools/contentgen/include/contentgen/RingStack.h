@@ -22,6 +22,9 @@ public:
         std::vector<glm::vec3> points;
         float v = 0;         // texture coordinate along the profile
         bool crease = false; // hard edge across this ring
+        // Mapped like the end cap (planar, seen from above) rather than around the outline, so the
+        // top's rounded edge carries on the cap's texture without a seam at the cap's border.
+        bool planarUv = false;
     };
 
     std::vector<Ring> rings;

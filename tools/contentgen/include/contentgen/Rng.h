@@ -19,7 +19,6 @@ public:
     int RangeInt(int lo, int hi);
     // Uniform in [-1, 1).
     float Signed();
-    float Gaussian();
 
 private:
     uint32_t state_[4];

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/math/Math.h"
+#include "engine/ui/Text.h"
+
+namespace lather {
+
+// What the knife choice tells the player: the chosen knife's slot stands out (the stored one when
+// the panel opens), and a tap on a locked knife says how to get it.
+class KnifeChoiceFeedback : public engine::Component {
+public:
+    // The knife slots, in knife order; each may hold a "Lock" overlay with a "HowToGet" text.
+    std::vector<engine::Ref<engine::GameObject>> knives;
+    // The line under the title that answers a tap.
+    engine::Ref<engine::Text> message;
+    engine::Color chosenColor{1.0f, 0.82f, 0.35f, 1};
+    float chosenScale = 1.1f;
+
+    void Start() override;
+    // The slot of knife `index` stands out, the others go back to normal.
+    void Choose(int index);
+    // A tap on the lock of knife `index`: says how that knife unlocks.
+    void ExplainLocked(int index);
+
+    int chosen() const { return chosen_; }
+    static void Describe(engine::TypeInfo<KnifeChoiceFeedback>& type);
+
+private:
+    std::string HowToGet(int index) const;
+    void Say(const std::string& text);
+    int chosen_ = -1;
+};
+
+}  // namespace lather

@@ -1,0 +1,83 @@
+// The knife choice answers every tap: a locked knife says how it unlocks, an open one stands out,
+// and the choice is still marked when the panel opens again.
+#include "ContentFixture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/economy/KnifeChoiceFeedback.h"
+
+namespace lather {
+namespace {
+
+class KnifeChoiceFeedbackTest : public ShippedScenesTest {
+protected:
+    static constexpr const char* kCard = "Canvas/KnifeSelectionPanel/Card";
+
+    KnifeChoiceFeedback* OpenChoice() {
+        if (!h.runtime().LoadSceneNow("SoapCutting")) return nullptr;
+        h.Step(2);
+        engine::GameObject* card = Find(kCard);
+        return card ? card->GetComponent<KnifeChoiceFeedback>() : nullptr;
+    }
+    // A tap through the pointer at the middle of the element, as a player's finger lands.
+    void Tap(const std::string& path) {
+        engine::GameObject* object = Find(path);
+        ASSERT_TRUE(object) << path;
+        const auto corners = object->GetComponent<engine::RectTransform>()->ScreenCorners();
+        const engine::Vector2 centre = (corners[0] + corners[2]) * 0.5f;
+        h.Down(centre.x, centre.y);
+        h.Step();
+        h.Up(centre.x, centre.y);
+        h.Step();
+    }
+    std::string Message() {
+        return Find(std::string(kCard) + "/Message")->GetComponent<engine::Text>()->text;
+    }
+    engine::Color SlotColor(int knife) {
+        return Find(std::string(kCard) + "/Knife" + std::to_string(knife))
+            ->GetComponent<engine::Image>()
+            ->color;
+    }
+};
+
+TEST_F(KnifeChoiceFeedbackTest, ALockedKnifeSaysHowItUnlocksAndChangesNothing) {
+    ASSERT_TRUE(installed);
+    KnifeChoiceFeedback* feedback = OpenChoice();
+    ASSERT_TRUE(feedback);
+    struct Case {
+        int knife;
+        const char* price;
+        const char* day;
+    };
+    for (const Case& c : {Case{2, "300 coins", "day 2"}, Case{5, "1200 coins", "day 8"}}) {
+        Tap(std::string(kCard) + "/Knife" + std::to_string(c.knife));
+        EXPECT_NE(Message().find(c.price), std::string::npos) << Message();
+        EXPECT_NE(Message().find(c.day), std::string::npos) << Message();
+        EXPECT_FALSE(engine::Prefs().HasKey("Knife")) << "a locked knife is not chosen";
+        EXPECT_EQ(feedback->chosen(), 0);
+    }
+}
+
+TEST_F(KnifeChoiceFeedbackTest, TheChosenKnifeStandsOutAndIsStillMarkedNextTime) {
+    ASSERT_TRUE(installed);
+    KnifeChoiceFeedback* feedback = OpenChoice();
+    ASSERT_TRUE(feedback);
+    EXPECT_EQ(feedback->chosen(), 0) << "with nothing stored, the first knife is the one in hand";
+    Tap(std::string(kCard) + "/Knife1");
+    EXPECT_EQ(engine::Prefs().GetInt("Knife"), 1);
+    EXPECT_EQ(feedback->chosen(), 1);
+    EXPECT_EQ(SlotColor(1), feedback->chosenColor);
+    EXPECT_EQ(SlotColor(0), engine::Color(1));
+    EXPECT_NE(Message().find("santoku"), std::string::npos) << Message();
+
+    // A new session asks again, with the stored knife marked.
+    GameManager::KnifeSelection = 0;
+    feedback = OpenChoice();
+    ASSERT_TRUE(feedback);
+    EXPECT_EQ(feedback->chosen(), 1);
+    EXPECT_EQ(SlotColor(1), feedback->chosenColor);
+    EXPECT_EQ(SlotColor(0), engine::Color(1));
+}
+
+}  // namespace
+}  // namespace lather

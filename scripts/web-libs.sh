@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# scripts/web-libs.sh PREFIX: builds the C and C++ libraries the browser build links (SDL2, FreeType,
+# SDL2_ttf, Bullet, SQLite, libsndfile) for WebAssembly from Debian's source packages and installs
+# them under PREFIX. Each library is built once: a stamp in PREFIX marks it done, so a second run
+# costs nothing. Emscripten's own ports would download from the network; these come through apt.
+set -euo pipefail
+prefix=$(realpath -m "${1:?usage: web-libs.sh PREFIX}")
+src="$prefix/src"
+mkdir -p "$prefix/lib" "$prefix/include" "$src"
+jobs=$(nproc 2>/dev/null || echo 2)
+log="$prefix/build.log"
+
+say() { echo "web-libs: $*" >&2; }
+fail() { say "$1 failed (log: $log)"; tail -n 30 "$log" >&2; exit 1; }
+
+# apt-get source needs a deb-src entry. Where the machine has none, one is made from its own binary
+# entries (the same archives, suites and keys), so that the sources match the packages installed.
+has_sources() {
+  apt-get source --print-uris libsdl2 2>/dev/null | grep -q "^'"
+}
+
+source_entries() {
+  local f
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    # deb822 stanzas: each one whose Types name deb gets deb-src instead.
+    awk 'BEGIN { RS = ""; ORS = "\n\n" }
+         /(^|\n)Types:[^\n]*(^|[ \t])deb([ \t]|\n|$)/ {
+           sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' "$f"
+  done
+}
+
+source_lines() {
+  local f
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] || continue
+    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f"
+  done
+}
+
+ensure_sources() {
+  has_sources && return 0
+  local run=()
+  [ "$(id -u)" -eq 0 ] || run=(sudo -n)
+  local entries lines
+  entries=$(source_entries)
+  lines=$(source_lines)
+  if [ -z "$entries$lines" ]; then
+    say "no apt source to derive a deb-src entry from; add one and run again"
+    exit 1
+  fi
+  if [ -n "$entries" ]; then
+    say "adding deb-src entries beside the machine's own (/etc/apt/sources.list.d/lather-web-src.sources)"
+    printf '%s\n' "$entries" | "${run[@]}" tee /etc/apt/sources.list.d/lather-web-src.sources >/dev/null
+  fi
+  if [ -n "$lines" ]; then
+    say "adding deb-src lines beside the machine's own (/etc/apt/sources.list.d/lather-web-src.list)"
+    printf '%s\n' "$lines" | "${run[@]}" tee /etc/apt/sources.list.d/lather-web-src.list >/dev/null
+  fi
+  "${run[@]}" apt-get update -q >>"$log" 2>&1 || true
+  has_sources || fail "the deb-src entries"
+}
+
+# fetch PACKAGE: unpacks Debian's source (with Debian's patches) once; prints its folder.
+fetch() {
+  local pkg=$1 dir
+  dir=$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$pkg-[0-9]*" 2>/dev/null | head -n 1)
+  if [ -z "$dir" ]; then
+    ensure_sources
+    (cd "$src" && apt-get source -q "$pkg" >>"$log" 2>&1) || fail "apt-get source $pkg"
+    dir=$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$pkg-[0-9]*" | head -n 1)
+  fi
+  echo "$dir"
+}
+
+cmake_lib() {  # cmake_lib NAME SOURCE_DIR cmake-options...
+  local name=$1 dir=$2
+  shift 2
+  emcmake cmake -S "$dir" -B "$prefix/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DBUILD_SHARED_LIBS=OFF "$@" >>"$log" 2>&1 || fail "configuring $name"
+  cmake --build "$prefix/build-$name" -j "$jobs" >>"$log" 2>&1 || fail "building $name"
+  cmake --install "$prefix/build-$name" >>"$log" 2>&1 || fail "installing $name"
+}
+
+build() {  # build NAME: runs build_NAME unless its stamp is there
+  # The stamp holds the build's own recipe, so that a changed recipe builds again.
+  local name=$1 recipe
+  recipe=$(declare -f "build_$name" cmake_lib | sha1sum | cut -d' ' -f1)
+  [ "$(cat "$prefix/.$name.done" 2>/dev/null)" = "$recipe" ] && return 0
+  say "building $name for the web (once)"
+  local start=$SECONDS
+  "build_$name"
+  echo "$recipe" > "$prefix/.$name.done"
+  say "$name done in $((SECONDS - start)) s"
+}
+
+build_sdl2() {
+  cmake_lib sdl2 "$(fetch libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
+    -DSDL_AUDIO=OFF
+}
+
+build_freetype() {
+  cmake_lib freetype "$(fetch freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+}
+
+build_sdl2ttf() {
+  cmake_lib sdl2ttf "$(fetch libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
+    -DSDL2TTF_INSTALL=ON -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" \
+    -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" -DFreetype_DIR="$prefix/lib/cmake/freetype"
+}
+
+build_bullet() {
+  cmake_lib bullet "$(fetch bullet)" -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
+    -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_PYBULLET=OFF -DBUILD_BULLET3=OFF \
+    -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=ON -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
+    -DUSE_DOUBLE_PRECISION=OFF
+}
+
+build_sqlite() {
+  # Debian ships SQLite's full source tree; its one-file amalgamation is made with the host's tools.
+  local dir
+  dir=$(fetch sqlite3)
+  if [ ! -f "$dir/sqlite3.c" ]; then
+    (cd "$dir" && ./configure --disable-tcl >>"$log" 2>&1 && make -j "$jobs" sqlite3.c >>"$log" 2>&1) ||
+      fail "making sqlite3.c"
+  fi
+  # One tab owns its save file: exclusive locking keeps the WAL index in memory instead of in a
+  # shared -shm mapping, which the browser's file system cannot share. SQLITE_EXTRA_INIT names the
+  # engine's hook that mirrors every change of a file into IndexedDB (platform/web/BrowserSaves.cpp).
+  emcc -O2 -c "$dir/sqlite3.c" -o "$prefix/build-sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
+    -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_USE_URI=1 -DSQLITE_DEFAULT_LOCKING_MODE=1 \
+    -DSQLITE_EXTRA_INIT=lather_browser_saves_init >>"$log" 2>&1 || fail "compiling sqlite3.c"
+  emar rcs "$prefix/lib/libsqlite3.a" "$prefix/build-sqlite3.o" >>"$log" 2>&1 || fail "archiving sqlite"
+  cp "$dir/sqlite3.h" "$dir/sqlite3ext.h" "$prefix/include/"
+}
+
+build_sndfile() {
+  cmake_lib sndfile "$(fetch libsndfile)" -DENABLE_EXTERNAL_LIBS=OFF -DENABLE_MPEG=OFF -DBUILD_PROGRAMS=OFF \
+    -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DBUILD_REGTEST=OFF -DINSTALL_MANPAGES=OFF -DENABLE_CPACK=OFF \
+    -DINSTALL_PKGCONFIG_MODULE=OFF
+}
+
+# The header-only libraries (GLM, nlohmann-json, tinygltf, stb, fmt, spdlog) are Debian's own -dev
+# headers, copied so that the browser build sees no other host header.
+headers() {
+  [ -f "$prefix/.headers.done" ] && return 0
+  local inc=$prefix/include
+  cp -r /usr/include/glm /usr/include/nlohmann /usr/include/fmt /usr/include/spdlog /usr/include/stb "$inc/"
+  cp /usr/include/tiny_gltf.h "$inc/"
+  touch "$prefix/.headers.done"
+}
+
+headers
+build sdl2
+build freetype
+build sdl2ttf
+build bullet
+build sqlite
+build sndfile
