@@ -177,18 +177,50 @@ void EarClip(std::span<const glm::dvec2> points, std::span<const std::uint32_t> 
         }
     }
 
-    // Only corners that do not turn left can lie in an ear; they are found by x. A corner never
-    // turns from convex to reflex as ears are cut, so the list only loses members.
+    // Only corners that do not turn left can lie in an ear. A corner never turns from convex to
+    // reflex as ears are cut, so the set only loses members. They are filed in strips across y,
+    // each sorted by x, and an ear looks in the strips its triangle spans, from its least x to its
+    // greatest: a long ear from an outer corner to a hole's rim then meets the corners of a few
+    // strips, not every corner of the hole beside it. A few corners make one strip.
     std::vector<std::uint32_t>& candidates = scratch.candidates;
     candidates.clear();
     std::uint32_t p = start;
+    double loY = std::numeric_limits<double>::max();
+    double hiY = -std::numeric_limits<double>::max();
     for (std::size_t k = 0; k < count; ++k, p = ring.Next(p)) {
         if (ring.Turn(p) <= 0) {
             candidates.push_back(p);
+            loY = std::min(loY, ring.At(p).y);
+            hiY = std::max(hiY, ring.At(p).y);
         }
     }
     std::sort(candidates.begin(), candidates.end(),
               [&](std::uint32_t a, std::uint32_t b) { return ring.At(a).x < ring.At(b).x; });
+    const auto strips = static_cast<std::uint32_t>(
+        std::clamp(std::round(std::sqrt(static_cast<double>(candidates.size()) / 8.0)), 1.0, 1024.0));
+    const double perStrip = hiY > loY ? strips / (hiY - loY) : 0.0;
+    auto stripOf = [&](double y) {
+        return static_cast<std::uint32_t>(std::clamp(std::floor((y - loY) * perStrip), 0.0, strips - 1.0));
+    };
+    // A counting sort by strip, which keeps each strip in order of x.
+    std::vector<std::uint32_t>& stripStarts = scratch.stripStarts;
+    stripStarts.assign(strips + 1, 0);
+    for (const std::uint32_t n : candidates) {
+        ++stripStarts[stripOf(ring.At(n).y) + 1];
+    }
+    for (std::uint32_t s = 1; s <= strips; ++s) {
+        stripStarts[s] += stripStarts[s - 1];
+    }
+    // Each with its place, so that the search reads one array.
+    std::vector<CapPolygons::Scratch::StripCorner>& stripItems = scratch.stripItems;
+    stripItems.resize(candidates.size());
+    for (const std::uint32_t n : candidates) {
+        stripItems[stripStarts[stripOf(ring.At(n).y)]++] = {ring.At(n), n};
+    }
+    for (std::uint32_t s = strips; s > 0; --s) {
+        stripStarts[s] = stripStarts[s - 1];
+    }
+    stripStarts[0] = 0;
 
     auto blocked = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
         const glm::dvec2 pa = ring.At(a);
@@ -198,21 +230,28 @@ void EarClip(std::span<const glm::dvec2> points, std::span<const std::uint32_t> 
         const double maxX = std::max(pa.x, std::max(pb.x, pc.x));
         const double minY = std::min(pa.y, std::min(pb.y, pc.y));
         const double maxY = std::max(pa.y, std::max(pb.y, pc.y));
-        auto it = std::lower_bound(candidates.begin(), candidates.end(), minX,
-                                   [&](std::uint32_t n, double x) { return ring.At(n).x < x; });
-        for (; it != candidates.end() && ring.At(*it).x <= maxX; ++it) {
-            // The cheap tests first: most candidates lie outside the triangle.
-            const std::uint32_t n = *it;
-            const glm::dvec2 q = ring.At(n);
-            if (q.y < minY || q.y > maxY || Orient(pa, pb, q) < 0.0 || Orient(pb, pc, q) < 0.0 ||
-                Orient(pc, pa, q) < 0.0) {
-                continue;
+        if (candidates.empty() || maxY < loY || minY > hiY) {
+            return false;
+        }
+        for (std::uint32_t s = stripOf(minY), last = stripOf(maxY); s <= last; ++s) {
+            const auto stripEnd = stripItems.begin() + stripStarts[s + 1];
+            auto it = std::lower_bound(
+                stripItems.begin() + stripStarts[s], stripEnd, minX,
+                [](const CapPolygons::Scratch::StripCorner& corner, double x) { return corner.at.x < x; });
+            for (; it != stripEnd && it->at.x <= maxX; ++it) {
+                // The cheap tests first: most candidates lie outside the triangle.
+                const std::uint32_t n = it->node;
+                const glm::dvec2 q = it->at;
+                if (q.y < minY || q.y > maxY || Orient(pa, pb, q) < 0.0 || Orient(pb, pc, q) < 0.0 ||
+                    Orient(pc, pa, q) < 0.0) {
+                    continue;
+                }
+                if (scratch.nodes[n].removed || n == a || n == b || n == c || q == pa || q == pb || q == pc ||
+                    ring.Turn(n) > 0) {
+                    continue;
+                }
+                return true;
             }
-            if (scratch.nodes[n].removed || n == a || n == b || n == c || q == pa || q == pb || q == pc ||
-                ring.Turn(n) > 0) {
-                continue;
-            }
-            return true;
         }
         return false;
     };

@@ -9,7 +9,6 @@
 #include <glm/matrix.hpp>
 #include <limits>
 
-#include "StreamingStore.h"
 #include "TriangleSort.h"
 #include "TriangleSplit.h"
 #include "VectorMath.h"
@@ -37,7 +36,6 @@ using detail::Flags;
 using detail::IncompleteError;
 using detail::IndexError;
 using detail::Run;
-using detail::StreamingWriter;
 using detail::WholeGoesUp;
 
 // Writes one triangle's corners at vertex i onward.
@@ -391,26 +389,13 @@ SliceResult SortTriangles(const MeshView& mesh, const Splitter& splitter, std::s
 
 using ShareStart = SliceWorkspace::Share;
 
-// Above this many bytes a hull's array is written with streaming stores: it outgrows the cache,
-// and reading its lines in before overwriting them would cost as much as the writing. The game's
-// cells stay far below and stay in the cache for the caller that reads them next.
-constexpr std::size_t kStreamingBytes = std::size_t{1} << 22;
-
-// Writes values one after the other with plain stores.
-template <class T>
-struct PlainWriter {
-    T* out;
-    void Push(const T& value) { *out++ = value; }
-};
-
 // Writes one attribute of `count` triangles of a side from `start`, three corners each, in submesh
 // order: a run of whole triangles through the source's index list, a run of pieces straight from
 // their arrays. out is where the first of them goes.
-template <class Writer, class T>
-void CopyAttributeWith(const MeshView& mesh, const std::vector<Run>& runs,
-                       const std::vector<std::size_t>& ends, const T* const source, const T* const pieces,
-                       T* const destination, ShareStart start, std::size_t count) {
-    Writer out{destination};
+template <class T>
+void CopyAttribute(const MeshView& mesh, const std::vector<Run>& runs, const std::vector<std::size_t>& ends,
+                   const T* const source, const T* const pieces, T* out, ShareStart start,
+                   std::size_t count) {
     const Run* const run = runs.data();
     std::size_t s = 0;
     while (s < ends.size() && ends[s] <= start.run) {
@@ -428,28 +413,25 @@ void CopyAttributeWith(const MeshView& mesh, const std::vector<Run>& runs,
         const std::size_t n = std::min<std::size_t>(run[r].count - offset, count);
         if ((first & SliceWorkspace::kPiece) != 0) {
             const T* from = pieces + 3 * (static_cast<std::size_t>(first & ~SliceWorkspace::kPiece) + offset);
-            for (std::size_t t = 0; t < 3 * n; ++t) {
-                out.Push(from[t]);
+            for (std::size_t t = 0; t < n; ++t) {
+                out[0] = from[0];
+                out[1] = from[1];
+                out[2] = from[2];
+                from += 3;
+                out += 3;
             }
         } else {
             const std::uint32_t* from = mesh.submeshes[s].data() + first + 3 * offset;
-            for (std::size_t t = 0; t < 3 * n; ++t) {
-                out.Push(source[from[t]]);
+            for (std::size_t t = 0; t < n; ++t) {
+                out[0] = source[from[0]];
+                out[1] = source[from[1]];
+                out[2] = source[from[2]];
+                from += 3;
+                out += 3;
             }
         }
         count -= n;
         offset = 0;
-    }
-}
-
-template <class T>
-void CopyAttribute(const MeshView& mesh, const std::vector<Run>& runs, const std::vector<std::size_t>& ends,
-                   const T* const source, const T* const pieces, T* const destination, ShareStart start,
-                   std::size_t count, std::size_t total) {
-    if (3 * total * sizeof(T) >= kStreamingBytes) {
-        CopyAttributeWith<StreamingWriter<T>>(mesh, runs, ends, source, pieces, destination, start, count);
-    } else {
-        CopyAttributeWith<PlainWriter<T>>(mesh, runs, ends, source, pieces, destination, start, count);
     }
 }
 
@@ -510,73 +492,96 @@ void FillHull(const MeshView& mesh, const SliceWorkspace& ws, Flags flags, bool 
     const std::vector<Run>& runs = isUpper ? ws.upperRuns : ws.lowerRuns;
     const std::vector<std::size_t>& ends = isUpper ? ws.upperEnds : ws.lowerEnds;
     const ShareStart start = starts[w];
-    const std::size_t total = starts.back().triangle;
     const std::size_t n = starts[w + 1].triangle - start.triangle;
     const std::size_t at = 3 * start.triangle;
     // One attribute at a time: each pass keeps a single output stream and few live registers.
     CopyAttribute(mesh, runs, ends, mesh.positions.data(), ws.piecePositions.data(),
-                  out.positions.data() + at, start, n, total);
+                  out.positions.data() + at, start, n);
     if (flags.uv) {
-        CopyAttribute(mesh, runs, ends, mesh.uvs.data(), ws.pieceUvs.data(), out.uvs.data() + at, start, n,
-                      total);
+        CopyAttribute(mesh, runs, ends, mesh.uvs.data(), ws.pieceUvs.data(), out.uvs.data() + at, start, n);
     }
     if (flags.normal) {
         CopyAttribute(mesh, runs, ends, mesh.normals.data(), ws.pieceNormals.data(), out.normals.data() + at,
-                      start, n, total);
+                      start, n);
     }
     if (flags.tangent) {
         CopyAttribute(mesh, runs, ends, mesh.tangents.data(), ws.pieceTangents.data(),
-                      out.tangents.data() + at, start, n, total);
+                      out.tangents.data() + at, start, n);
     }
     // Unindexed: each submesh's indices count up from where the previous one ended.
     const std::size_t first = 3 * start.triangle;
     const std::size_t last = 3 * starts[w + 1].triangle;
-    const bool stream = 3 * total * sizeof(std::uint32_t) >= kStreamingBytes;
     std::size_t listStart = 0;
     for (std::size_t s = 0; s < mesh.submeshes.size(); ++s) {
         std::uint32_t* const written = out.submeshes[s].data();
         const std::size_t size = out.submeshes[s].size();
         const std::size_t from = std::max(first, listStart);
         const std::size_t to = std::min(last, listStart + size);
-        if (stream && from < to) {
-            StreamingWriter<std::uint32_t> indices(written + (from - listStart));
-            for (std::size_t i = from; i < to; ++i) {
-                indices.Push(static_cast<std::uint32_t>(i));
-            }
-        } else {
-            for (std::size_t i = from; i < to; ++i) {
-                written[i - listStart] = static_cast<std::uint32_t>(i);
-            }
+        for (std::size_t i = from; i < to; ++i) {
+            written[i - listStart] = static_cast<std::uint32_t>(i);
         }
         listStart += size;
     }
 }
 
-// Both hulls from the sorted runs, the workers sharing out each hull's side walls, then the caps.
-void WriteHulls(const MeshView& mesh, SliceWorkspace& ws, Flags flags, std::span<const Triangle> crossSection,
-                std::uint32_t crossIndex, std::size_t threads, std::size_t workers, SlicedHull& out) {
+// Cuts a hull's arrays back to n vertices once the cap's size is known; shrinking keeps capacity.
+void TrimArrays(std::size_t n, Flags flags, HullMesh& out) {
+    out.positions.resize(n);
+    if (flags.uv) {
+        out.uvs.resize(n);
+    }
+    if (flags.normal) {
+        out.normals.resize(n);
+    }
+    if (flags.tangent) {
+        out.tangents.resize(n);
+    }
+}
+
+// Both hulls from the sorted runs, the workers sharing out each hull's side walls while one of them
+// closes the cut (triangulateCap, which fills ws.cap and says whether there is a cap), then the caps.
+// The side walls come first in each hull, so they are written into arrays sized for the most
+// triangles the cap can have (capBound), cut back to its true size afterwards.
+template <class TriangulateCap>
+void WriteHulls(const MeshView& mesh, SliceWorkspace& ws, Flags flags, std::size_t capBound,
+                const TriangulateCap& triangulateCap, std::uint32_t crossIndex, std::size_t threads,
+                std::size_t workers, SlicedHull& out) {
     HullMesh& upper = out.upperStorage();
     HullMesh& lower = out.lowerStorage();
     const bool hasUpper =
-        PrepareHull(mesh, ws, flags, crossSection.size(), crossIndex, true, workers, ws.upperShares, upper);
+        PrepareHull(mesh, ws, flags, capBound, crossIndex, true, workers, ws.upperShares, upper);
     const bool hasLower =
-        PrepareHull(mesh, ws, flags, crossSection.size(), crossIndex, false, workers, ws.lowerShares, lower);
-    detail::ParallelChunks(threads, workers, [&](std::size_t w) {
+        PrepareHull(mesh, ws, flags, capBound, crossIndex, false, workers, ws.lowerShares, lower);
+    bool capped = false;
+    // Part 0 is the cap, taken first: it is the one piece of work that cannot be shared.
+    detail::ParallelChunks(threads, workers + 1, [&](std::size_t c) {
+        if (c == 0) {
+            capped = triangulateCap();
+            return;
+        }
         if (hasUpper) {
-            FillHull(mesh, ws, flags, true, ws.upperShares, w, upper);
+            FillHull(mesh, ws, flags, true, ws.upperShares, c - 1, upper);
         }
         if (hasLower) {
-            FillHull(mesh, ws, flags, false, ws.lowerShares, w, lower);
+            FillHull(mesh, ws, flags, false, ws.lowerShares, c - 1, lower);
         }
     });
-    const std::size_t capTarget = crossIndex >= mesh.submeshes.size() ? mesh.submeshes.size() : crossIndex;
-    if (hasUpper && !crossSection.empty()) {
-        WriteCap(crossSection, capTarget, true, flags,
-                 static_cast<std::uint32_t>(3 * ws.upperShares.back().triangle), upper);
-    }
-    if (hasLower && !crossSection.empty()) {
-        WriteCap(crossSection, capTarget, false, flags,
-                 static_cast<std::uint32_t>(3 * ws.lowerShares.back().triangle), lower);
+    const std::span<const Triangle> crossSection =
+        capped ? std::span<const Triangle>(ws.cap) : std::span<const Triangle>();
+    const std::size_t submeshCount = mesh.submeshes.size();
+    const std::size_t capTarget = crossIndex >= submeshCount ? submeshCount : crossIndex;
+    for (const bool isUpper : {true, false}) {
+        if (!(isUpper ? hasUpper : hasLower)) {
+            continue;
+        }
+        HullMesh& hull = isUpper ? upper : lower;
+        const std::size_t walls = (isUpper ? ws.upperShares : ws.lowerShares).back().triangle;
+        TrimArrays(3 * (walls + crossSection.size()), flags, hull);
+        if (crossSection.empty()) {
+            hull.submeshes.resize(submeshCount);
+        } else {
+            WriteCap(crossSection, capTarget, isUpper, flags, static_cast<std::uint32_t>(3 * walls), hull);
+        }
     }
     out.SetPresent(hasUpper, hasLower);
 }
@@ -702,23 +707,29 @@ SliceResult Slicer::Slice(const MeshView& mesh, const Plane& pl, const TextureRe
         return outcome;
     }
     const std::span<const glm::vec3> points(ws.points.data(), ws.pointCount);
-    const bool capped = options.cap == CapMode::Exact
-                            ? CapPolygons::Triangulate(points, pl.normal(), ws.cap, region, ws.capPolygons)
-                            : Triangulator::MonotoneChain(points, pl.normal(), ws.cap, region,
-                                                          ws.triangulator, options.tolerance);
-    const std::span<const Triangle> cap =
-        capped ? std::span<const Triangle>(ws.cap) : std::span<const Triangle>();
+    auto triangulateCap = [&] {
+        return options.cap == CapMode::Exact
+                   ? CapPolygons::Triangulate(points, pl.normal(), ws.cap, region, ws.capPolygons)
+                   : Triangulator::MonotoneChain(points, pl.normal(), ws.cap, region, ws.triangulator,
+                                                 options.tolerance);
+    };
     // Only the first submesh decides which attributes the hulls carry: none when it is empty.
     const Flags flags{firstHasTriangles && mesh.HasUV(), firstHasTriangles && mesh.HasNormal(),
                       firstHasTriangles && mesh.HasTangent()};
     if (options.weld) {
+        const std::span<const Triangle> cap =
+            triangulateCap() ? std::span<const Triangle>(ws.cap) : std::span<const Triangle>();
         const bool upper =
             detail::WriteWeldedHull(mesh, ws, flags, cap, crossIndex, true, out.upperStorage());
         const bool lower =
             detail::WriteWeldedHull(mesh, ws, flags, cap, crossIndex, false, out.lowerStorage());
         out.SetPresent(upper, lower);
     } else {
-        WriteHulls(mesh, ws, flags, cap, crossIndex, threads, workers, out);
+        // The convex cap fans its hull's corners, at most all the points; the exact one ear-clips
+        // its loops, a triangle per edge and two per hole at most, edges being pairs of points.
+        const std::size_t n = points.size();
+        const std::size_t capBound = options.cap == CapMode::Exact ? n : (n >= 3 ? n - 2 : 0);
+        WriteHulls(mesh, ws, flags, capBound, triangulateCap, crossIndex, threads, workers, out);
     }
     return outcome;
 }

@@ -39,6 +39,12 @@ public:
         std::vector<std::uint32_t> candidates;
         std::vector<std::uint32_t> holeOrder;
         std::vector<std::uint32_t> earQueue;
+        struct StripCorner {
+            glm::dvec2 at;
+            std::uint32_t node;
+        };
+        std::vector<std::uint32_t> stripStarts;  // the corners that may block an ear, in strips
+        std::vector<StripCorner> stripItems;
         std::vector<std::uint32_t> chainEdges;  // edge numbers of the chains that did not close
         std::vector<std::uint32_t> chainStarts;
         std::vector<std::uint32_t> chainOrder;
