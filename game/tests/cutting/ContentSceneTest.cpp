@@ -15,6 +15,7 @@
 #include "game/cutting/Cutter.h"
 #include "game/cutting/GameManager.h"
 #include "game/cutting/SoapCuttingController.h"
+#include "game/tests/ShippedGame.h"
 #include "testkit/Content.h"
 #include "testkit/Harness.h"
 
@@ -24,16 +25,7 @@ namespace {
 // The shipped cutting scenes, built from content/ and the generated assets, played by the bot.
 class ContentSceneTest : public ::testing::TestWithParam<const char*> {
 protected:
-    ContentSceneTest() {
-        RegisterGameTypes();
-        engine::SetCurrentStore(engine::Store::InMemory());
-        GameManager::sceneswitch = 0;
-        GameManager::KnifeSelection = 0;
-        engine::ContentLibrary& content = h.runtime().Service<engine::ContentLibrary>();
-        content.Configure(testkit::ShippedContentDir(), {testkit::GeneratedAssetsDir()});
-        installed = content.Install(h.runtime());
-        engine::RenderSystem::Of(h.runtime());
-    }
+    ContentSceneTest() { installed = test::StartShippedGame(h.runtime()); }
     ~ContentSceneTest() override { engine::SetCurrentStore(nullptr); }
 
     AutoplayBot* StartBot() {

@@ -16,6 +16,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/economy/getTopBarInfo.h"
 #include "game/flow/LoadingCanvas.h"
+#include "game/tests/ShippedGame.h"
 #include "testkit/Content.h"
 #include "testkit/Harness.h"
 
@@ -25,14 +26,7 @@ namespace {
 // The shipped start-up scene and main menu, from content/ and the generated assets.
 class EntryScenesTest : public ::testing::Test {
 protected:
-    EntryScenesTest() {
-        RegisterGameTypes();
-        engine::SetCurrentStore(engine::Store::InMemory());
-        engine::ContentLibrary& content = h.runtime().Service<engine::ContentLibrary>();
-        content.Configure(testkit::ShippedContentDir(), {testkit::GeneratedAssetsDir()});
-        installed = content.Install(h.runtime());
-        engine::RenderSystem::Of(h.runtime());
-    }
+    EntryScenesTest() { installed = test::StartShippedGame(h.runtime()); }
     ~EntryScenesTest() override { engine::SetCurrentStore(nullptr); }
 
     // An object by its path from the scene's top level, active or not.

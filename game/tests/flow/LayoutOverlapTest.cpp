@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/GameSetup.h"
 #include "game/cutting/GameManager.h"
+#include "game/tests/ShippedGame.h"
 #include "testkit/Content.h"
 #include "testkit/Harness.h"
 
@@ -56,14 +57,7 @@ const SceneElements kScenes[] = {
 class LayoutOverlapTest : public ::testing::TestWithParam<ScreenSize> {
 protected:
     LayoutOverlapTest() {
-        RegisterGameTypes();
-        engine::SetCurrentStore(engine::Store::InMemory());
-        GameManager::sceneswitch = 0;
-        GameManager::KnifeSelection = 0;
-        engine::ContentLibrary& content = h.runtime().Service<engine::ContentLibrary>();
-        content.Configure(testkit::ShippedContentDir(), {testkit::GeneratedAssetsDir()});
-        installed = content.Install(h.runtime());
-        engine::RenderSystem::Of(h.runtime());
+        installed = test::StartShippedGame(h.runtime());
         // The calendar would cover the menu on a first start.
         engine::Prefs().SetInt("First_Time_Open", 1);
     }

@@ -11,6 +11,7 @@
 #include "game/GameSetup.h"
 #include "game/cutting/AutoplayBot.h"
 #include "game/cutting/GameManager.h"
+#include "game/tests/ShippedGame.h"
 #include "testkit/Content.h"
 #include "testkit/Harness.h"
 
@@ -21,14 +22,7 @@ namespace lather {
 class ShippedMakingTest : public ::testing::Test {
 protected:
     ShippedMakingTest() {
-        RegisterGameTypes();
-        engine::SetCurrentStore(engine::Store::InMemory());
-        GameManager::sceneswitch = 0;
-        GameManager::KnifeSelection = 0;
-        engine::ContentLibrary& content = h.runtime().Service<engine::ContentLibrary>();
-        content.Configure(testkit::ShippedContentDir(), {testkit::GeneratedAssetsDir()});
-        installed = content.Install(h.runtime());
-        engine::RenderSystem::Of(h.runtime());
+        installed = test::StartShippedGame(h.runtime());
         // The drags below are in pixels of a 1080 x 1920 screen, the canvas's own scale.
         h.SetScreen(1080, 1920);
     }

@@ -14,6 +14,7 @@
 #include "game/making/AnimatorEvents.h"
 #include "game/making/PeelingSoapController.h"
 #include "game/making/SoapPeelingController.h"
+#include "game/tests/ShippedGame.h"
 #include "testkit/Content.h"
 #include "testkit/Harness.h"
 
@@ -23,16 +24,7 @@ namespace {
 // The shipped peeling scene, built from content/ and the generated assets.
 class PeelingContentTest : public ::testing::Test {
 protected:
-    PeelingContentTest() {
-        RegisterGameTypes();
-        engine::SetCurrentStore(engine::Store::InMemory());
-        GameManager::sceneswitch = 0;
-        GameManager::KnifeSelection = 1;
-        engine::ContentLibrary& content = h.runtime().Service<engine::ContentLibrary>();
-        content.Configure(testkit::ShippedContentDir(), {testkit::GeneratedAssetsDir()});
-        installed = content.Install(h.runtime());
-        engine::RenderSystem::Of(h.runtime());
-    }
+    PeelingContentTest() { installed = test::StartShippedGame(h.runtime(), 1); }
     ~PeelingContentTest() override { engine::SetCurrentStore(nullptr); }
 
     testkit::Harness h;
