@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Transform.h"
@@ -12,7 +13,8 @@ void RectTransform::Describe(TypeInfo<RectTransform>& t) {
         .field("pivot", &RectTransform::pivot)
         .field("anchoredPosition", &RectTransform::anchoredPosition)
         .field("sizeDelta", &RectTransform::sizeDelta)
-        .field("maxSize", &RectTransform::maxSize);
+        .field("maxSize", &RectTransform::maxSize)
+        .field("shrinkToFit", &RectTransform::shrinkToFit);
 }
 
 Rect RectTransform::ComputeRect(const Rect& parentRect, const Vector2& anchorMin, const Vector2& anchorMax,
@@ -49,7 +51,13 @@ void RectTransform::Layout(const Rect& parentRect, const Matrix4x4& parentMatrix
         rect_.height = maxSize.y;
         rect_.y = -pivot.y * maxSize.y;
     }
+    fitScale_ = 1.0f;
+    if (shrinkToFit && rect_.width > 0 && rect_.height > 0) {
+        fitScale_ = std::min({1.0f, parentRect.width / rect_.width, parentRect.height / rect_.height});
+    }
     screenMatrix_ = parentMatrix * TRS(t.localPosition(), t.localRotation(), t.localScale());
+    if (fitScale_ < 1.0f)
+        screenMatrix_ = screenMatrix_ * glm::scale(Matrix4x4(1), Vector3(fitScale_, fitScale_, 1));
 }
 
 void RectTransform::SetLaidOut(const Rect& rect, const Matrix4x4& screenMatrix) {

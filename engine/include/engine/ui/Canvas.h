@@ -19,6 +19,9 @@ enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 class Canvas : public Component {
 public:
     Vector2 referenceResolution{1080, 1920};
+    // The reference a screen wider than tall matches instead (0 x 0: the same one). A portrait
+    // reference fitted into a landscape screen's height draws everything small.
+    Vector2 landscapeReferenceResolution{0, 0};
     float matchWidthOrHeight = 0.0f;
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     int sortingOrder = 0;
