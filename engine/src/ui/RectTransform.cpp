@@ -14,7 +14,8 @@ void RectTransform::Describe(TypeInfo<RectTransform>& t) {
         .field("anchoredPosition", &RectTransform::anchoredPosition)
         .field("sizeDelta", &RectTransform::sizeDelta)
         .field("maxSize", &RectTransform::maxSize)
-        .field("shrinkToFit", &RectTransform::shrinkToFit);
+        .field("shrinkToFit", &RectTransform::shrinkToFit)
+        .field("landscapeOffset", &RectTransform::landscapeOffset);
 }
 
 Rect RectTransform::ComputeRect(const Rect& parentRect, const Vector2& anchorMin, const Vector2& anchorMax,
@@ -29,9 +30,10 @@ Vector2 RectTransform::AnchorReference(const Rect& parentRect, const Vector2& an
     return parentRect.min() + parentRect.size() * anchor;
 }
 
-void RectTransform::Layout(const Rect& parentRect, const Matrix4x4& parentMatrix) {
+void RectTransform::Layout(const Rect& parentRect, const Matrix4x4& parentMatrix, bool landscape) {
     Transform& t = transform();
-    const Vector2 reference = AnchorReference(parentRect, anchorMin, anchorMax, pivot);
+    const Vector2 reference =
+        AnchorReference(parentRect, anchorMin, anchorMax, pivot) + (landscape ? landscapeOffset : Vector2(0));
     const Vector3 local = t.localPosition();
     const Vector2 localXY(local.x, local.y);
     // NaN never compares equal, so the first layout takes the field.

@@ -32,6 +32,9 @@ public:
     // Shrink the element and everything in it, around its pivot, when it is taller or wider than
     // its parent: a panel laid out for a tall screen still shows whole on a short one.
     bool shrinkToFit = false;
+    // Added to the anchors' reference point on a screen wider than tall: a panel stacked in one
+    // column on a phone can stand in two columns in landscape.
+    Vector2 landscapeOffset{0, 0};
 
     static void Describe(TypeInfo<RectTransform>& t);
 
@@ -56,8 +59,9 @@ public:
     static Vector2 AnchorReference(const Rect& parentRect, const Vector2& anchorMin, const Vector2& anchorMax,
                                    const Vector2& pivot);
 
-    // Run by the layout, parents first: places the element in `parentRect` under `parentMatrix`.
-    void Layout(const Rect& parentRect, const Matrix4x4& parentMatrix);
+    // Run by the layout, parents first: places the element in `parentRect` under `parentMatrix`
+    // (on a landscape screen, moved by `landscapeOffset`).
+    void Layout(const Rect& parentRect, const Matrix4x4& parentMatrix, bool landscape = false);
     // The canvas sets its own rectangle directly.
     void SetLaidOut(const Rect& rect, const Matrix4x4& screenMatrix);
 
