@@ -74,8 +74,9 @@ Matrix4x4 Camera::projectionMatrix(float aspectRatio) const {
     const Vector2 band = ViewBandFor(aspectRatio);
     const float halfWidth = (band.y - band.x) * 0.5f * aspectRatio;
     if (orthographic) return glm::ortho(-halfWidth, halfWidth, band.x, band.y, nearPlane, farPlane);
-    // The symmetric case stays glm::perspective's, so a view that crops nothing is bit for bit the same.
-    if (band.x == -band.y) {
+    // A view that crops nothing stays glm::perspective's, bit for bit the same as before.
+    const float half = std::tan(FieldOfViewFor(aspectRatio) * 0.5f * kDeg2Rad);
+    if (band.x == -half && band.y == half) {
         return glm::perspective(FieldOfViewFor(aspectRatio) * kDeg2Rad, aspectRatio, nearPlane, farPlane);
     }
     return glm::frustum(-halfWidth * nearPlane, halfWidth * nearPlane, band.x * nearPlane, band.y * nearPlane,
@@ -97,7 +98,7 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
     const Vector2 band = ViewBandFor(aspect());
     const float scale = orthographic ? 1.0f : screen.z;
     const float halfWidth = (band.y - band.x) * 0.5f * aspect() * scale;
-    const float up = Lerp(band.x, band.y, ndcY * 0.5f + 0.5f) * scale;
+    const float up = LerpUnclamped(band.x, band.y, ndcY * 0.5f + 0.5f) * scale;
     const Transform& t = transform();
     return t.position() + t.right() * (ndcX * halfWidth) + t.up() * up + t.forward() * screen.z;
 }
