@@ -26,7 +26,7 @@ void Canvas::OnDisable() {
 }
 
 float Canvas::ScaleFactorFor(int screenWidth, int screenHeight) const {
-    const bool landscape = screenWidth > screenHeight && landscapeReferenceResolution.x > 0 &&
+    const bool landscape = IsLandscape(screenWidth, screenHeight) && landscapeReferenceResolution.x > 0 &&
                            landscapeReferenceResolution.y > 0;
     const Vector2 reference = landscape ? landscapeReferenceResolution : referenceResolution;
     if (screenWidth <= 0 || screenHeight <= 0 || reference.x <= 0 || reference.y <= 0) return 1.0f;

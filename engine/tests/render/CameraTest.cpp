@@ -100,6 +100,13 @@ TEST_F(CameraTest, ALandscapeScreenCropsTheViewToItsBand) {
          {0, -5, 5},
          540,
          "wider than 16:9, a band below the view: the old bottom mid-height"},
+        {1440, 1080, {0.5f, 1.0f}, {0, 0, 5}, 0, "4:3 is cropped as much"},
+        {1260,
+         1080,
+         {0.5f, 1.0f},
+         {0, 0, 5},
+         360,
+         "7:6, half way from square to 4:3: a quarter off the bottom"},
         {1080, 1080, {0.25f, 0.75f}, {0, 5, 5}, 1080, "square: nothing cropped"},
         {1080, 1920, {0.25f, 0.75f}, {0, 5, 5}, 1920, "portrait: nothing cropped"},
     };

@@ -160,7 +160,7 @@ TEST_F(RectTransformTest, AMaximumSizeKeepsAStretchedColumnAroundItsPivot) {
     }
 }
 
-// A screen wider than tall matches the landscape reference when there is one; a portrait screen
+// A screen 4:3 or wider matches the landscape reference when there is one; a portrait screen
 // keeps the portrait reference whatever the landscape one says.
 TEST_F(RectTransformTest, ALandscapeScreenMatchesTheLandscapeReference) {
     canvas->screenMatchMode = ScreenMatchMode::Expand;

@@ -104,7 +104,7 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 
 // Pixels per canvas unit of the shipped canvases on this screen.
 float CanvasScale(const ScreenSize& screen) {
-    const float referenceHeight = screen.width > screen.height ? 1440.0f : 1920.0f;
+    const float referenceHeight = screen.width * 3 >= screen.height * 4 ? 1440.0f : 1920.0f;
     return std::min(screen.width / 1080.0f, screen.height / referenceHeight);
 }
 
@@ -162,7 +162,7 @@ TEST_P(LayoutOverlapTest, BarsKeepThePortraitWidth) {
         {"SoapMaking", 30, "HUD/TopBar/Home", "HUD/TopBar/SettingsButton"},
     };
     // The widest a 1080-unit column gets on this screen: the canvases fit 1080 x 1920 on a portrait
-    // screen and 1080 x 1440 on a landscape one.
+    // screen and 1080 x 1440 on a landscape one (4:3 or wider).
     const float column = std::min(static_cast<float>(screen.width), 1080.0f * CanvasScale(screen));
     for (const auto& bar : bars) {
         ASSERT_TRUE(h.runtime().LoadSceneNow(bar.scene));
@@ -291,7 +291,8 @@ TEST(LayoutOnResizeTest, TheFinishPanelFollowsTheWindowBetweenPortraitAndLandsca
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutOverlapTest,
                          ::testing::Values(ScreenSize{720, 1280}, ScreenSize{1080, 2400},
-                                           ScreenSize{1280, 720}, ScreenSize{1920, 1080}),
+                                           ScreenSize{1280, 720}, ScreenSize{1920, 1080},
+                                           ScreenSize{1024, 768}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);

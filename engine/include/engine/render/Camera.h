@@ -28,7 +28,7 @@ public:
     // The part of the view's height a landscape screen keeps, as fractions of the height from its
     // bottom (x) to its top (y): a wide screen crops the bands above and below the play area rather
     // than showing it small between empty sides (below 0 or above 1 reaches past the portrait
-    // view). Eased in from a square screen to 16:9; portrait
+    // view). Eased in from a square screen to 4:3; portrait
     // screens always see the whole height.
     Vector2 landscapeView{0, 1};
     // The soft look for lit surfaces: light wrapped past the terminator, a sky-and-ground ambient,

@@ -32,8 +32,8 @@ public:
     // Shrink the element and everything in it, around its pivot, when it is taller or wider than
     // its parent: a panel laid out for a tall screen still shows whole on a short one.
     bool shrinkToFit = false;
-    // Added to the anchors' reference point on a screen wider than tall: a panel stacked in one
-    // column on a phone can stand in two columns in landscape.
+    // Added to the anchors' reference point on a landscape screen (Canvas::IsLandscape): a panel stacked in
+    // one column on a phone can stand in two columns in landscape.
     Vector2 landscapeOffset{0, 0};
 
     static void Describe(TypeInfo<RectTransform>& t);
