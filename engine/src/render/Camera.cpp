@@ -57,14 +57,30 @@ float Camera::OrthographicSizeFor(float aspectRatio) const {
     return orthographicSize * minAspect / aspectRatio;
 }
 
+Vector2 Camera::ViewBandFor(float aspectRatio) const {
+    const float half = orthographic ? OrthographicSizeFor(aspectRatio)
+                                    : std::tan(FieldOfViewFor(aspectRatio) * 0.5f * kDeg2Rad);
+    // From a square screen (nothing cropped) to 4:3, where the interface takes its landscape layout.
+    const float wide = Clamp01((aspectRatio - 1.0f) / (4.0f / 3.0f - 1.0f));
+    const float bottom = Lerp(0.0f, landscapeView.x, wide);
+    const float top = Lerp(1.0f, landscapeView.y, wide);
+    if (top <= bottom) return {-half, half};
+    return {-half + 2 * half * bottom, -half + 2 * half * top};
+}
+
 Matrix4x4 Camera::projectionMatrix(float aspectRatio) const {
     const float nearPlane = std::max(nearClipPlane, 1e-4f);
     const float farPlane = std::max(farClipPlane, nearPlane + 1e-3f);
-    if (orthographic) {
-        const float h = OrthographicSizeFor(aspectRatio);
-        return glm::ortho(-h * aspectRatio, h * aspectRatio, -h, h, nearPlane, farPlane);
+    const Vector2 band = ViewBandFor(aspectRatio);
+    const float halfWidth = (band.y - band.x) * 0.5f * aspectRatio;
+    if (orthographic) return glm::ortho(-halfWidth, halfWidth, band.x, band.y, nearPlane, farPlane);
+    // A view that crops nothing stays glm::perspective's, bit for bit the same as before.
+    const float half = std::tan(FieldOfViewFor(aspectRatio) * 0.5f * kDeg2Rad);
+    if (band.x == -half && band.y == half) {
+        return glm::perspective(FieldOfViewFor(aspectRatio) * kDeg2Rad, aspectRatio, nearPlane, farPlane);
     }
-    return glm::perspective(FieldOfViewFor(aspectRatio) * kDeg2Rad, aspectRatio, nearPlane, farPlane);
+    return glm::frustum(-halfWidth * nearPlane, halfWidth * nearPlane, band.x * nearPlane, band.y * nearPlane,
+                        nearPlane, farPlane);
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
@@ -79,11 +95,12 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
     const float ndcX = screen.x / static_cast<float>(std::max(pixelWidth(), 1)) * 2.0f - 1.0f;
     const float ndcY = screen.y / static_cast<float>(std::max(pixelHeight(), 1)) * 2.0f - 1.0f;
-    float halfHeight = OrthographicSizeFor(aspect());
-    if (!orthographic) halfHeight = screen.z * std::tan(FieldOfViewFor(aspect()) * 0.5f * kDeg2Rad);
+    const Vector2 band = ViewBandFor(aspect());
+    const float scale = orthographic ? 1.0f : screen.z;
+    const float halfWidth = (band.y - band.x) * 0.5f * aspect() * scale;
+    const float up = LerpUnclamped(band.x, band.y, ndcY * 0.5f + 0.5f) * scale;
     const Transform& t = transform();
-    return t.position() + t.right() * (ndcX * halfHeight * aspect()) + t.up() * (ndcY * halfHeight) +
-           t.forward() * screen.z;
+    return t.position() + t.right() * (ndcX * halfWidth) + t.up() * up + t.forward() * screen.z;
 }
 
 Ray Camera::ScreenPointToRay(const Vector2& screen) const {

@@ -12,6 +12,7 @@ namespace engine {
 void Canvas::Describe(TypeInfo<Canvas>& t) {
     t.field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("landscapeReferenceResolution", &Canvas::landscapeReferenceResolution)
         .field("screenMatchMode", &Canvas::screenMatchMode)
         .field("sortingOrder", &Canvas::sortingOrder);
 }
@@ -25,16 +26,17 @@ void Canvas::OnDisable() {
 }
 
 float Canvas::ScaleFactorFor(int screenWidth, int screenHeight) const {
-    if (screenWidth <= 0 || screenHeight <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) {
-        return 1.0f;
-    }
-    const float widthScale = static_cast<float>(screenWidth) / referenceResolution.x;
-    const float heightScale = static_cast<float>(screenHeight) / referenceResolution.y;
+    const bool landscape = IsLandscape(screenWidth, screenHeight) && landscapeReferenceResolution.x > 0 &&
+                           landscapeReferenceResolution.y > 0;
+    const Vector2 reference = landscape ? landscapeReferenceResolution : referenceResolution;
+    if (screenWidth <= 0 || screenHeight <= 0 || reference.x <= 0 || reference.y <= 0) return 1.0f;
+    const float widthScale = static_cast<float>(screenWidth) / reference.x;
+    const float heightScale = static_cast<float>(screenHeight) / reference.y;
     if (screenMatchMode == ScreenMatchMode::Expand) return std::min(widthScale, heightScale);
     if (screenMatchMode == ScreenMatchMode::Shrink) return std::max(widthScale, heightScale);
     // Matched in log space, so that halfway between a wider and a taller screen is the geometric mean.
-    const float logWidth = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
-    const float logHeight = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
+    const float logWidth = std::log2(widthScale);
+    const float logHeight = std::log2(heightScale);
     return std::exp2(Lerp(logWidth, logHeight, Clamp01(matchWidthOrHeight)));
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Transform.h"
@@ -12,7 +13,9 @@ void RectTransform::Describe(TypeInfo<RectTransform>& t) {
         .field("pivot", &RectTransform::pivot)
         .field("anchoredPosition", &RectTransform::anchoredPosition)
         .field("sizeDelta", &RectTransform::sizeDelta)
-        .field("maxSize", &RectTransform::maxSize);
+        .field("maxSize", &RectTransform::maxSize)
+        .field("shrinkToFit", &RectTransform::shrinkToFit)
+        .field("landscapeOffset", &RectTransform::landscapeOffset);
 }
 
 Rect RectTransform::ComputeRect(const Rect& parentRect, const Vector2& anchorMin, const Vector2& anchorMax,
@@ -27,9 +30,10 @@ Vector2 RectTransform::AnchorReference(const Rect& parentRect, const Vector2& an
     return parentRect.min() + parentRect.size() * anchor;
 }
 
-void RectTransform::Layout(const Rect& parentRect, const Matrix4x4& parentMatrix) {
+void RectTransform::Layout(const Rect& parentRect, const Matrix4x4& parentMatrix, bool landscape) {
     Transform& t = transform();
-    const Vector2 reference = AnchorReference(parentRect, anchorMin, anchorMax, pivot);
+    const Vector2 reference =
+        AnchorReference(parentRect, anchorMin, anchorMax, pivot) + (landscape ? landscapeOffset : Vector2(0));
     const Vector3 local = t.localPosition();
     const Vector2 localXY(local.x, local.y);
     // NaN never compares equal, so the first layout takes the field.
@@ -49,7 +53,13 @@ void RectTransform::Layout(const Rect& parentRect, const Matrix4x4& parentMatrix
         rect_.height = maxSize.y;
         rect_.y = -pivot.y * maxSize.y;
     }
+    fitScale_ = 1.0f;
+    if (shrinkToFit && rect_.width > 0 && rect_.height > 0) {
+        fitScale_ = std::min({1.0f, parentRect.width / rect_.width, parentRect.height / rect_.height});
+    }
     screenMatrix_ = parentMatrix * TRS(t.localPosition(), t.localRotation(), t.localScale());
+    if (fitScale_ < 1.0f)
+        screenMatrix_ = screenMatrix_ * glm::scale(Matrix4x4(1), Vector3(fitScale_, fitScale_, 1));
 }
 
 void RectTransform::SetLaidOut(const Rect& rect, const Matrix4x4& screenMatrix) {

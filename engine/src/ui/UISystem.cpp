@@ -90,7 +90,8 @@ void UISystem::LayoutChildren(Transform& parent, const Rect& parentRect, const M
         if (!object.activeInHierarchy() || object.isDestroyed()) continue;
         RectTransform* rt = object.GetComponent<RectTransform>();
         if (!rt) rt = object.AddComponent<RectTransform>();
-        rt->Layout(parentRect, parentMatrix);
+        const Input& input = Runtime::Current().input();
+        rt->Layout(parentRect, parentMatrix, Canvas::IsLandscape(input.screenWidth, input.screenHeight));
         for (Graphic* g : object.GetComponents<Graphic>()) {
             if (g->isActiveAndEnabled()) graphics_.push_back({g, rt, canvas});
         }

@@ -74,6 +74,61 @@ TEST_F(CameraTest, ScreenToWorldUndoesWorldToScreenForTurnedAndOrthographicCamer
     }
 }
 
+// A landscape screen keeps only `landscapeView`'s band of the view's height, eased in from a square
+// screen; a portrait screen always sees the whole height. Picking through the cropped view still
+// finds the point under the pixel.
+TEST_F(CameraTest, ALandscapeScreenCropsTheViewToItsBand) {
+    struct Case {
+        int width, height;
+        Vector2 band;
+        Vector3 world;
+        float screenY;
+        const char* what;
+    };
+    const Case cases[] = {
+        {1920,
+         1080,
+         {0.25f, 0.75f},
+         {0, 2.5f, 5},
+         1080,
+         "16:9, the middle half: a quarter up is the top edge"},
+        {1920, 1080, {0.25f, 0.75f}, {0, -2.5f, 5}, 0, "16:9, the middle half: a quarter down is the bottom"},
+        {1920, 1080, {0.5f, 1.0f}, {0, 0, 5}, 0, "16:9, the upper half: the axis is the bottom edge"},
+        {2400,
+         1080,
+         {-0.5f, 0.5f},
+         {0, -5, 5},
+         540,
+         "wider than 16:9, a band below the view: the old bottom mid-height"},
+        {1440, 1080, {0.5f, 1.0f}, {0, 0, 5}, 0, "4:3 is cropped as much"},
+        {1260,
+         1080,
+         {0.5f, 1.0f},
+         {0, 0, 5},
+         360,
+         "7:6, half way from square to 4:3: a quarter off the bottom"},
+        {1080, 1080, {0.25f, 0.75f}, {0, 5, 5}, 1080, "square: nothing cropped"},
+        {1080, 1920, {0.25f, 0.75f}, {0, 5, 5}, 1920, "portrait: nothing cropped"},
+    };
+    for (const Case& c : cases) {
+        harness.SetScreen(c.width, c.height);
+        Camera* camera = MakeCamera(c.what, {0, 0, 0}, {0, 0, 0});
+        camera->fieldOfView = 90;
+        camera->landscapeView = c.band;
+        const Vector3 screen = camera->WorldToScreenPoint(c.world);
+        EXPECT_NEAR(screen.y, c.screenY, 0.05f) << c.what;
+        EXPECT_NEAR(screen.x, c.width * 0.5f, 0.05f) << c.what;
+        for (bool orthographic : {false, true}) {
+            camera->orthographic = orthographic;
+            for (const Vector3& p : {Vector3(0.3f, -0.2f, 4), Vector3(2, 1, 9)}) {
+                ExpectNear(camera->ScreenToWorldPoint(camera->WorldToScreenPoint(p)), p, 1e-3f, c.what);
+            }
+        }
+        Destroy(&camera->gameObject());
+        harness.Step();
+    }
+}
+
 TEST_F(CameraTest, TheMainCameraIsTheEnabledOneTaggedSo) {
     EXPECT_EQ(Camera::main(), nullptr);
     Camera* untagged = MakeCamera("Other", {0, 0, 0}, {0, 0, 0}, false);

@@ -160,6 +160,62 @@ TEST_F(RectTransformTest, AMaximumSizeKeepsAStretchedColumnAroundItsPivot) {
     }
 }
 
+// A screen 4:3 or wider matches the landscape reference when there is one; a portrait screen
+// keeps the portrait reference whatever the landscape one says.
+TEST_F(RectTransformTest, ALandscapeScreenMatchesTheLandscapeReference) {
+    canvas->screenMatchMode = ScreenMatchMode::Expand;
+    struct ScaleCase {
+        int width, height;
+        Vector2 landscapeReference;
+        float expected;
+    } cases[] = {
+        {1280, 720, {0, 0}, 0.375f},      // no landscape reference: the portrait one in the height
+        {1280, 720, {1080, 1440}, 0.5f},  // the shorter reference fills the height
+        {1920, 1080, {1080, 1440}, 0.75f},   {720, 1280, {1080, 1440}, 2.0f / 3.0f},  // portrait: unchanged
+        {1080, 1080, {1080, 1440}, 0.5625f},  // square is not landscape
+    };
+    for (const auto& c : cases) {
+        canvas->landscapeReferenceResolution = c.landscapeReference;
+        EXPECT_NEAR(canvas->ScaleFactorFor(c.width, c.height), c.expected, 1e-5f)
+            << c.width << "x" << c.height;
+    }
+}
+
+// A panel taller than the screen shrinks around its pivot, its children with it, until it fits;
+// one that fits is left alone. Its landscape offset moves it only on a landscape screen.
+TEST_F(RectTransformTest, APanelShrinksToFitAndMovesByItsLandscapeOffset) {
+    canvas->screenMatchMode = ScreenMatchMode::Expand;
+    GameObject* panel = CreateObject("Panel", &canvasObject->transform());
+    auto* panelRect = panel->AddComponent<RectTransform>();
+    panelRect->sizeDelta = {1000, 2400};
+    panelRect->shrinkToFit = true;
+    panelRect->landscapeOffset = {300, 0};
+    GameObject* button = CreateObject("Button", &panel->transform());
+    auto* buttonRect = button->AddComponent<RectTransform>();
+    buttonRect->anchorMin = buttonRect->anchorMax = {0.5f, 0};
+    buttonRect->pivot = {0.5f, 0};
+    buttonRect->sizeDelta = {400, 200};
+
+    h.SetScreen(1080, 1920);
+    h.Step();
+    EXPECT_NEAR(panelRect->fitScale(), 0.8f, 1e-5f);  // 1920 of 2400 units
+    EXPECT_NEAR(buttonRect->ScreenCorners()[0].y, 0, 1e-2f)
+        << "the bottom child stays at the screen's bottom";
+    EXPECT_NEAR(buttonRect->ScreenCorners()[2].y - buttonRect->ScreenCorners()[0].y, 160, 1e-2f);
+    EXPECT_NEAR((buttonRect->ScreenCorners()[0].x + buttonRect->ScreenCorners()[2].x) / 2, 540, 1e-2f);
+
+    canvas->landscapeReferenceResolution = {1080, 1080};
+    h.SetScreen(1920, 1080);  // 1920 x 1080 units: the panel shrinks to 1080 of 2400, moves right
+    h.Step();
+    EXPECT_NEAR(panelRect->fitScale(), 0.45f, 1e-5f);
+    EXPECT_NEAR((buttonRect->ScreenCorners()[0].x + buttonRect->ScreenCorners()[2].x) / 2, 960 + 300, 1e-2f);
+
+    panelRect->sizeDelta = {1000, 900};
+    h.Step();
+    EXPECT_EQ(panelRect->fitScale(), 1.0f);
+    EXPECT_NEAR(buttonRect->ScreenCorners()[2].y - buttonRect->ScreenCorners()[0].y, 200, 1e-2f);
+}
+
 // A panel fitted to the screen's safe area covers exactly that area on screen.
 TEST_F(RectTransformTest, SafeAreaAnchorsCoverTheSafeArea) {
     struct SafeCase {

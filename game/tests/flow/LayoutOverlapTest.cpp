@@ -102,6 +102,12 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
     return w > 1 && h > 1;
 }
 
+// Pixels per canvas unit of the shipped canvases on this screen.
+float CanvasScale(const ScreenSize& screen) {
+    const float referenceHeight = screen.width * 3 >= screen.height * 4 ? 1440.0f : 1920.0f;
+    return std::min(screen.width / 1080.0f, screen.height / referenceHeight);
+}
+
 std::string Describe(const engine::Rect& r) {
     return "(" + std::to_string(static_cast<int>(r.x)) + ", " + std::to_string(static_cast<int>(r.y)) + ") " +
            std::to_string(static_cast<int>(r.width)) + "x" + std::to_string(static_cast<int>(r.height));
@@ -155,8 +161,9 @@ TEST_P(LayoutOverlapTest, BarsKeepThePortraitWidth) {
         {"SoapCutting", 30, "HUD/TopBar/Home", "HUD/TopBar/SettingsButton"},
         {"SoapMaking", 30, "HUD/TopBar/Home", "HUD/TopBar/SettingsButton"},
     };
-    // The widest a 9:16 column gets on this screen (the canvases fit the 1080 x 1920 reference).
-    const float column = std::min(static_cast<float>(screen.width), screen.height * 1080.0f / 1920.0f);
+    // The widest a 1080-unit column gets on this screen: the canvases fit 1080 x 1920 on a portrait
+    // screen and 1080 x 1440 on a landscape one (4:3 or wider).
+    const float column = std::min(static_cast<float>(screen.width), 1080.0f * CanvasScale(screen));
     for (const auto& bar : bars) {
         ASSERT_TRUE(h.runtime().LoadSceneNow(bar.scene));
         h.Step(bar.frames);
@@ -207,9 +214,85 @@ TEST_P(LayoutOverlapTest, NoConfettiCrossesTheFinishTitle) {
     }
 }
 
+// What a player taps is big enough to read and hit on every screen: a landscape window once drew
+// the portrait reference into its height, the finish panel's buttons 36 pixels high at 1280 x 720.
+TEST_P(LayoutOverlapTest, ButtonsAreBigEnoughToTap) {
+    ASSERT_TRUE(installed);
+    const ScreenSize screen = GetParam();
+    h.SetScreen(screen.width, screen.height);
+    const struct {
+        const char* scene;
+        int frames;
+        const char* shown;
+        const char* button;
+    } buttons[] = {
+        {"MainMenu", 300, nullptr, "SafeArea/MenuButtons/Play"},
+        {"SoapCutting", 30, nullptr, "KnifeSelectionPanel/Card/Knife0"},
+        {"SoapCutting", 60, "Canvas/FinishPanel", "FinishPanel/RewardButtons/Claim2X"},
+        {"SoapCutting", 60, "Canvas/FinishPanel", "FinishPanel/RewardButtons/NoThanks"},
+    };
+    // A finger's width on a phone, and a share of the short side so a big screen is not left with
+    // thumbnail buttons.
+    const float least = std::max(48.0f, 0.06f * std::min(screen.width, screen.height));
+    for (const auto& b : buttons) {
+        ASSERT_TRUE(h.runtime().LoadSceneNow(b.scene));
+        if (b.shown) {
+            h.Step();
+            Show(b.shown);
+        }
+        h.Step(b.frames);
+        const engine::RectTransform* rect = Element(b.button);
+        ASSERT_TRUE(rect) << b.scene << ": " << b.button << " is not shown";
+        const engine::Rect box = ScreenBox(*rect);
+        EXPECT_GE(box.height, least) << b.scene << ": " << b.button << " is " << Describe(box);
+    }
+}
+
+// Turning a window from portrait to landscape and back while the finish panel is up lays it out
+// again each time: two columns beside the gift, then the phone's single column where it was.
+TEST(LayoutOnResizeTest, TheFinishPanelFollowsTheWindowBetweenPortraitAndLandscape) {
+    testkit::Harness h;
+    ASSERT_TRUE(test::StartShippedGame(h.runtime()));
+    h.SetScreen(720, 1280);
+    ASSERT_TRUE(h.runtime().LoadSceneNow("SoapCutting"));
+    h.Step();
+    engine::GameObject* canvas = h.runtime().Find("Canvas");
+    ASSERT_TRUE(canvas);
+    engine::Transform* panel = canvas->transform().Find("FinishPanel");
+    ASSERT_TRUE(panel);
+    panel->gameObject().SetActive(true);
+    h.Step(60);
+    auto box = [&](const char* path) {
+        engine::Transform* t = panel->Find(path);
+        return t ? ScreenBox(*t->gameObject().GetComponent<engine::RectTransform>()) : engine::Rect{};
+    };
+    const engine::Rect portraitTitle = box("Title");
+    const engine::Rect portraitClaim = box("RewardButtons/Claim2X");
+    EXPECT_GT(portraitTitle.y, portraitClaim.y + portraitClaim.height) << "in portrait the title is above";
+
+    h.SetScreen(1280, 720);
+    h.Step();
+    const engine::Rect title = box("Title"), claim = box("RewardButtons/Claim2X");
+    EXPECT_LE(title.x + title.width, 640) << "the title is not in the left column: " << Describe(title);
+    EXPECT_GE(claim.x, 640) << "the reward button is not in the right column: " << Describe(claim);
+    for (const engine::Rect& r : {title, claim}) {
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= 1280 && r.y + r.height <= 720)
+            << Describe(r) << " leaves the landscape screen";
+    }
+
+    h.SetScreen(720, 1280);
+    h.Step();
+    const engine::Rect back = box("Title");
+    EXPECT_NEAR(back.x, portraitTitle.x, 0.5f);
+    EXPECT_NEAR(back.y, portraitTitle.y, 0.5f);
+    EXPECT_NEAR(back.height, portraitTitle.height, 0.5f);
+    engine::SetCurrentStore(nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutOverlapTest,
                          ::testing::Values(ScreenSize{720, 1280}, ScreenSize{1080, 2400},
-                                           ScreenSize{1280, 720}),
+                                           ScreenSize{1280, 720}, ScreenSize{1920, 1080},
+                                           ScreenSize{1024, 768}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);

@@ -25,6 +25,12 @@ public:
     // Width over height of the narrowest screen the view is framed for (0: none). On a narrower
     // screen the view keeps that screen's width and grows taller, so nothing is cut at the sides.
     float minAspect = 0;
+    // The part of the view's height a landscape screen keeps, as fractions of the height from its
+    // bottom (x) to its top (y): a wide screen crops the bands above and below the play area rather
+    // than showing it small between empty sides (below 0 or above 1 reaches past the portrait
+    // view). Eased in from a square screen to 4:3; portrait
+    // screens always see the whole height.
+    Vector2 landscapeView{0, 1};
     // The soft look for lit surfaces: light wrapped past the terminator, a sky-and-ground ambient,
     // a grazing sheen, and a tone curve whose shoulder keeps bright faces from clipping to white.
     bool toneMapped = false;
@@ -44,6 +50,9 @@ public:
     float FieldOfViewFor(float aspectRatio) const;
     // The same for the orthographic half height.
     float OrthographicSizeFor(float aspectRatio) const;
+    // The view's bottom and top at this aspect, as tangents of the angle from the axis (or world
+    // units, orthographic): the height above, cropped to `landscapeView` on wide screens.
+    Vector2 ViewBandFor(float aspectRatio) const;
 
     // x, y in pixels; z the distance in front of the camera along its forward axis.
     Vector3 WorldToScreenPoint(const Vector3& world) const;
@@ -69,8 +78,13 @@ public:
             .field("depth", &Camera::depth)
             .field("toneMapped", &Camera::toneMapped)
             .field("exposure", &Camera::exposure)
-            .field("minAspect", &Camera::minAspect, [](const float& v) {
-                return v >= 0 ? std::string() : "0 or a positive width over height";
+            .field(
+                "minAspect", &Camera::minAspect,
+                [](const float& v) { return v >= 0 ? std::string() : "0 or a positive width over height"; })
+            .field("landscapeView", &Camera::landscapeView, [](const Vector2& v) {
+                return v.x >= -1 && v.y <= 2 && v.y - v.x >= 0.05f
+                           ? std::string()
+                           : "a bottom from -1 and a top up to 2, the top above the bottom by 0.05 or more";
             });
     }
 };

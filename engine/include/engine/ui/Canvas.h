@@ -19,6 +19,15 @@ enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 class Canvas : public Component {
 public:
     Vector2 referenceResolution{1080, 1920};
+    // The reference a landscape screen matches instead (0 x 0: the same one). A portrait
+    // reference fitted into a landscape screen's height draws everything small.
+    Vector2 landscapeReferenceResolution{0, 0};
+
+    // A screen at least 4:3 wide: the landscape reference and the elements' landscape offsets apply.
+    // A nearly square window keeps the portrait layout, which fits it whole.
+    static bool IsLandscape(int screenWidth, int screenHeight) {
+        return screenHeight > 0 && screenWidth * 3 >= screenHeight * 4;
+    }
     float matchWidthOrHeight = 0.0f;
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     int sortingOrder = 0;

@@ -29,11 +29,19 @@ public:
     // The largest size the element takes, each axis (0: no limit). A stretched element wider than
     // this keeps the limit around its pivot: a portrait column stays a column on a landscape screen.
     Vector2 maxSize{0, 0};
+    // Shrink the element and everything in it, around its pivot, when it is taller or wider than
+    // its parent: a panel laid out for a tall screen still shows whole on a short one.
+    bool shrinkToFit = false;
+    // Added to the anchors' reference point on a landscape screen (Canvas::IsLandscape): a panel stacked in
+    // one column on a phone can stand in two columns in landscape.
+    Vector2 landscapeOffset{0, 0};
 
     static void Describe(TypeInfo<RectTransform>& t);
 
     // The rectangle in this element's own space (the pivot at the origin), as of the last layout.
     const Rect& rect() const { return rect_; }
+    // What `shrinkToFit` scaled the element by in the last layout (1: not at all).
+    float fitScale() const { return fitScale_; }
     // Local-to-screen matrix (pixels from the bottom-left) as of the last layout.
     const Matrix4x4& screenMatrix() const { return screenMatrix_; }
     // The corners in screen pixels, counter-clockwise from the bottom-left.
@@ -51,8 +59,9 @@ public:
     static Vector2 AnchorReference(const Rect& parentRect, const Vector2& anchorMin, const Vector2& anchorMax,
                                    const Vector2& pivot);
 
-    // Run by the layout, parents first: places the element in `parentRect` under `parentMatrix`.
-    void Layout(const Rect& parentRect, const Matrix4x4& parentMatrix);
+    // Run by the layout, parents first: places the element in `parentRect` under `parentMatrix`
+    // (on a landscape screen, moved by `landscapeOffset`).
+    void Layout(const Rect& parentRect, const Matrix4x4& parentMatrix, bool landscape = false);
     // The canvas sets its own rectangle directly.
     void SetLaidOut(const Rect& rect, const Matrix4x4& screenMatrix);
 
@@ -60,6 +69,7 @@ private:
     static constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();
     Rect rect_{-50, -50, 100, 100};
     Matrix4x4 screenMatrix_{1};
+    float fitScale_ = 1.0f;
     Vector2 lastAnchored_{kUnset, kUnset};
     Vector2 lastLocal_{kUnset, kUnset};
 };
