@@ -29,7 +29,7 @@ FIRST_FRAME_TIMEOUT_S = 120
 # What a first visit may download before the first frame (page, script, wasm and packed files, as the
 # server sends them gzipped): a little above today's size, so a growing download fails here instead
 # of going unnoticed. Raise it knowingly when the game needs more.
-FIRST_LOAD_LIMIT_BYTES = 11_500_000
+FIRST_LOAD_LIMIT_BYTES = 11_000_000
 LEVEL_TIMEOUT_S = 300
 FPS_WINDOW_S = 5.0
 # The player's culture: the daily reward writes the time in it and reads it back (Intl, not ICU).
