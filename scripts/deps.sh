@@ -12,7 +12,7 @@ packages=(
   libsqlite3-dev sqlite3
   libicu-dev
   libdbus-1-dev dbus-daemon
-  libtinygltf-dev nlohmann-json3-dev libglm-dev libstb-dev
+  libtinygltf-dev nlohmann-json3-dev libglm-dev libstb-dev zlib1g-dev
   libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core libgl1-mesa-dri mesa-utils

@@ -26,6 +26,10 @@ PAGE_FILES = ("lather.html", "lather.js", "lather.wasm", "lather.data")
 # A portrait phone: 360 x 640 points at two pixels a point.
 PHONE = {"width": 360, "height": 640, "deviceScaleFactor": 2, "mobile": True}
 FIRST_FRAME_TIMEOUT_S = 120
+# What a first visit may download before the first frame (page, script, wasm and packed files, as the
+# server sends them gzipped): a little above today's size, so a growing download fails here instead
+# of going unnoticed. Raise it knowingly when the game needs more.
+FIRST_LOAD_LIMIT_BYTES = 11_000_000
 LEVEL_TIMEOUT_S = 300
 FPS_WINDOW_S = 5.0
 # The player's culture: the daily reward writes the time in it and reads it back (Intl, not ICU).
@@ -191,6 +195,9 @@ async def run(build, screenshot):
             started = time.time()
             first_frame_ms = await page.open(base + "?autoplay&seed=1&scene=SoapCutting")
             first_load = page.transferred
+            if first_load > FIRST_LOAD_LIMIT_BYTES:
+                raise Failure(f"the first load took {first_load} bytes over the network, more than the "
+                              f"{FIRST_LOAD_LIMIT_BYTES} allowed (FIRST_LOAD_LIMIT_BYTES)")
             frames0, t0 = await page.eval("Module.latherFrames"), time.time()
             await asyncio.sleep(FPS_WINDOW_S)
             frames1, t1 = await page.eval("Module.latherFrames"), time.time()
@@ -253,7 +260,8 @@ async def run(build, screenshot):
 
     total = sum(sizes.values())
     print("web test: passed")
-    print(f"  first load: {first_load / 1e6:.1f} MB over the network (gzipped by the server) of {total / 1e6:.1f} MB: "
+    print(f"  first load: {first_load / 1e6:.2f} MB over the network (gzipped by the server; at most "
+          f"{FIRST_LOAD_LIMIT_BYTES / 1e6:.2f} MB) of {total / 1e6:.1f} MB: "
           + ", ".join(f"{n} {sizes[n] / 1e6:.2f} MB" for n in PAGE_FILES))
     print(f"  first frame: {first_frame_ms / 1000:.2f} s after the page was opened (from a local server)")
     print(f"  frames per second while cutting: {fps:.1f} (headless Chromium, SwiftShader, {canvas[0]}x{canvas[1]} pixels)")

@@ -22,7 +22,7 @@ TEST(GeneratedAssets, EveryFileLoadsAndTheLiquidsCarryTheirBlendShapes) {
     assets.SetRoots({generated});
     int meshes = 0, withTwoShapes = 0;
     for (const auto& entry : std::filesystem::directory_iterator(generated / "meshes")) {
-        if (entry.path().extension() != ".gltf") continue;
+        if (entry.path().extension() != ".glb") continue;
         MeshPtr mesh = assets.Load<Mesh>("meshes/" + entry.path().filename().string());
         ASSERT_TRUE(mesh) << entry.path();
         ++meshes;

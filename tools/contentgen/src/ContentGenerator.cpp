@@ -152,7 +152,7 @@ bool ContentGenerator::WriteMeshes() {
         entry["triangles"] = model.mesh.TriangleCount();
         if (!WriteMaterials(model, entry)) return false;
         const std::vector<uint8_t> bytes = GltfWriter::Write(model.name, model.mesh, model.materials);
-        if (!writer_.Write("meshes/" + model.name + ".gltf", "mesh", bytes, std::move(entry), error_))
+        if (!writer_.Write("meshes/" + model.name + ".glb", "mesh", bytes, std::move(entry), error_))
             return false;
     }
     log_ << "meshes: " << models.size() << " written and checked\n";
@@ -236,7 +236,7 @@ bool ContentGenerator::WriteSprites() {
         }
         sprites.push_back({"icon_" + model.name,
                            "mesh_icon",
-                           "icon rendered from meshes/" + model.name + ".gltf",
+                           "icon rendered from meshes/" + model.name + ".glb",
                            std::move(icon),
                            {{"mesh", model.name}}});
     }

@@ -72,6 +72,35 @@ std::string Base64Encode(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
+namespace {
+
+void AppendLittleEndian(std::vector<uint8_t>& out, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+// Binary glTF: the JSON and the buffer in one file, the buffer as bytes rather than base64 text (a
+// quarter smaller, and packs and gzips better for the browser build). Chunks pad to four bytes.
+std::vector<uint8_t> Glb(std::string json, const std::vector<uint8_t>& buffer) {
+    while (json.size() % 4 != 0) json.push_back(' ');
+    const size_t paddedBuffer = (buffer.size() + 3) / 4 * 4;
+    const size_t total = 12 + 8 + json.size() + 8 + paddedBuffer;
+    std::vector<uint8_t> out;
+    out.reserve(total);
+    AppendLittleEndian(out, 0x46546C67);  // "glTF"
+    AppendLittleEndian(out, 2);
+    AppendLittleEndian(out, static_cast<uint32_t>(total));
+    AppendLittleEndian(out, static_cast<uint32_t>(json.size()));
+    AppendLittleEndian(out, 0x4E4F534A);  // "JSON"
+    out.insert(out.end(), json.begin(), json.end());
+    AppendLittleEndian(out, static_cast<uint32_t>(paddedBuffer));
+    AppendLittleEndian(out, 0x004E4942);  // "BIN\0"
+    out.insert(out.end(), buffer.begin(), buffer.end());
+    out.resize(total, 0);
+    return out;
+}
+
+}  // namespace
+
 std::vector<uint8_t> GltfWriter::Write(const std::string& name, const Mesh& mesh,
                                        const std::vector<MaterialSlot>& materials) {
     BufferBuilder buffer;
@@ -143,12 +172,9 @@ std::vector<uint8_t> GltfWriter::Write(const std::string& name, const Mesh& mesh
         {"materials", mats},
         {"accessors", buffer.Accessors()},
         {"bufferViews", buffer.Views()},
-        {"buffers",
-         {{{"byteLength", bytes.size()},
-           {"uri", "data:application/octet-stream;base64," + Base64Encode(bytes)}}}},
+        {"buffers", {{{"byteLength", bytes.size()}}}},
     };
-    const std::string text = doc.dump() + "\n";
-    return std::vector<uint8_t>(text.begin(), text.end());
+    return Glb(doc.dump(), bytes);
 }
 
 }  // namespace lather::contentgen

@@ -24,9 +24,8 @@ tinygltf::Model Load(const std::vector<uint8_t>& bytes) {
     tinygltf::TinyGLTF loader;
     tinygltf::Model model;
     std::string error, warning;
-    const std::string text(bytes.begin(), bytes.end());
-    EXPECT_TRUE(loader.LoadASCIIFromString(&model, &error, &warning, text.c_str(),
-                                           static_cast<unsigned>(text.size()), ""));
+    EXPECT_TRUE(loader.LoadBinaryFromMemory(&model, &error, &warning, bytes.data(),
+                                            static_cast<unsigned>(bytes.size()), ""));
     EXPECT_EQ(error, "");
     EXPECT_EQ(warning, "");
     return model;

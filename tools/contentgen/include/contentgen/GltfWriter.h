@@ -26,7 +26,7 @@ struct MaterialSlot {
     std::string texture;  // "_MainTex", relative to the generated folder; empty for none
 };
 
-// Writes one mesh as a glTF 2.0 JSON file with its buffer embedded as a base64 data URI. Every
+// Writes one mesh as a binary glTF 2.0 file (.glb: the JSON, then the buffer as bytes). Every
 // sub-mesh is a primitive of the one mesh with its own material index; the primitives share one set
 // of vertex accessors (POSITION, NORMAL, TANGENT, TEXCOORD_0) and have UNSIGNED_INT indices. Blend
 // shapes are morph targets (POSITION and NORMAL deltas) named in mesh.extras.targetNames.
@@ -37,6 +37,7 @@ public:
                                       const std::vector<MaterialSlot>& materials);
 };
 
+// For glTF files written by hand (tests, benchmarks) that embed their buffer as a data URI.
 std::string Base64Encode(const std::vector<uint8_t>& bytes);
 
 }  // namespace lather::contentgen
