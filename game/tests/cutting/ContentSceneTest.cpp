@@ -25,7 +25,7 @@ namespace {
 // The shipped cutting scenes, built from content/ and the generated assets, played by the bot.
 class ContentSceneTest : public ::testing::TestWithParam<const char*> {
 protected:
-    ContentSceneTest() { installed = test::StartShippedGame(h.runtime()); }
+    ContentSceneTest() { installed = test::StartShippedGame(h); }
     ~ContentSceneTest() override { engine::SetCurrentStore(nullptr); }
 
     AutoplayBot* StartBot() {

@@ -16,6 +16,7 @@
 #include "game/GameSetup.h"
 #include "game/audio/SoundManager.h"
 #include "game/cutting/GameManager.h"
+#include "game/tests/ShippedGame.h"
 #include "testkit/Content.h"
 #include "testkit/Harness.h"
 
@@ -25,24 +26,12 @@ namespace lather {
 // built-in test ad network of headless runs (an advert loads in 1 s and pays after 5 s).
 class ShippedScenesTest : public ::testing::Test {
 protected:
-    ShippedScenesTest() {
-        RegisterGameTypes();
-        engine::SetCurrentStore(engine::Store::InMemory());
-        GameManager::sceneswitch = 0;
-        GameManager::KnifeSelection = 0;
-        installed = testkit::UseContent(h);
-        engine::RenderSystem::Of(h.runtime());
-    }
+    ShippedScenesTest() { installed = test::StartShippedGame(h); }
     ~ShippedScenesTest() override { engine::SetCurrentStore(nullptr); }
 
     // An object by its path from the scene's top level, active or not.
-    engine::GameObject* Find(const std::string& path) {
-        const std::size_t slash = path.find('/');
-        engine::GameObject* top = h.runtime().Find(path.substr(0, slash));
-        if (!top || slash == std::string::npos) return top;
-        engine::Transform* found = top->transform().Find(path.substr(slash + 1));
-        return found ? &found->gameObject() : nullptr;
-    }
+
+    engine::GameObject* Find(const std::string& path) { return test::FindPath(h.runtime(), path); }
     // Clicks the button at `path` as the pointer would; false when it is missing or would not click.
     bool Click(const std::string& path) {
         engine::GameObject* object = Find(path);

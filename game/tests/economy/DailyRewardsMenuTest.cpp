@@ -17,6 +17,7 @@
 #include "game/GameSetup.h"
 #include "game/cutting/AutoplayBot.h"
 #include "game/economy/daily/DailyRewards.h"
+#include "game/tests/ShippedGame.h"
 #include "testkit/Content.h"
 #include "testkit/Harness.h"
 
@@ -63,13 +64,9 @@ protected:
         h.StepSeconds(3.1f);
     }
 
-    engine::GameObject* Find(const std::string& path) {
-        const std::size_t slash = path.find('/');
-        engine::GameObject* top = h.runtime().Find(path.substr(0, slash));
-        if (!top || slash == std::string::npos) return top;
-        engine::Transform* found = top->transform().Find(path.substr(slash + 1));
-        return found ? &found->gameObject() : nullptr;
-    }
+    // An object by its path from the scene's top level, active or not.
+
+    engine::GameObject* Find(const std::string& path) { return test::FindPath(h.runtime(), path); }
     engine::GameObject* Calendar() { return Find("DailyRewards/Calendar"); }
     bool CalendarOpen() { return Calendar() && Calendar()->activeInHierarchy(); }
     engine::GameObject* Day(int n) { return Find("DailyRewards/Calendar/Card/Day" + std::to_string(n)); }
@@ -91,15 +88,7 @@ protected:
                image->sprite == day->GetComponent<RewardItemButton>()->ClaimImage;
     }
 
-    // A finger press and release on the middle of `object`, as a player taps it.
-    void Tap(engine::GameObject* object) {
-        const auto corners = object->GetComponent<engine::RectTransform>()->ScreenCorners();
-        const engine::Vector2 centre = (corners[0] + corners[2]) * 0.5f;
-        h.Down(centre.x, centre.y);
-        h.Step();
-        h.Up(centre.x, centre.y);
-        h.Step();
-    }
+    void Tap(engine::GameObject* object) { test::TapMiddle(h, *object); }
 
     testkit::Harness h;
     bool installed = false;

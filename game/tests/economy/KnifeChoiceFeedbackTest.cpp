@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/economy/KnifeChoiceFeedback.h"
+#include "game/tests/ShippedGame.h"
 
 namespace lather {
 namespace {
@@ -23,12 +24,7 @@ protected:
     void Tap(const std::string& path) {
         engine::GameObject* object = Find(path);
         ASSERT_TRUE(object) << path;
-        const auto corners = object->GetComponent<engine::RectTransform>()->ScreenCorners();
-        const engine::Vector2 centre = (corners[0] + corners[2]) * 0.5f;
-        h.Down(centre.x, centre.y);
-        h.Step();
-        h.Up(centre.x, centre.y);
-        h.Step();
+        test::TapMiddle(h, *object);
     }
     std::string Message() {
         return Find(std::string(kCard) + "/Message")->GetComponent<engine::Text>()->text;

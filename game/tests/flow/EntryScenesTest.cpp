@@ -26,17 +26,12 @@ namespace {
 // The shipped start-up scene and main menu, from content/ and the generated assets.
 class EntryScenesTest : public ::testing::Test {
 protected:
-    EntryScenesTest() { installed = test::StartShippedGame(h.runtime()); }
+    EntryScenesTest() { installed = test::StartShippedGame(h); }
     ~EntryScenesTest() override { engine::SetCurrentStore(nullptr); }
 
     // An object by its path from the scene's top level, active or not.
-    engine::GameObject* Find(const std::string& path) {
-        const std::size_t slash = path.find('/');
-        engine::GameObject* top = h.runtime().Find(path.substr(0, slash));
-        if (!top || slash == std::string::npos) return top;
-        engine::Transform* found = top->transform().Find(path.substr(slash + 1));
-        return found ? &found->gameObject() : nullptr;
-    }
+
+    engine::GameObject* Find(const std::string& path) { return test::FindPath(h.runtime(), path); }
     int Pulses() { return h.runtime().Service<engine::DeviceServices>().recordingHaptics()->pulses; }
 
     testkit::Harness h;

@@ -57,28 +57,22 @@ const SceneElements kScenes[] = {
 class LayoutOverlapTest : public ::testing::TestWithParam<ScreenSize> {
 protected:
     LayoutOverlapTest() {
-        installed = test::StartShippedGame(h.runtime());
+        installed = test::StartShippedGame(h);
         // The calendar would cover the menu on a first start.
         engine::Prefs().SetInt("First_Time_Open", 1);
     }
     ~LayoutOverlapTest() override { engine::SetCurrentStore(nullptr); }
 
     void Show(const std::string& path) {
-        const std::size_t slash = path.find('/');
-        engine::GameObject* root = h.runtime().Find(path.substr(0, slash));
-        ASSERT_TRUE(root) << path.substr(0, slash) << " is not in the scene";
-        engine::Transform* t = root->transform().Find(path.substr(slash + 1));
-        ASSERT_TRUE(t) << path << " is not in the scene";
-        t->gameObject().SetActive(true);
+        engine::GameObject* object = test::FindPath(h.runtime(), path);
+        ASSERT_TRUE(object) << path << " is not in the scene";
+        object->SetActive(true);
     }
 
     const engine::RectTransform* Element(const std::string& path) {
-        const std::size_t slash = path.find('/');
-        engine::GameObject* root = h.runtime().Find(path.substr(0, slash));
-        if (!root) return nullptr;
-        engine::Transform* t = root->transform().Find(path.substr(slash + 1));
-        if (!t || !t->gameObject().activeInHierarchy()) return nullptr;
-        return t->gameObject().GetComponent<engine::RectTransform>();
+        engine::GameObject* object = test::FindPath(h.runtime(), path);
+        if (!object || !object->activeInHierarchy()) return nullptr;
+        return object->GetComponent<engine::RectTransform>();
     }
 
     testkit::Harness h;
@@ -252,7 +246,7 @@ TEST_P(LayoutOverlapTest, ButtonsAreBigEnoughToTap) {
 // again each time: two columns beside the gift, then the phone's single column where it was.
 TEST(LayoutOnResizeTest, TheFinishPanelFollowsTheWindowBetweenPortraitAndLandscape) {
     testkit::Harness h;
-    ASSERT_TRUE(test::StartShippedGame(h.runtime()));
+    ASSERT_TRUE(test::StartShippedGame(h));
     h.SetScreen(720, 1280);
     ASSERT_TRUE(h.runtime().LoadSceneNow("SoapCutting"));
     h.Step();

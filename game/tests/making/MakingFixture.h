@@ -22,7 +22,7 @@ namespace lather {
 class ShippedMakingTest : public ::testing::Test {
 protected:
     ShippedMakingTest() {
-        installed = test::StartShippedGame(h.runtime());
+        installed = test::StartShippedGame(h);
         // The drags below are in pixels of a 1080 x 1920 screen, the canvas's own scale.
         h.SetScreen(1080, 1920);
     }

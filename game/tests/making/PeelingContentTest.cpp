@@ -24,7 +24,7 @@ namespace {
 // The shipped peeling scene, built from content/ and the generated assets.
 class PeelingContentTest : public ::testing::Test {
 protected:
-    PeelingContentTest() { installed = test::StartShippedGame(h.runtime(), 1); }
+    PeelingContentTest() { installed = test::StartShippedGame(h, 1); }
     ~PeelingContentTest() override { engine::SetCurrentStore(nullptr); }
 
     testkit::Harness h;
