@@ -13,7 +13,6 @@
 #include "game/cutting/KnifeModel.h"
 #include "game/cutting/SoapCuttingController.h"
 #include "game/economy/getTopBarInfo.h"
-#include "game/state/SaturatingAdd.h"
 #include "game/state/StoreKeys.h"
 
 namespace lather {
@@ -51,10 +50,7 @@ void BonusLevelController::GenerateKnife() {
 
 void BonusLevelController::GenerateSelectionKnife(int _val) {
     if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySingle(sound->SelectionSound);
-    if (!ShowKnife(Knives, _val, CurrentKnifeParent, CurrentKnife, InstantiatedCurrentKnife, Owner(),
-                   "to choose")) {
-        return;
-    }
+    ShowKnife(Knives, _val, CurrentKnifeParent, CurrentKnife, InstantiatedCurrentKnife, Owner(), "to choose");
 }
 
 void BonusLevelController::SetLevelComplete() {

@@ -5,8 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "game/economy/CoinBalance.h"
 #include "game/economy/getTopBarInfo.h"
-#include "game/state/SaturatingAdd.h"
 #include "game/state/StoreKeys.h"
 
 namespace lather {
@@ -31,11 +31,10 @@ engine::Routine CurrentLevelCoinsGeneration::CountUp() {
         if (engine::Text* text = CurrentCoinsText.Get()) text->text = std::to_string(shown);
         // The balance is paid one step before the count ends (at once when there is only one step).
         if (shown == pay - 1 || pay == kLowestPay) {
-            const int total = SaturatingAdd(Read(keys::kCoins), pay);
+            const int total = AddToCoinBalance(pay);
             if (getTopBarInfo* topBar = getTopBarInfo::Instance.Get()) {
                 if (engine::Text* coins = topBar->Coins.Get()) coins->text = std::to_string(total);
             }
-            Write(keys::kCoins, total);
         }
         co_await engine::Delay{50ms};
     }

@@ -23,13 +23,6 @@ constexpr float kCapSeconds = 1.0f;
 constexpr float kMoldAwayX = -2.0f;
 constexpr float kMoldAwaySeconds = 0.5f;
 
-engine::Animator* SeedMoldAnimator(MoldController& mold) {
-    engine::GameObject* seedMold = mold.SeedMold.Get();
-    auto* animator = seedMold ? seedMold->GetComponent<engine::Animator>() : nullptr;
-    if (!animator) engine::Log::Error("AnimatorEvents: the seed mold of '{}' has no animator", mold.name());
-    return animator;
-}
-
 }  // namespace
 
 void PlayTransitionPanel(engine::GameObject* panel, const char* owner) {
@@ -47,7 +40,7 @@ void PlayTransitionPanel(engine::GameObject* panel, const char* owner) {
 void AnimatorEvents::AnimSpeedZero() {
     MoldController* mold = CurrentMoldOrError("AnimatorEvents.AnimSpeedZero");
     if (!mold) return;
-    if (engine::Animator* animator = SeedMoldAnimator(*mold)) animator->SetSpeed(0);
+    if (engine::Animator* animator = SeedMoldAnimator(*mold, "AnimatorEvents")) animator->SetSpeed(0);
     mold->_SeedtomoldMove = true;
 }
 
@@ -58,7 +51,7 @@ void AnimatorEvents::AnimSpeed() {
         engine::DOLocalRotate(cap->transform(), mold->SeedMoldCapRotateValue, kCapSeconds)
             .SetEase(engine::Ease::Linear);
     }
-    if (engine::Animator* animator = SeedMoldAnimator(*mold)) animator->SetSpeed(1);
+    if (engine::Animator* animator = SeedMoldAnimator(*mold, "AnimatorEvents")) animator->SetSpeed(1);
     mold->_SeedtomoldMove = false;
 }
 

@@ -90,35 +90,28 @@ void MainObjectJugController::JugEmpties() {
                                      : nullptr) {
             if (m) stream->SetStartColor(m->FirstColor);
         }
-        jug->FirstFillStage();
+        jug->FillStage(kFirstStage);
     });
 }
 
-void MainObjectJugController::FirstFillStage() {
+// The mold's first colour fills blend shape `stage` of the mold's liquid; the second stage follows
+// the first, and the jug goes back after the second.
+void MainObjectJugController::FillStage(int stage) {
     const std::string who = "MainObjectJugController on '" + name() + "'";
     MoldController* mold = CurrentMoldOrError(who);
     engine::SkinnedMeshRenderer* liquid = mold ? LiquidShapes(mold->FirstBlendShape.Get(), who) : nullptr;
     if (!liquid) return;
     engine::Ref<MainObjectJugController> self(this);
-    FirstMeshBlendValue = liquid->GetBlendShapeWeight(kFirstStage);
-    FillBlendShape(*liquid, kFirstStage, jug::kFillSeconds, [self](float w) {
+    FirstMeshBlendValue = liquid->GetBlendShapeWeight(stage);
+    FillBlendShape(*liquid, stage, jug::kFillSeconds, [self](float w) {
         if (MainObjectJugController* jug = self.Get()) jug->FirstMeshBlendValue = w;
-    }).OnComplete([self] {
-        if (MainObjectJugController* jug = self.Get()) jug->SecondFillStage();
-    });
-}
-
-void MainObjectJugController::SecondFillStage() {
-    const std::string who = "MainObjectJugController on '" + name() + "'";
-    MoldController* mold = CurrentMoldOrError(who);
-    engine::SkinnedMeshRenderer* liquid = mold ? LiquidShapes(mold->FirstBlendShape.Get(), who) : nullptr;
-    if (!liquid) return;
-    engine::Ref<MainObjectJugController> self(this);
-    FirstMeshBlendValue = liquid->GetBlendShapeWeight(kSecondStage);
-    FillBlendShape(*liquid, kSecondStage, jug::kFillSeconds, [self](float w) {
-        if (MainObjectJugController* jug = self.Get()) jug->FirstMeshBlendValue = w;
-    }).OnComplete([self] {
-        if (MainObjectJugController* jug = self.Get()) jug->JugBack();
+    }).OnComplete([self, stage] {
+        MainObjectJugController* jug = self.Get();
+        if (!jug) return;
+        if (stage == kFirstStage)
+            jug->FillStage(kSecondStage);
+        else
+            jug->JugBack();
     });
 }
 

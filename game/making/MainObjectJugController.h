@@ -24,8 +24,7 @@ public:
 
 private:
     void JugEmpties();
-    void FirstFillStage();
-    void SecondFillStage();
+    void FillStage(int stage);
     void JugBack();
 
     engine::Vector3 startpos{0};

@@ -33,6 +33,13 @@ MoldController* CurrentMoldOrError(const std::string& who) {
     return mold;
 }
 
+engine::Animator* SeedMoldAnimator(const MoldController& mold, const std::string& who) {
+    engine::GameObject* seedMold = mold.SeedMold.Get();
+    auto* animator = seedMold ? seedMold->GetComponent<engine::Animator>() : nullptr;
+    if (!animator) engine::Log::Error("{}: the seed mold of '{}' has no animator", who, mold.name());
+    return animator;
+}
+
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.Get()) o->SetActive(shown);
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -37,6 +38,9 @@ bool FindJugSceneObjects(JugSceneObjects& out, const std::string& who);
 
 // The registered mold; an error naming `who` when there is none.
 MoldController* CurrentMoldOrError(const std::string& who);
+
+// The animator of the mold's seed mold; an error naming `who` when there is none.
+engine::Animator* SeedMoldAnimator(const MoldController& mold, const std::string& who);
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown);
 

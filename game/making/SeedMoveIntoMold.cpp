@@ -20,13 +20,6 @@ constexpr engine::Vector3 kOverview{0, 0.614f, -0.454f};
 constexpr float kCameraSeconds = 1.0f;
 constexpr float kCapSeconds = 1.0f;
 
-engine::Animator* SeedMoldAnimatorOf(const MoldController& mold) {
-    engine::GameObject* seedMold = mold.SeedMold.Get();
-    engine::Animator* animator = seedMold ? seedMold->GetComponent<engine::Animator>() : nullptr;
-    if (!animator) engine::Log::Error("The seed mold of '{}' has no animator", mold.name());
-    return animator;
-}
-
 }  // namespace
 
 void SeedMoveIntoMold::Start() {
@@ -96,7 +89,7 @@ void SeedMoveIntoMold::CameraBack() {
             MoldController* mold = MoldController::Instance.Get();
             if (!s || !mold) return;
             SetShown(s->SeedDragIndication, true);
-            if (engine::Animator* animator = SeedMoldAnimatorOf(*mold)) {
+            if (engine::Animator* animator = SeedMoldAnimator(*mold, "SeedMoveIntoMold")) {
                 animator->SetEnabled(true);
                 animator->Play("SeedToMold");
             }

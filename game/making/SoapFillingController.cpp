@@ -2,10 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
 #include "game/audio/SoundManager.h"
+#include "game/making/MakingScene.h"
 #include "game/making/MoldController.h"
 #include "game/state/StoreKeys.h"
 
@@ -77,11 +77,8 @@ void SoapFillingController::ItemGeneration(int Itemnum) {
 }
 
 void SoapFillingController::Update() {
-    if (engine::IsPointerOverUIObject() || !engine::Input::GetMouseButton(0) || !ItemMoveDown ||
-        !(engine::Input::GetAxis("Mouse Y") < 0)) {
-        return;
-    }
-    if (engine::GameObject* hint = ItemPlacingIndication.Get()) hint->SetActive(false);
+    if (!ItemMoveDown || engine::IsPointerOverUIObject() || !DraggedThisFrame("Mouse Y", -1)) return;
+    SetShown(ItemPlacingIndication, false);
     ItemMoveDown = false;
     engine::GameObject* item = currentItem.Get();
     if (!item) {
