@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 #include <limits>
 
+#include "CapTriangle.h"
 #include "EarClipper.h"
 #include "TangentFrame.h"
 #include "VectorMath.h"
@@ -229,11 +230,6 @@ void Nest(const std::vector<glm::dvec2>& plane, double extent, Scratch& scratch)
     }
 }
 
-float Normalised01(float value, float min, float max) {
-    const float t = (value - min) / (max - min);
-    return std::isfinite(t) ? t : 0.0f;
-}
-
 }  // namespace
 
 bool CapPolygons::Triangulate(std::span<const glm::vec3> edges, glm::vec3 normal, std::vector<Triangle>& tri,
@@ -310,9 +306,7 @@ bool CapPolygons::Triangulate(std::span<const glm::vec3> edges, glm::vec3 normal
     // Each corner's texture coordinates once: a corner serves three triangles or so.
     for (const std::uint32_t e : scratch.loopPoints) {
         const glm::vec2 m = scratch.uvs[e];
-        scratch.uvs[e] = glm::vec2(
-            texRegion.startX() + (texRegion.endX() - texRegion.startX()) * Normalised01(m.x, minX, maxX),
-            texRegion.startY() + (texRegion.endY() - texRegion.startY()) * Normalised01(m.y, minY, maxY));
+        scratch.uvs[e] = detail::CapUv(texRegion, m, minX, maxX, minY, maxY);
     }
     tri.reserve(scratch.triangles.size() / 3);
     for (std::size_t k = 0; k < scratch.triangles.size(); k += 3) {
@@ -321,17 +315,9 @@ bool CapPolygons::Triangulate(std::span<const glm::vec3> edges, glm::vec3 normal
         const glm::vec3 a = edges[2 * static_cast<std::size_t>(scratch.triangles[k])];
         const glm::vec3 b = edges[2 * static_cast<std::size_t>(scratch.triangles[k + 2])];
         const glm::vec3 c = edges[2 * static_cast<std::size_t>(scratch.triangles[k + 1])];
-        const glm::vec2 uvA = scratch.uvs[scratch.triangles[k]];
-        const glm::vec2 uvB = scratch.uvs[scratch.triangles[k + 2]];
-        const glm::vec2 uvC = scratch.uvs[scratch.triangles[k + 1]];
-        glm::vec3 sdir;
-        glm::vec3 tdir;
-        detail::TextureDirections(a, b, c, uvA, uvB, uvC, sdir, tdir);
-        const glm::vec4 tangent = detail::TangentAtUnitNormal(unitNormal, sdir, tdir);
-        Triangle& cap = tri.emplace_back(a, b, c);
-        cap.SetUV(uvA, uvB, uvC);
-        cap.SetNormal(normal, normal, normal);
-        cap.SetTangent(tangent, tangent, tangent);
+        detail::AddCapTriangle(tri, a, b, c, scratch.uvs[scratch.triangles[k]],
+                               scratch.uvs[scratch.triangles[k + 2]], scratch.uvs[scratch.triangles[k + 1]],
+                               normal, unitNormal);
     }
     return true;
 }

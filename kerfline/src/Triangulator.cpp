@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 #include <limits>
 
+#include "CapTriangle.h"
 #include "TangentFrame.h"
 #include "VectorMath.h"
 
@@ -94,11 +95,6 @@ float CornerTolerance(ToleranceMode mode, float largestCoordinate, float extent)
         return kRounding * extent;
     }
     return std::min(kRounding * largestCoordinate, 0.01f * extent);
-}
-
-float Normalised01(float value, float min, float max) {
-    const float t = (value - min) / (max - min);
-    return std::isfinite(t) ? t : 0.0f;
 }
 
 }  // namespace
@@ -215,25 +211,14 @@ bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 
     for (std::size_t i = 0; i < m; ++i) {
         cornerPositions[i] = mapped[keys[hull[i]].index].originalValue();
         const glm::vec2 p = sorted[hull[i]];
-        cornerUvs[i] = glm::vec2(
-            texRegion.startX() + (texRegion.endX() - texRegion.startX()) * Normalised01(p.x, minX, maxX),
-            texRegion.startY() + (texRegion.endY() - texRegion.startY()) * Normalised01(p.y, minY, maxY));
+        cornerUvs[i] = detail::CapUv(texRegion, p, minX, maxX, minY, maxY);
     }
     // Every corner carries the plane normal, so the tangent frame normalises it once for the cap.
     const glm::vec3 unitNormal = detail::NormalizedFinite(normal);
     tri.reserve(m - 2);
     for (std::size_t i = 1; i + 1 < m; ++i) {
-        const glm::vec3 a = cornerPositions[0];
-        const glm::vec3 b = cornerPositions[i];
-        const glm::vec3 c = cornerPositions[i + 1];
-        glm::vec3 sdir;
-        glm::vec3 tdir;
-        detail::TextureDirections(a, b, c, cornerUvs[0], cornerUvs[i], cornerUvs[i + 1], sdir, tdir);
-        const glm::vec4 tangent = detail::TangentAtUnitNormal(unitNormal, sdir, tdir);
-        Triangle& cap = tri.emplace_back(a, b, c);
-        cap.SetUV(cornerUvs[0], cornerUvs[i], cornerUvs[i + 1]);
-        cap.SetNormal(normal, normal, normal);
-        cap.SetTangent(tangent, tangent, tangent);
+        detail::AddCapTriangle(tri, cornerPositions[0], cornerPositions[i], cornerPositions[i + 1],
+                               cornerUvs[0], cornerUvs[i], cornerUvs[i + 1], normal, unitNormal);
     }
     return true;
 }

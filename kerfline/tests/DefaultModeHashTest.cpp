@@ -190,32 +190,8 @@ TEST(DefaultModeHash, EveryByteOfTheDefaultCutIsAsRecorded) {
     }
 
     // Triangle soup with vertices on the plane, mixed attributes and several submeshes.
-    std::uniform_real_distribution<float> coordinate(-2.0f, 2.0f);
-    std::uniform_int_distribution<int> count(0, 40);
-    std::bernoulli_distribution present(0.7);
-    std::bernoulli_distribution snap(0.2);
     for (int round = 0; round < 400; ++round) {
-        OwnedMesh mesh;
-        const int vertices = 3 + count(rng);
-        const bool uv = present(rng), normal = present(rng), tangent = present(rng);
-        for (int i = 0; i < vertices; ++i) {
-            glm::vec3 p(coordinate(rng), coordinate(rng), coordinate(rng));
-            if (snap(rng)) {
-                p.y = 0.5f;
-            }
-            mesh.positions.push_back(p);
-            if (uv) mesh.uvs.emplace_back(coordinate(rng), coordinate(rng));
-            if (normal) mesh.normals.emplace_back(coordinate(rng), coordinate(rng), coordinate(rng));
-            if (tangent) mesh.tangents.emplace_back(coordinate(rng), coordinate(rng), coordinate(rng), 1.0f);
-        }
-        std::uniform_int_distribution<std::uint32_t> index(0, static_cast<std::uint32_t>(vertices - 1));
-        mesh.submeshes.resize(1 + static_cast<std::size_t>(round % 3));
-        for (auto& idx : mesh.submeshes) {
-            const int tris = count(rng);
-            for (int t = 0; t < 3 * tris; ++t) {
-                idx.push_back(index(rng));
-            }
-        }
+        OwnedMesh mesh = KerflineTest::RandomTriangleSoup(rng, [&] { return 1 + round % 3; });
         const Plane pl = round % 4 == 0 ? Plane(glm::vec3(0, 0.5f, 0), glm::vec3(0, 1, 0))
                                         : RandomPlaneNear(glm::vec3(0.0f), 2.0f, rng, false);
         rec.Cut(mesh.View(), pl, static_cast<std::uint32_t>(round % 4));

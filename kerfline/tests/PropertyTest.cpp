@@ -495,37 +495,12 @@ TEST(SliceProperties, RoundedBoxesAndTori) {
 
 TEST(SliceProperties, TriangleSoupWithMixedAttributesAndSubmeshes) {
     std::mt19937 rng(Seed(99));
-    std::uniform_real_distribution<float> coordinate(-2.0f, 2.0f);
-    std::uniform_int_distribution<int> count(0, 40);
     std::uniform_int_distribution<int> submeshCount(1, 3);
-    std::bernoulli_distribution present(0.7);
-    std::bernoulli_distribution snap(0.2);
     SlicedHull out;
     SliceWorkspace ws;
     Checked checked;
     for (int round = 0; round < 3000 && !HasFatalFailure(); ++round) {
-        OwnedMesh mesh;
-        const int vertices = 3 + count(rng);
-        const bool uv = present(rng), normal = present(rng), tangent = present(rng);
-        for (int i = 0; i < vertices; ++i) {
-            // Some vertices on the plane y = 0.5 (used below) and some repeated, to hit every case.
-            glm::vec3 p(coordinate(rng), coordinate(rng), coordinate(rng));
-            if (snap(rng)) {
-                p.y = 0.5f;
-            }
-            mesh.positions.push_back(p);
-            if (uv) mesh.uvs.emplace_back(coordinate(rng), coordinate(rng));
-            if (normal) mesh.normals.emplace_back(coordinate(rng), coordinate(rng), coordinate(rng));
-            if (tangent) mesh.tangents.emplace_back(coordinate(rng), coordinate(rng), coordinate(rng), 1.0f);
-        }
-        std::uniform_int_distribution<std::uint32_t> index(0, static_cast<std::uint32_t>(vertices - 1));
-        mesh.submeshes.resize(static_cast<std::size_t>(submeshCount(rng)));
-        for (auto& idx : mesh.submeshes) {
-            const int tris = count(rng);
-            for (int t = 0; t < 3 * tris; ++t) {
-                idx.push_back(index(rng));
-            }
-        }
+        OwnedMesh mesh = KerflineTest::RandomTriangleSoup(rng, [&] { return submeshCount(rng); });
         const Plane pl =
             round % 4 == 0 ? Plane(glm::vec3(0, 0.5f, 0), glm::vec3(0, 1, 0)) : RandomPlane(mesh, rng, false);
         SCOPED_TRACE(testing::Message() << "round " << round);

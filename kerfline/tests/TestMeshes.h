@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <map>
+#include <random>
 #include <span>
 #include <vector>
 
@@ -208,6 +209,39 @@ inline OwnedMesh Welded(const OwnedMesh& in) {
         }
     }
     return out;
+}
+
+// Triangle soup over up to 43 random vertices: some on the plane y = 0.5 and indices repeated, so
+// every vertex case comes up; each attribute is present with chance 0.7. `submeshCount()` is asked
+// once the vertices are drawn, so a caller that draws it from `rng` keeps its stream in this order.
+template <class SubmeshCount>
+OwnedMesh RandomTriangleSoup(std::mt19937& rng, SubmeshCount submeshCount) {
+    std::uniform_real_distribution<float> coordinate(-2.0f, 2.0f);
+    std::uniform_int_distribution<int> count(0, 40);
+    std::bernoulli_distribution present(0.7);
+    std::bernoulli_distribution snap(0.2);
+    OwnedMesh mesh;
+    const int vertices = 3 + count(rng);
+    const bool uv = present(rng), normal = present(rng), tangent = present(rng);
+    for (int i = 0; i < vertices; ++i) {
+        glm::vec3 p(coordinate(rng), coordinate(rng), coordinate(rng));
+        if (snap(rng)) {
+            p.y = 0.5f;
+        }
+        mesh.positions.push_back(p);
+        if (uv) mesh.uvs.emplace_back(coordinate(rng), coordinate(rng));
+        if (normal) mesh.normals.emplace_back(coordinate(rng), coordinate(rng), coordinate(rng));
+        if (tangent) mesh.tangents.emplace_back(coordinate(rng), coordinate(rng), coordinate(rng), 1.0f);
+    }
+    std::uniform_int_distribution<std::uint32_t> index(0, static_cast<std::uint32_t>(vertices - 1));
+    mesh.submeshes.resize(static_cast<std::size_t>(submeshCount()));
+    for (auto& idx : mesh.submeshes) {
+        const int tris = count(rng);
+        for (int t = 0; t < 3 * tris; ++t) {
+            idx.push_back(index(rng));
+        }
+    }
+    return mesh;
 }
 
 }  // namespace KerflineTest
