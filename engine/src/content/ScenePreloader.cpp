@@ -93,8 +93,9 @@ void ScenePreloader::PlanValues(const nlohmann::json& json) {
         else
             continue;
         const std::string path = kind == Kind::Mesh ? text : text.substr(0, text.find('#'));
-        if (!assets.Resolve(path).empty() &&
-            planned_.insert(std::to_string(static_cast<int>(kind)) + " " + path).second)
+        // Each asset is looked up on disk once, however many places name it.
+        if (planned_.insert(std::to_string(static_cast<int>(kind)) + " " + path).second &&
+            !assets.Resolve(path).empty())
             jobs_.push_back({kind, path});
     }
 }
