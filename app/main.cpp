@@ -177,10 +177,10 @@ int main(int argc, char** argv) {
         engine::TestAdNetworkOptions ads;
         ads.interactive = true;
         services.SetAdMediation(std::make_unique<engine::TestAdNetwork>(ads));
-    }
-    // A headless run writes due notifications to the log and never to the desktop.
-    if (std::string_view(platform->Name()) == "headless")
+    } else {
+        // A headless run writes due notifications to the log and never to the desktop.
         services.SetNotifications(engine::MakeDesktopNotifications());
+    }
     if (record) {
         runtime.input().SetRecorder([&record](std::int64_t frame, const engine::PointerEvent& e) {
             *record << engine::PointerScript::FormatLine(frame, e) << '\n';

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "content/FileNames.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/content/AssetJson.h"
@@ -12,15 +13,6 @@
 
 namespace engine {
 namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool EndsWith(const std::string& s, const std::string& end) {
-    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
 
 // The file part of an asset path and the part after '#'.
 std::pair<std::string, std::string> SplitPath(const std::string& assetPath) {

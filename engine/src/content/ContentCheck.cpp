@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "content/FileNames.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/content/ContentLibrary.h"
@@ -10,15 +11,6 @@
 
 namespace engine {
 namespace {
-
-bool EndsWith(const std::string& s, const std::string& end) {
-    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // Loads a file of the content folder as the asset its ending says it is; false for other files.
 bool CheckAsset(AssetDatabase& assets, const std::string& path, std::string& error) {

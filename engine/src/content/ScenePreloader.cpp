@@ -4,25 +4,13 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "content/FileNames.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
-namespace {
-
-bool EndsWith(const std::string& s, const char* end) {
-    const std::string tail(end);
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-}  // namespace
 
 ScenePreloader& ScenePreloader::Of(Runtime& runtime) {
     if (auto* system = runtime.GetSystem<ScenePreloader>()) return *system;
@@ -93,8 +81,9 @@ void ScenePreloader::PlanValues(const nlohmann::json& json) {
         else
             continue;
         const std::string path = kind == Kind::Mesh ? text : text.substr(0, text.find('#'));
-        if (!assets.Resolve(path).empty() &&
-            planned_.insert(std::to_string(static_cast<int>(kind)) + " " + path).second)
+        // Each asset is looked up on disk once, however many places name it.
+        if (planned_.insert(std::to_string(static_cast<int>(kind)) + " " + path).second &&
+            !assets.Resolve(path).empty())
             jobs_.push_back({kind, path});
     }
 }

@@ -75,9 +75,10 @@ Matrix4x4 Camera::projectionMatrix(float aspectRatio) const {
     const float halfWidth = (band.y - band.x) * 0.5f * aspectRatio;
     if (orthographic) return glm::ortho(-halfWidth, halfWidth, band.x, band.y, nearPlane, farPlane);
     // A view that crops nothing stays glm::perspective's, bit for bit the same as before.
-    const float half = std::tan(FieldOfViewFor(aspectRatio) * 0.5f * kDeg2Rad);
+    const float fieldOfViewHere = FieldOfViewFor(aspectRatio);
+    const float half = std::tan(fieldOfViewHere * 0.5f * kDeg2Rad);
     if (band.x == -half && band.y == half) {
-        return glm::perspective(FieldOfViewFor(aspectRatio) * kDeg2Rad, aspectRatio, nearPlane, farPlane);
+        return glm::perspective(fieldOfViewHere * kDeg2Rad, aspectRatio, nearPlane, farPlane);
     }
     return glm::frustum(-halfWidth * nearPlane, halfWidth * nearPlane, band.x * nearPlane, band.y * nearPlane,
                         nearPlane, farPlane);

@@ -49,10 +49,6 @@ std::filesystem::path MoveAside(const std::filesystem::path& path, std::error_co
     return aside;
 }
 
-bool CanReadAndWrite(const std::filesystem::path& path) {
-    return access(path.c_str(), R_OK | W_OK) == 0;
-}
-
 // A run against a read-only store leaves read-only side files; once the store is writable again they
 // would keep it shut. SQLite rebuilds the index ("-shm") from the log; the log ("-wal") holds saved
 // values, so it is only made writable again, and only when it is ours.

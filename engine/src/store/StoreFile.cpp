@@ -13,6 +13,11 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+
+bool CanReadAndWrite(const std::filesystem::path& path) {
+    return access(path.c_str(), R_OK | W_OK) == 0;
+}
+
 namespace {
 
 // Long enough that another game on the same directory finishing a write or a checkpoint never
@@ -22,10 +27,6 @@ constexpr int kWalRetryMs = 5;
 
 // Our own code for a database whose tables are not the store's: the file belongs to something else.
 constexpr int kForeignLayout = SQLITE_NOTADB;
-
-bool CanReadAndWrite(const std::filesystem::path& path) {
-    return access(path.c_str(), R_OK | W_OK) == 0;
-}
 
 // Whether the system lets this process read and write the file, its side files and its folder.
 bool Accessible(const std::filesystem::path& path) {

@@ -61,4 +61,7 @@ private:
     std::string lastError_;
 };
 
+// Whether the system lets this process read and write `path`.
+bool CanReadAndWrite(const std::filesystem::path& path);
+
 }  // namespace engine

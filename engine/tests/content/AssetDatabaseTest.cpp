@@ -1,5 +1,3 @@
-#include <stb_image_write.h>
-
 #include <cstring>
 
 #include "ContentFixture.h"
@@ -11,6 +9,7 @@
 
 using namespace engine;
 using engine::test::ContentTest;
+using engine::test::PngBytes;
 
 namespace {
 
@@ -85,14 +84,7 @@ std::string QuadWithTwoMorphTargets() {
 
 std::vector<unsigned char> Png2x2() {
     const unsigned char pixels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
-    std::vector<unsigned char> out;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            auto* v = static_cast<std::vector<unsigned char>*>(context);
-            v->insert(v->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
-        },
-        &out, 2, 2, 4, pixels, 8);
-    return out;
+    return PngBytes(2, 2, pixels);
 }
 
 // 16-bit PCM, mono: `samples` samples at `rate`.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 #include <fstream>
 #include <string>
@@ -14,6 +15,18 @@
 #include "testkit/Harness.h"
 
 namespace engine::test {
+
+// A PNG file of `width` x `height` RGBA pixels.
+inline std::vector<unsigned char> PngBytes(int width, int height, const unsigned char* rgba) {
+    std::vector<unsigned char> out;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* v = static_cast<std::vector<unsigned char>*>(context);
+            v->insert(v->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+        },
+        &out, width, height, 4, rgba, width * 4);
+    return out;
+}
 
 // A component with a field of every kind the content can set, and methods for bindings.
 class Probe : public Component {

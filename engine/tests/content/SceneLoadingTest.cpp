@@ -1,5 +1,3 @@
-#include <stb_image_write.h>
-
 #include "ContentFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/mesh/MeshFilter.h"
@@ -11,6 +9,7 @@
 
 using namespace engine;
 using engine::test::ContentTest;
+using engine::test::PngBytes;
 using engine::test::Probe;
 
 namespace {
@@ -309,14 +308,7 @@ TEST_F(ContentTest, AnAnimatorAndATweenAnimationFromContentPlayTheirClipsAndBind
 TEST_F(ContentTest, InterfaceObjectsTakeTheirRectanglesSpritesTextsAndClicksFromContent) {
     const unsigned char pixels[16] = {255, 255, 255, 255, 255, 255, 255, 255,
                                       255, 255, 255, 255, 255, 255, 255, 255};
-    std::vector<unsigned char> png;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            auto* v = static_cast<std::vector<unsigned char>*>(context);
-            v->insert(v->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
-        },
-        &png, 2, 2, 4, pixels, 8);
-    WriteBytes("sprites/button.png", png);
+    WriteBytes("sprites/button.png", PngBytes(2, 2, pixels));
     Write("scenes/Menu.json", R"({"objects": [
       {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920]}],
        "children": [

@@ -1,5 +1,3 @@
-#include <stb_image_write.h>
-
 #include "ContentFixture.h"
 #include "engine/content/ScenePreloader.h"
 #include "engine/content/ScenePreloading.h"
@@ -8,19 +6,13 @@
 
 using namespace engine;
 using engine::test::ContentTest;
+using engine::test::PngBytes;
 
 namespace {
 
 std::vector<unsigned char> Png1x1() {
     const unsigned char pixel[4] = {255, 128, 0, 255};
-    std::vector<unsigned char> out;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            auto* v = static_cast<std::vector<unsigned char>*>(context);
-            v->insert(v->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
-        },
-        &out, 1, 1, 4, pixel, 4);
-    return out;
+    return PngBytes(1, 1, pixel);
 }
 
 // One triangle, its buffer inside the file.
