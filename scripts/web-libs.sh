@@ -7,7 +7,7 @@ set -euo pipefail
 prefix=$(realpath -m "${1:?usage: web-libs.sh PREFIX}")
 src="$prefix/src"
 mkdir -p "$prefix/lib" "$prefix/include" "$src"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${LATHER_JOBS:-$(nproc 2>/dev/null || echo 2)}
 log="$prefix/build.log"
 
 say() { echo "web-libs: $*" >&2; }
