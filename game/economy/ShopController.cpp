@@ -38,15 +38,16 @@ void ShopController::Awake() {
     Instance = this;
 }
 
+void ShopController::OnEnable() {
+    if (engine::Text* coins = Coins.Get()) coins->text = std::to_string(Read(keys::kCoins));
+}
+
 void ShopController::Start() {
     if (engine::Text* days = Days.Get())
         days->text = "DAY  " + std::to_string(Read(keys::kTitleDay));
     else
         engine::Log::Error("ShopController on '{}': Days is not set", name());
-    if (engine::Text* coins = Coins.Get())
-        coins->text = std::to_string(Read(keys::kCoins));
-    else
-        engine::Log::Error("ShopController on '{}': Coins is not set", name());
+    if (!Coins) engine::Log::Error("ShopController on '{}': Coins is not set", name());
     if (Selection.empty() || !Selection[0])
         engine::Log::Error("ShopController on '{}': Selection has no first panel", name());
     else

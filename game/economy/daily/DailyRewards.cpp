@@ -117,6 +117,12 @@ void DailyRewards::OnClaimButtonClick() {
         engine::Log::Error("DailyRewards on '{}': rewardsDB is not set; nothing claimed", name());
         return;
     }
+    // Only what is on offer is paid: a second tap while the calendar closes (the seventh day's card
+    // is not marked collected after the week starts over) must not claim the next day too.
+    if (!_isRewardReady) {
+        engine::Log::Debug("DailyRewards: no reward is on offer; nothing claimed");
+        return;
+    }
     const Reward* reward = db->GetReward(_nextRewardIndex);
     if (!reward) return;
     switch (reward->type) {
