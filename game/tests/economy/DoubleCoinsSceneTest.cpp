@@ -116,6 +116,26 @@ TEST_F(DoubleCoinsSceneTest, WithNoAdvertReadyTheButtonIsOffAndTheBotStillMovesO
     EXPECT_EQ(engine::Prefs().GetInt("coins"), pay);
 }
 
+TEST_F(DoubleCoinsSceneTest, TheBotThatClosesTheAdvertEarlyStillReachesTheNextLevel) {
+    ASSERT_TRUE(installed);
+    engine::Random::Seed(3);
+    engine::GameObject* object = h.runtime().CreateObject("AutoplayBot");
+    h.runtime().DontDestroyOnLoad(object);
+    AutoplayBot* bot = object->AddComponent<AutoplayBot>();
+    bot->closeAdvertsEarly = true;
+    bot->finishPanelWait = 8.0f;
+    ASSERT_TRUE(h.runtime().LoadSceneNow("SoapCutting"));
+    h.Step();
+    ASSERT_EQ(engine::Prefs().GetInt("level"), 1);
+    ASSERT_TRUE(h.StepUntil([] { return engine::Prefs().GetInt("level") == 2; }, 60 * 60));
+    EXPECT_EQ(network().showsRequested(), 1);
+    const int pay = engine::Prefs().GetInt("thisSession");
+    EXPECT_GE(pay, 20);
+    EXPECT_EQ(engine::Prefs().GetInt("coins"), pay) << "the advert closed early paid nothing";
+    EXPECT_TRUE(h.log().Contains("Scene 'SoapCutting' loaded"));
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
+}
+
 // How the advert asked for by "2x coins" ends without paying.
 enum class AdvertEnd { ClosedEarly, FailedToShow };
 
