@@ -4,12 +4,10 @@
 # grow by the level's pay only.
 # Usage: finish_panel_advert_cli.sh LATHER WORK_DIR
 set -eu
+name=finish_panel_advert_cli
 lather=$1
 work=$2
-rm -rf "$work"
-mkdir -p "$work"
-fail() { echo "finish_panel_advert_cli: $*" >&2; exit 1; }
-stored() { "$lather" store dump --data-dir "$work/data" | awk -F '\t' -v key="$1" '$1 == key { print $3 }'; }
+. "$(dirname "$0")/cli_lib.sh"
 
 "$lather" store set level int 1 --data-dir "$work/data"
 "$lather" store set coins int 100 --data-dir "$work/data"
@@ -21,9 +19,9 @@ xvfb-run -a -s "-screen 0 720x1280x24" "$lather" --scene SoapCutting --window 72
 grep -q "Rewarded ad opened" "$work/window.log" || fail "no advert was shown"
 grep -q "Rewarded ad closed" "$work/window.log" || fail "the advert was not closed"
 ! grep -q "Rewarded ad earned" "$work/window.log" || fail "the advert ran until it paid"
-level=$(stored level)
-pay=$(stored thisSession)
-coins=$(stored coins)
+level=$(stored "$work/data" level)
+pay=$(stored "$work/data" thisSession)
+coins=$(stored "$work/data" coins)
 [ "$level" = 2 ] || fail "level is '$level' after the finish panel, not 2"
 [ -n "$pay" ] && [ "$pay" -gt 0 ] || fail "the level paid nothing ('$pay')"
 [ "$coins" = $((100 + pay)) ] || fail "coins went from 100 to '$coins', the level paid $pay"
