@@ -12,6 +12,7 @@
 #include "game/audio/VibrationManager.h"
 #include "game/economy/CoinBalance.h"
 #include "game/economy/ObjectItemKey.h"
+#include "game/economy/getTopBarInfo.h"
 
 namespace lather {
 
@@ -121,6 +122,8 @@ bool ShopController::CanPay(int price, bool playPanelAnimation) {
 void ShopController::Pay(int price) {
     const int balance = AddToCoinBalance(-price);
     if (engine::Text* coins = Coins.Get()) coins->text = std::to_string(balance);
+    // The menu's bar is seen again once the shop closes.
+    if (getTopBarInfo* bar = getTopBarInfo::Instance.Get()) bar->ShowCoins(balance);
 }
 
 void ShopController::KnifeBuy(int coins) {

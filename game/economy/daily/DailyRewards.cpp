@@ -203,10 +203,7 @@ void DailyRewards::ShowCoins() const {
     const std::string balance = std::to_string(Read(keys::kCoins));
     if (engine::Text* label = coins.Get()) label->text = balance;
     // The scene's own coin display (the main menu's bar) shows the new balance too.
-    if (getTopBarInfo* bar = getTopBarInfo::Instance.Get()) {
-        bar->coinsNum = Read(keys::kCoins);
-        if (engine::Text* label = bar->Coins.Get()) label->text = balance;
-    }
+    if (getTopBarInfo* bar = getTopBarInfo::Instance.Get()) bar->ShowCoins(Read(keys::kCoins));
 }
 
 void DailyRewards::ShowNextRewardTime() const {

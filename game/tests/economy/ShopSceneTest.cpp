@@ -203,6 +203,14 @@ TEST_F(ShopSceneTest, ReopenedAfterCoinsCameElsewhereTheShopShowsTheStoredBalanc
     EXPECT_EQ(ShopCoins(), "120");
 }
 
+TEST_F(ShopSceneTest, AfterAPurchaseTheMenuShowsTheStoredBalanceOnceTheShopCloses) {
+    OpenShop(2000);
+    ASSERT_TRUE(Click(kKnives + "/Knife2/Lock"));
+    ASSERT_EQ(engine::Prefs().GetInt("coins"), 1700);
+    ASSERT_TRUE(Click(kShop + "/Header/Close"));
+    EXPECT_EQ(MenuCoins(), "1700");
+}
+
 TEST_F(ShopSceneTest, AKnifeBoughtInTheShopIsOfferedInTheKnifeChoiceAndUsedOnceChosen) {
     OpenShop(400);
     ASSERT_TRUE(Click(kKnives + "/Knife2/Lock"));
