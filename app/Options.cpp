@@ -47,6 +47,8 @@ const char* UsageText() {
            "  --screenshot FILE   write the last rendered frame as a PNG when the game stops\n"
            "  --window WxH        window size in pixels (default 720x1280)\n"
            "  --autoplay          a bot plays the cutting, making, filling and peeling scenes\n"
+           "  --autoplay-close-ads  --autoplay, and the bot presses 2x coins on each finish\n"
+           "                      panel and closes the advert before it pays\n"
            "\n"
            "The scenes and assets are read from share/lather beside the executable (an install's\n"
            "<prefix>/share/lather, or the build tree's); LATHER_CONTENT_DIR and LATHER_GENERATED_DIR\n"
@@ -90,6 +92,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             out.headless = true;
         } else if (a == "--autoplay") {
             out.autoplay = true;
+        } else if (a == "--autoplay-close-ads") {
+            out.autoplay = out.autoplayCloseAds = true;
         } else if (a == "--scene") {
             if (!value(a, out.scene)) return false;
         } else if (a == "--frames") {

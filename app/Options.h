@@ -13,6 +13,8 @@ struct Options {
     bool version = false;
     bool headless = false;
     bool autoplay = false;
+    // The bot presses "2x coins" on each finish panel and closes the advert before it pays.
+    bool autoplayCloseAds = false;
     std::string scene;
     std::int64_t frames = -1;
     std::optional<std::uint64_t> seed;

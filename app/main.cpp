@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
     if (options.autoplay) {
         // The bot plays through the pointer, like a player, and stays across scene loads.
         engine::GameObject* bot = runtime.CreateObject("AutoplayBot");
-        bot->AddComponent<lather::AutoplayBot>();
+        bot->AddComponent<lather::AutoplayBot>()->closeAdvertsEarly = options.autoplayCloseAds;
         runtime.DontDestroyOnLoad(bot);
     }
     if (!runtime.LoadSceneNow(firstScene)) return Fail(1, "the scene '" + firstScene + "' failed to load");
