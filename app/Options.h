@@ -27,6 +27,14 @@ struct Options {
     std::vector<std::string> command;
 };
 
+// A command-line word split at its first '=' when it is a long option: "--seed=7" gives "--seed"
+// and "7"; any other word is its own name with no value.
+struct OptionWord {
+    std::string name;
+    std::optional<std::string> value;
+};
+OptionWord SplitOptionWord(const std::string& word);
+
 // Parses argv[1..]; on a bad option or value returns false with a message for stderr.
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
 const char* UsageText();
