@@ -1,3 +1,5 @@
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +25,7 @@
 #include "engine/platform/DeviceServices.h"
 #include "engine/platform/GameLoop.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/Store.h"
 #include "game/GameSetup.h"
@@ -142,6 +145,10 @@ int main(int argc, char** argv) {
         runtime.SetBuildList(scenes);
     }
 
+    // Ctrl-C and a service manager's stop end a run the same way, windowed or not: after the frame, with
+    // the normal exit. SDL would turn them into a window close (exit 0) and only where it has a window.
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
+    engine::CatchStopSignals();
     // Particles and the overlay run in a headless game too; only the drawing needs a window.
     engine::RenderSystem::Of(runtime);
     std::unique_ptr<engine::Platform> platform;

@@ -1,9 +1,9 @@
-#include "Options.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "Options.h"
 
 namespace lather {
 namespace {

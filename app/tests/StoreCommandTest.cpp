@@ -145,6 +145,11 @@ struct BadArguments {
     const char* message;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const BadArguments& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StoreCommandBadArguments : public StoreCommandTest,
                                  public ::testing::WithParamInterface<BadArguments> {};
 
