@@ -47,6 +47,9 @@ const char* UsageText() {
            "  --screenshot FILE   write the last rendered frame as a PNG when the game stops\n"
            "  --window WxH        window size in pixels (default 720x1280)\n"
            "  --autoplay          a bot plays the cutting, making, filling and peeling scenes\n"
+           "  --notify-now        show the reminder given by --notify-title TEXT and --notify-text TEXT\n"
+           "                      on the desktop and exit (the reminder timer left by the game runs it;\n"
+           "                      --notify-at MS and --notify-repeat MS hand on the next one)\n"
            "\n"
            "The scenes and assets are read from share/lather beside the executable (an install's\n"
            "<prefix>/share/lather, or the build tree's); LATHER_CONTENT_DIR and LATHER_GENERATED_DIR\n"
@@ -112,6 +115,21 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             out.headless = true;
         } else if (a == "--autoplay") {
             out.autoplay = true;
+        } else if (a == "--notify-now") {
+            out.notifyNow = true;
+        } else if (a == "--notify-title") {
+            if (!value(out.notifyTitle)) return false;
+        } else if (a == "--notify-text") {
+            if (!value(out.notifyText)) return false;
+        } else if (a == "--notify-icon") {
+            if (!value(out.notifyIcon)) return false;
+        } else if (a == "--notify-at" || a == "--notify-repeat") {
+            if (!value(v)) return false;
+            std::int64_t& dest = a == "--notify-at" ? out.notifyAt : out.notifyRepeat;
+            if (!ParseNumber(v, dest) || dest < 0) {
+                error = a + " needs milliseconds, a whole number of at least 0, not '" + v + "'";
+                return false;
+            }
         } else if (a == "--scene") {
             if (!value(out.scene)) return false;
         } else if (a == "--frames") {

@@ -21,6 +21,13 @@ struct Options {
     std::string inputFile;
     std::string recordFile;
     std::string screenshot;
+    // --notify-now: show one reminder on the desktop and exit (what a reminder timer runs).
+    bool notifyNow = false;
+    std::string notifyTitle;
+    std::string notifyText;
+    std::string notifyIcon;
+    std::int64_t notifyAt = 0;      // its due time, milliseconds since 1970 (UTC)
+    std::int64_t notifyRepeat = 0;  // milliseconds until it is due again; 0: once
     int windowWidth = 720;
     int windowHeight = 1280;
     // A subcommand ("store", "content") and the words after it.

@@ -167,3 +167,45 @@ TEST(DesktopNotifications, LogOneLineWhenTheWallClockReachesThem) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// The timer's command is the whole hand-over: what it runs, when, and that no text can turn into
+// something else on the way (systemd expands $NAME in a command line; there is no shell to quote for).
+TEST(SystemdUserTimers, TheTimerRunsTheGameWithTheReminderAtItsDueTimeInUtc) {
+    ScheduledNotification pending;
+    pending.notification.title = "A fresh soap just arrived";
+    pending.notification.text = "Costs $HOME; 100% \"soap\" & `more`";
+    pending.notification.repeatInterval = 24 * 3600 * 1000;
+    pending.nextFireTime = 1798146000000;  // 2026-12-24 21:00:00 UTC
+    const std::vector<std::string> command = SystemdTimerCommand("/opt/my games/lather", pending);
+    const std::vector<std::string> expected = {
+        "systemd-run",
+        "--user",
+        "--quiet",
+        "--collect",
+        "--unit=lather-reminder-1798146000000",
+        "--on-calendar=2026-12-24 21:00:00 UTC",
+        "--timer-property=Persistent=yes",
+        "--timer-property=AccuracySec=1s",
+        "--",
+        "/opt/my games/lather",
+        "--notify-now",
+        "--notify-title=A fresh soap just arrived",
+        "--notify-text=Costs $$HOME; 100% \"soap\" & `more`",
+        "--notify-at=1798146000000",
+        "--notify-repeat=86400000",
+    };
+    EXPECT_EQ(command, expected);
+
+    // A due time within a second rounds up, so the timer never fires before it; no repeat, no option.
+    pending.nextFireTime = 1798146000001;
+    pending.notification.repeatInterval = 0;
+    const std::vector<std::string> once = SystemdTimerCommand("lather", pending);
+    EXPECT_EQ(once[5], "--on-calendar=2026-12-24 21:00:01 UTC");
+    EXPECT_EQ(once.back(), "--notify-at=1798146000001");
+}
+
+}  // namespace
+}  // namespace engine
