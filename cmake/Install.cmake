@@ -38,7 +38,9 @@ endforeach()
 function(lather_install_game component bindir fonts)
   set(c COMPONENT ${component} ${ARGN})
   install(TARGETS lather RUNTIME DESTINATION ${bindir} ${c})
-  install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/lather/content ${c})
+  # The content's README is for designers working in the source tree.
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/lather/content ${c}
+          PATTERN README.md EXCLUDE)
   install(DIRECTORY ${LATHER_ASSETS_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/lather/generated ${c}
           PATTERN .contentgen.stamp EXCLUDE)
   install(FILES ${fonts} DESTINATION ${CMAKE_INSTALL_DATADIR}/lather/fonts ${c})
@@ -48,7 +50,7 @@ function(lather_install_game component bindir fonts)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/lather.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo ${c})
   install(FILES ${lather_doc_dir}/lather.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 ${c})
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${lather_doc_dir}/changelog.gz
-          DESTINATION ${CMAKE_INSTALL_DOCDIR} ${c})
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lather ${c})
 endfunction()
 lather_install_game(game ${CMAKE_INSTALL_BINDIR} "${LATHER_FALLBACK_FONTS}")
 lather_install_game(deb games "${lather_linked_fonts}" EXCLUDE_FROM_ALL)
@@ -73,9 +75,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 set(LATHER_DEB_EXTRA_DEPENDS "fonts-dejavu-core, libgl1, libegl1, libgl1-mesa-dri")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "casual soap-cutting game
- Cut a soap block layer by layer with a knife you drag, find the gift inside,
- make, fill and peel soaps, and collect coins for new knives and molds.")
+# The summary's line comes first; these are the lines under it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Cut a soap block layer by layer with a knife you drag, find the gift inside,
+make, fill and peel soaps, and collect coins for new knives and molds.")
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/CPackPerGenerator.cmake CONTENT
 "# Read by cpack once for each generator.
 if(CPACK_GENERATOR STREQUAL \"DEB\")

@@ -70,9 +70,10 @@ public:
         const std::vector<std::string> command = SystemdTimerCommand(program_, pending);
         const int status = Run(command);
         if (status != 0) {
-            Log::Warning("The reminder '{}' due {} was not handed to the service manager (systemd-run exited "
-                         "with {}): it shows only while the game runs",
-                         pending.notification.title, UtcCalendarTime(pending.nextFireTime), status);
+            Log::Warning(
+                "The reminder '{}' due {} was not handed to the service manager (systemd-run exited "
+                "with {}): it shows only while the game runs",
+                pending.notification.title, UtcCalendarTime(pending.nextFireTime), status);
             return false;
         }
         Log::Info("Reminder '{}' handed to the service manager, due {}", pending.notification.title,
@@ -90,9 +91,11 @@ bool OnPath(const std::string& name) {
     std::size_t start = 0;
     while (start <= dirs.size()) {
         const std::size_t colon = dirs.find(':', start);
-        const std::string dir = dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+        const std::string dir =
+            dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
         std::error_code ec;
-        if (!dir.empty() && std::filesystem::is_regular_file(std::filesystem::path(dir) / name, ec)) return true;
+        if (!dir.empty() && std::filesystem::is_regular_file(std::filesystem::path(dir) / name, ec))
+            return true;
         if (colon == std::string::npos) break;
         start = colon + 1;
     }
@@ -101,7 +104,8 @@ bool OnPath(const std::string& name) {
 
 }  // namespace
 
-std::vector<std::string> SystemdTimerCommand(const std::string& program, const ScheduledNotification& pending) {
+std::vector<std::string> SystemdTimerCommand(const std::string& program,
+                                             const ScheduledNotification& pending) {
     const LocalNotification& n = pending.notification;
     std::vector<std::string> command = {
         "systemd-run",

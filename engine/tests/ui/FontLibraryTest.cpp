@@ -1,5 +1,3 @@
-#include "engine/ui/FontLibrary.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -7,6 +5,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
+
+#include "engine/ui/FontLibrary.h"
 
 namespace engine {
 namespace {
