@@ -100,8 +100,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             dest = args[++i];
             return true;
         };
-        const bool isSwitch =
-            a == "--help" || a == "-h" || a == "--version" || a == "--headless" || a == "--autoplay";
+        const bool isSwitch = a == "--help" || a == "-h" || a == "--version" || a == "--headless" ||
+                              a == "--autoplay" || a == "--notify-now";
         if (isSwitch && word.value) {
             error = a + " takes no value, not '" + *word.value + "'";
             return false;

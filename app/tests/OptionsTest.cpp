@@ -70,6 +70,8 @@ TEST(Options, BadWordsAreRefusedWithTheirReason) {
         {{"--bogus=1"}, "unknown option '--bogus=1' (see lather --help)"},
         {{"--seed"}, "--seed needs a value"},
         {{"--seed", "--headless"}, "--seed needs a value"},
+        {{"--notify-at=-1"}, "--notify-at needs milliseconds, a whole number of at least 0, not '-1'"},
+        {{"--notify-now=1"}, "--notify-now takes no value, not '1'"},
     };
     for (const Case& c : cases) {
         const Parsed parsed = Parse(c.words);
@@ -88,6 +90,19 @@ TEST(Options, SubcommandsKeepTheirWordsAndTakeTheDataDirEitherWay) {
     // --help belongs to the subcommand, which prints its own usage.
     EXPECT_EQ(Parse({"content", "check", "--help"}).options.command,
               (std::vector<std::string>{"content", "check", "--help"}));
+}
+
+// What a reminder timer runs: the texts reach the notification as they are, spaces and '=' included.
+TEST(Options, TheReminderTimersCommandLineGivesTheReminder) {
+    const Parsed parsed =
+        Parse({"--notify-now", "--notify-title=Time for a calm minute", "--notify-text=a = b",
+               "--notify-at=1798146000000", "--notify-repeat", "86400000"});
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_TRUE(parsed.options.notifyNow);
+    EXPECT_EQ(parsed.options.notifyTitle, "Time for a calm minute");
+    EXPECT_EQ(parsed.options.notifyText, "a = b");
+    EXPECT_EQ(parsed.options.notifyAt, 1798146000000);
+    EXPECT_EQ(parsed.options.notifyRepeat, 86400000);
 }
 
 TEST(Options, TheUsageListsBothHelpSpellings) {
