@@ -60,6 +60,11 @@ public:
     explicit SystemdUserTimers(std::string program) : program_(std::move(program)) {}
 
     void CancelAll() override {
+        // Timers come from a closed game (and the reminders they run): once the first start of this
+        // run has stopped them, later starts have nothing to stop until this run hands one over, and
+        // skip the wait for systemctl.
+        if (!mayHaveTimers_) return;
+        mayHaveTimers_ = false;
         // systemctl matches the pattern against the loaded units itself.
         const int status =
             Run({"systemctl", "--user", "--quiet", "stop", std::string(kUnitPrefix) + "*.timer"});
@@ -67,6 +72,7 @@ public:
     }
 
     bool Keep(const ScheduledNotification& pending) override {
+        mayHaveTimers_ = true;
         const std::vector<std::string> command = SystemdTimerCommand(program_, pending);
         const int status = Run(command);
         if (status != 0) {
@@ -83,6 +89,7 @@ public:
 
 private:
     std::string program_;
+    bool mayHaveTimers_ = true;
 };
 
 bool OnPath(const std::string& name) {
