@@ -54,6 +54,10 @@ function(lather_install_game component bindir fonts)
 endfunction()
 lather_install_game(game ${CMAKE_INSTALL_BINDIR} "${LATHER_FALLBACK_FONTS}")
 lather_install_game(deb games "${lather_linked_fonts}" EXCLUDE_FROM_ALL)
+# As Debian's dh_strip does: the compilers' .comment notes are of no use in a package.
+install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/lather\")"
+        COMPONENT deb EXCLUDE_FROM_ALL)
 
 set(CPACK_PACKAGE_NAME lather)
 set(CPACK_PACKAGE_VERSION ${Lather_VERSION})

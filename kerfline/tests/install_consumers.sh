@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Kerfline as another project uses it from an install: pkg-config and find_package both build and run
 # a consumer, and while at 0.x a request for the next minor version is refused.
-# install_consumers.sh BUILD_DIR WORK_DIR CONSUMER_SOURCE_DIR
+# install_consumers.sh BUILD_DIR WORK_DIR CONSUMER_SOURCE_DIR [EXTRA_FLAGS]
+# EXTRA_FLAGS: compiler flags the library was built with that its consumers need too (sanitizers).
 set -euo pipefail
-build=$1 work=$2 consumer=$3
+build=$1 work=$2 consumer=$3 extra=${4:-}
 rm -rf "$work"
 mkdir -p "$work"
 prefix=$work/prefix
@@ -15,11 +16,12 @@ version=$(sed -n 's/^Version: //p' "${pc:-/dev/null}")
 
 pcdir=$(dirname "$pc")
 flags=$(PKG_CONFIG_PATH=$pcdir pkg-config --cflags --libs kerfline)
-c++ -std=c++20 "$consumer/consumer.cpp" $flags -o "$work/pc-consumer"
+c++ -std=c++20 $extra "$consumer/consumer.cpp" $flags -o "$work/pc-consumer"
 [ "$("$work/pc-consumer")" = cut ] || { echo "the pkg-config consumer did not cut"; exit 1; }
 
 major=${version%%.*} rest=${version#*.} minor=${rest%%.*}
 cmake -S "$consumer" -B "$work/cmake-ok" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+      -DCMAKE_CXX_FLAGS="$extra" -DCMAKE_EXE_LINKER_FLAGS="$extra" \
       -DKERFLINE_WANTED="$major.$minor" >"$work/cmake-ok.log" 2>&1 || { cat "$work/cmake-ok.log"; exit 1; }
 cmake --build "$work/cmake-ok" >/dev/null
 [ "$("$work/cmake-ok/consumer")" = cut ] || { echo "the find_package consumer did not cut"; exit 1; }
