@@ -143,6 +143,11 @@ struct MarkCase {
     bool opens;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const MarkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DailyRewardsMenuMark : public DailyRewardsMenuTest, public ::testing::WithParamInterface<MarkCase> {};
 
 TEST_P(DailyRewardsMenuMark, TheMenuOpensTheCalendarFromTwentyThreeHoursOn) {
