@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 
 #include "engine/render/ParticleSystem.h"
@@ -143,6 +144,11 @@ struct FinishPanelCase {
     const char* scene;
     AdvertEnd end;
 };
+
+// Test names show the case, not its bytes.
+void PrintTo(const FinishPanelCase& c, std::ostream* os) {
+    *os << c.scene << (c.end == AdvertEnd::ClosedEarly ? " closed early" : " failed to show");
+}
 
 class FinishPanelAdvertTest : public DoubleCoinsSceneTest,
                               public ::testing::WithParamInterface<FinishPanelCase> {};

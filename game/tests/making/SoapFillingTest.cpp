@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "MakingFixture.h"
@@ -169,6 +170,11 @@ struct AdvertLockCase {
     const char* key;
     Watched watched;
 };
+
+// Test names show the case, not its bytes.
+void PrintTo(const AdvertLockCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AdvertLockCases : public AdvertLockTest, public ::testing::WithParamInterface<AdvertLockCase> {};
 
