@@ -21,6 +21,7 @@
 #include "game/cutting/AutoplayBot.h"
 #include "game/cutting/BonusLevelController.h"
 #include "game/cutting/CurrentLevelCoinsGeneration.h"
+#include "game/cutting/CutSoapShow.h"
 #include "game/cutting/Cutter.h"
 #include "game/cutting/CutterOLD.h"
 #include "game/cutting/Destroyer.h"
@@ -99,6 +100,7 @@ void RegisterGameTypes() {
     r.Register<Destroyer>("Destroyer");
     r.Register<Rotator>("Rotator");
     r.Register<PanelSwitch>("PanelSwitch");
+    r.Register<CutSoapShow>("CutSoapShow");
     r.Register<AutoplayBot>("AutoplayBot");
     r.Register<SinMove>("SinMove");
     r.Register<UnlockPanel>("UnlockPanel");
