@@ -25,6 +25,7 @@
 #include "game/cutting/Cutter.h"
 #include "game/cutting/CutterOLD.h"
 #include "game/cutting/Destroyer.h"
+#include "game/cutting/GiftBehindPanel.h"
 #include "game/cutting/KnifeControl.h"
 #include "game/cutting/PanelSwitch.h"
 #include "game/cutting/Rotator.h"
@@ -101,6 +102,7 @@ void RegisterGameTypes() {
     r.Register<Rotator>("Rotator");
     r.Register<PanelSwitch>("PanelSwitch");
     r.Register<CutSoapShow>("CutSoapShow");
+    r.Register<GiftBehindPanel>("GiftBehindPanel");
     r.Register<AutoplayBot>("AutoplayBot");
     r.Register<SinMove>("SinMove");
     r.Register<UnlockPanel>("UnlockPanel");
