@@ -26,6 +26,7 @@
 #include "game/cutting/CutterOLD.h"
 #include "game/cutting/Destroyer.h"
 #include "game/cutting/GiftBehindPanel.h"
+#include "game/cutting/HiddenAtLevelEnd.h"
 #include "game/cutting/KnifeControl.h"
 #include "game/cutting/PanelSwitch.h"
 #include "game/cutting/Rotator.h"
@@ -103,6 +104,7 @@ void RegisterGameTypes() {
     r.Register<PanelSwitch>("PanelSwitch");
     r.Register<CutSoapShow>("CutSoapShow");
     r.Register<GiftBehindPanel>("GiftBehindPanel");
+    r.Register<HiddenAtLevelEnd>("HiddenAtLevelEnd");
     r.Register<AutoplayBot>("AutoplayBot");
     r.Register<SinMove>("SinMove");
     r.Register<UnlockPanel>("UnlockPanel");
