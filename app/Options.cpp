@@ -46,7 +46,7 @@ const char* UsageText() {
            "  --record FILE       write the live pointer input in the same form\n"
            "  --screenshot FILE   write the last rendered frame as a PNG when the game stops\n"
            "  --window WxH        window size in pixels (default 720x1280)\n"
-           "  --autoplay          a bot plays the cutting, making, filling and peeling scenes\n"
+           "  --autoplay          a bot plays from the menu on, through the pointer\n"
            "\n"
            "The scenes and assets are read from share/lather beside the executable (an install's\n"
            "<prefix>/share/lather, or the build tree's); LATHER_CONTENT_DIR and LATHER_GENERATED_DIR\n"
