@@ -49,6 +49,11 @@ TEST_P(UnlockPanelSceneTest, TheNewItemPanelNamesTheItemOffersTheClaimAndKeepsTh
     ASSERT_TRUE(panel);
     ASSERT_TRUE(h.StepUntil([&] { return panel->activeInHierarchy(); }, 4000)) << "the panel never opened";
 
+    // The level's own knife button has no place on its finish screen.
+    engine::GameObject* knifeButton = Find("Canvas/ChangeKnife");
+    ASSERT_TRUE(knifeButton);
+    EXPECT_FALSE(knifeButton->activeInHierarchy());
+
     engine::GameObject* name = Find(card + "/ItemName");
     ASSERT_TRUE(name && name->activeInHierarchy());
     EXPECT_EQ(name->GetComponent<engine::Text>()->text, c.name);
