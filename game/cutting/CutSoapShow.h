@@ -15,7 +15,7 @@ public:
     // Size of the shown soap against the block on the table.
     float soapScale = 0.22f;
     // How far above the gift's place the soap's middle stands (the gift rises from its base).
-    float lift = 0.45f;
+    float lift = 0.2f;
     // How far each half stands from the middle, in the block's units.
     float halfGap = 0.45f;
     // Degrees each half is turned toward the camera, like a book held open, so the inside faces the player.
