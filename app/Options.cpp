@@ -46,7 +46,7 @@ const char* UsageText() {
            "  --record FILE       write the live pointer input in the same form\n"
            "  --screenshot FILE   write the last rendered frame as a PNG when the game stops\n"
            "  --window WxH        window size in pixels (default 720x1280)\n"
-           "  --autoplay          a bot plays the cutting, making, filling and peeling scenes\n"
+           "  --autoplay          a bot plays from the menu on, through the pointer\n"
            "  --autoplay-close-ads  --autoplay, and the bot presses 2x coins on each finish\n"
            "                      panel and closes the advert before it pays\n"
            "  --notify-now        show the reminder given by --notify-title TEXT and --notify-text TEXT\n"

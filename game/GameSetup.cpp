@@ -21,9 +21,12 @@
 #include "game/cutting/AutoplayBot.h"
 #include "game/cutting/BonusLevelController.h"
 #include "game/cutting/CurrentLevelCoinsGeneration.h"
+#include "game/cutting/CutSoapShow.h"
 #include "game/cutting/Cutter.h"
 #include "game/cutting/CutterOLD.h"
 #include "game/cutting/Destroyer.h"
+#include "game/cutting/GiftBehindPanel.h"
+#include "game/cutting/HiddenAtLevelEnd.h"
 #include "game/cutting/KnifeControl.h"
 #include "game/cutting/PanelSwitch.h"
 #include "game/cutting/Rotator.h"
@@ -99,6 +102,9 @@ void RegisterGameTypes() {
     r.Register<Destroyer>("Destroyer");
     r.Register<Rotator>("Rotator");
     r.Register<PanelSwitch>("PanelSwitch");
+    r.Register<CutSoapShow>("CutSoapShow");
+    r.Register<GiftBehindPanel>("GiftBehindPanel");
+    r.Register<HiddenAtLevelEnd>("HiddenAtLevelEnd");
     r.Register<AutoplayBot>("AutoplayBot");
     r.Register<SinMove>("SinMove");
     r.Register<UnlockPanel>("UnlockPanel");

@@ -11,10 +11,13 @@
 #include "engine/platform/DeviceServices.h"
 #include "engine/platform/TestAdNetwork.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/cutting/Cutter.h"
 #include "game/cutting/KnifeControl.h"
+#include "game/cutting/SoapCuttingController.h"
 #include "game/economy/daily/DailyRewards.h"
+#include "game/flow/UIManager.h"
 #include "game/making/MoldController.h"
 #include "game/making/PeelingSoapController.h"
 #include "game/making/SoapFillingController.h"
@@ -35,6 +38,28 @@ engine::GameObject* ShownObject(const char* objectName) {
 bool Shown(const engine::Ref<engine::GameObject>& object) {
     return object && object->activeInHierarchy();
 }
+
+// The choice buttons below `t` that a player can take: not covered by a lock overlay still shown.
+void OpenChoices(engine::Transform& t, std::vector<engine::GameObject*>& out) {
+    for (engine::Transform* child : t.children()) {
+        engine::GameObject& o = child->gameObject();
+        if (!o.activeInHierarchy() || o.name() == "Lock") continue;
+        engine::Transform* lock = child->Find("Lock");
+        const bool locked = lock && lock->gameObject().activeInHierarchy();
+        if (o.GetComponent<engine::Button>() && !locked) out.push_back(&o);
+        OpenChoices(*child, out);
+    }
+}
+
+engine::Vector2 Centre(const engine::RectTransform& rect) {
+    engine::Vector2 centre{0};
+    for (const engine::Vector2& corner : rect.ScreenCorners()) centre += corner * 0.25f;
+    return centre;
+}
+
+// Frames the bot leaves the menu's Play alone after pressing it: the press loads the cutting scene
+// 1000 ms later, and a press that never reached the button is tried again after this.
+constexpr int kPlayPressFrames = 90;
 
 // Strokes of the making scenes: long enough to read as a drag, short enough to stay on screen.
 constexpr int kStrokeFrames = 10;
@@ -58,6 +83,10 @@ void AutoplayBot::Update() {
 
     if (CollectDailyReward()) return;
     const std::string& scene = engine::SceneManager::GetActiveScene().name;
+    if (scene == "MainMenu") {
+        PlayMenu();
+        return;
+    }
     if (scene == "SoapMaking") {
         PlayMaking();
         return;
@@ -66,15 +95,20 @@ void AutoplayBot::Update() {
         PlayFilling();
         return;
     }
-    if (PressIfShown("ClaimButton")) return;
-    if (engine::GameObject* panel = ShownObject("KnifeSelectionPanel")) {
-        (void)panel;
-        if (!knifeChosen_ && PressIfShown("Knife0")) {
-            knifeChosen_ = true;
-            return;
-        }
-        if (PressIfShown("Close")) return;
+    if (ShownObject("ClaimButton")) {
+        unlockShownFor_ += engine::Time::deltaTime();
+        if (unlockShownFor_ < unlockPanelWait) return;
+        unlockShownFor_ = 0;
+        if (PressIfShown("ClaimButton")) return;
+    } else {
+        unlockShownFor_ = 0;
     }
+    if (engine::GameObject* panel = ShownObject("KnifeSelectionPanel")) {
+        if (ChooseKnife(*panel)) return;
+    } else {
+        knifePanelFrames_ = 0;
+    }
+    if (MaybeLookForNewKnife()) return;
     if (ShownObject("FinishPanel")) {
         if (closeAdvertsEarly && CloseAdvertEarly()) return;
         finishShownFor_ += engine::Time::deltaTime();
@@ -115,6 +149,69 @@ bool AutoplayBot::PressIfShown(const char* objectName) {
     return true;
 }
 
+bool AutoplayBot::PlayMenu() {
+    engine::GameObject* play = ShownObject("Play");
+    if (!UIManager::instance || !play || !play->GetComponent<engine::Button>() || !Reachable(*play))
+        return false;
+    Press(*play);
+    waitFrames_ = kPlayPressFrames;
+    return true;
+}
+
+bool AutoplayBot::ChooseKnife(engine::GameObject& panel) {
+    knifeLookLevel_ = SoapCuttingController::Instance.Get();
+    // A look at the choice first: its lock overlays settle as it opens.
+    if (knifePanelFrames_++ < reactionFrames) return true;
+    if (!knifeChosen_) {
+        knifeChosen_ = true;
+        const bool firstLook = knivesSeen_.empty();
+        std::vector<engine::GameObject*> open;
+        OpenChoices(panel.transform(), open);
+        std::vector<engine::GameObject*> unlocked;
+        for (engine::GameObject* knife : open) {
+            if (knife->name().rfind("Knife", 0) != 0) continue;
+            if (knivesSeen_.insert(knife->name()).second && !firstLook) unlocked.push_back(knife);
+        }
+        engine::GameObject* pick = nullptr;
+        if (firstLook)
+            pick = ShownObject("Knife0");
+        else if (!unlocked.empty())
+            pick = unlocked[engine::Random::Range(0, static_cast<int>(unlocked.size()))];
+        if (pick) {
+            Press(*pick);
+            return true;
+        }
+    }
+    return PressIfShown("Close");
+}
+
+bool AutoplayBot::MaybeLookForNewKnife() {
+    SoapCuttingController* level = SoapCuttingController::Instance.Get();
+    if (!level || knifeLookLevel_.Get() == level || SoapCuttingController::gameState != GameState::GAME)
+        return false;
+    engine::GameObject* button = ShownObject("ChangeKnife");
+    if (!button || !button->GetComponent<engine::Button>()) return false;
+    knifeLookLevel_ = level;
+    if (engine::Random::Range(0.0f, 1.0f) >= knifeLookChance) return false;
+    knifeChosen_ = false;
+    Press(*button);
+    return true;
+}
+
+bool AutoplayBot::Reachable(engine::GameObject& button) {
+    auto* rect = button.GetComponent<engine::RectTransform>();
+    if (!rect) return false;
+    const std::vector<engine::RaycastResult> hits = engine::EventSystem::current().RaycastAll(Centre(*rect));
+    if (hits.empty()) return false;
+    // The event system gives the tap to the first live button on the topmost hit or above it.
+    for (engine::Transform* t = &hits.front().gameObject->transform(); t; t = t->parent()) {
+        for (engine::Button* b : t->gameObject().GetComponents<engine::Button>()) {
+            if (b->isActiveAndEnabled()) return &t->gameObject() == &button;
+        }
+    }
+    return false;
+}
+
 bool AutoplayBot::PressFinishPanelControl() {
     return PressIfShown("NoThanks") || PressIfShown("NextButton");
 }
@@ -130,11 +227,10 @@ bool AutoplayBot::TapPendingButton() {
     if (--reactionLeft_ > 0) return true;
     engine::GameObject& button = *pendingButton_;
     pendingButton_ = {};
-    // Gone or hidden since it was aimed at: think again.
+    // Gone, hidden or covered since it was aimed at: think again.
     auto* rect = button.GetComponent<engine::RectTransform>();
-    if (!button.activeInHierarchy() || !rect) return false;
-    engine::Vector2 centre{0};
-    for (const engine::Vector2& corner : rect->ScreenCorners()) centre += corner * 0.25f;
+    if (!button.activeInHierarchy() || !rect || !Reachable(button)) return false;
+    const engine::Vector2 centre = Centre(*rect);
     script_.push_back({engine::PointerEvent::Type::Down, centre});
     script_.push_back({engine::PointerEvent::Type::Up, centre});
     ++presses_;
@@ -143,22 +239,6 @@ bool AutoplayBot::TapPendingButton() {
     script_.pop_front();
     return true;
 }
-
-namespace {
-
-// The choice buttons below `t` that a player can take: not covered by a lock overlay still shown.
-void OpenChoices(engine::Transform& t, std::vector<engine::GameObject*>& out) {
-    for (engine::Transform* child : t.children()) {
-        engine::GameObject& o = child->gameObject();
-        if (!o.activeInHierarchy() || o.name() == "Lock") continue;
-        engine::Transform* lock = child->Find("Lock");
-        const bool locked = lock && lock->gameObject().activeInHierarchy();
-        if (o.GetComponent<engine::Button>() && !locked) out.push_back(&o);
-        OpenChoices(*child, out);
-    }
-}
-
-}  // namespace
 
 bool AutoplayBot::PressOneOf(const engine::Ref<engine::GameObject>& panel) {
     if (!Shown(panel)) return false;

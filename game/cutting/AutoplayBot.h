@@ -1,6 +1,8 @@
 #pragma once
 
 #include <deque>
+#include <set>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -10,11 +12,12 @@
 
 namespace lather {
 
-// Plays the cutting scenes (and peels the peeling scene's soap) as a player would, through the pointer only:
-// picks a knife when asked, drags the knife over the block in sweeps toward the camera and lifts between
-// them, claims an unlocked item, and presses the finish panel's control once the pay has been counted. In the
-// making and filling scenes it picks a mold (and an item) and makes each gesture that a hint asks for. Lives
-// across scene loads; used by --autoplay, soak runs and tests.
+// Plays the game as a player would, through the pointer only: takes the menu's daily reward and presses
+// Play; in the cutting scenes picks a knife when asked (now and then it opens the knife choice itself and
+// takes a knife that has been unlocked since it last looked), drags the knife over the block in sweeps
+// toward the camera and lifts between them, claims an unlocked item, and presses the finish panel's control
+// once the pay has been counted. In the making and filling scenes it picks a mold (and an item) and makes
+// each gesture that a hint asks for. Lives across scene loads; used by --autoplay, soak runs and tests.
 class AutoplayBot : public engine::Component {
 public:
     // Seconds the bot looks at the finish panel (the pay, the unlock bar, the offers) before pressing on.
@@ -33,6 +36,11 @@ public:
     // advert after advertWatchSeconds (unscaled), before it has paid; then moves on as usual.
     bool closeAdvertsEarly = false;
     float advertWatchSeconds = 1.0f;
+    // Seconds the bot looks at a newly unlocked item before it claims it.
+    float unlockPanelWait = 2.0f;
+    // Chance, at the start of a cutting level, that the bot opens the knife choice to look for a knife
+    // unlocked since it last looked (drawn from the game's one random source, so a seed replays it).
+    float knifeLookChance = 0.35f;
 
     void Update() override;
 
@@ -49,11 +57,21 @@ public:
             .field("peelDragStep", &AutoplayBot::peelDragStep)
             .field("reactionFrames", &AutoplayBot::reactionFrames)
             .field("closeAdvertsEarly", &AutoplayBot::closeAdvertsEarly)
-            .field("advertWatchSeconds", &AutoplayBot::advertWatchSeconds);
+            .field("advertWatchSeconds", &AutoplayBot::advertWatchSeconds)
+            .field("unlockPanelWait", &AutoplayBot::unlockPanelWait)
+            .field("knifeLookChance", &AutoplayBot::knifeLookChance);
     }
 
 private:
     bool PressIfShown(const char* objectName);
+    // The main menu: Play, once the calendar no longer covers it.
+    bool PlayMenu();
+    // The knife choice: the first time the first knife; later a knife that was locked when last seen.
+    bool ChooseKnife(engine::GameObject& panel);
+    // At the start of a cutting level, now and then: open the knife choice.
+    bool MaybeLookForNewKnife();
+    // Whether a tap on the middle of `button` reaches it (nothing drawn over it takes the tap).
+    static bool Reachable(engine::GameObject& button);
     // The making scenes: a mold (and an item) from the choice panels, then each gesture its hint asks for.
     bool PlayMaking();
     bool PlayFilling();
@@ -86,6 +104,13 @@ private:
     bool knifeChosen_ = false;
     bool advertAsked_ = false;
     float advertShownFor_ = 0;
+    // Knife slots seen open in the knife choice, by name.
+    std::set<std::string> knivesSeen_;
+    // The cutting level whose start the bot has already considered for a look at the knives.
+    engine::Ref<engine::Component> knifeLookLevel_;
+    // Frames the open knife choice has been looked at before a knife is picked.
+    int knifePanelFrames_ = 0;
+    float unlockShownFor_ = 0;
 };
 
 }  // namespace lather

@@ -30,6 +30,10 @@ constexpr int kMostSlices = 16;
 
 }  // namespace
 
+engine::Vector3 Cutter::RevealPosition() {
+    return kRevealPosition;
+}
+
 void Cutter::Start() {
     first = true;
     knife = engine::FindObjectOfType<KnifeControl>();

@@ -28,6 +28,9 @@ class KnifeControl;
 // ends when few enough of its cells are left; after the bottom one the hidden item is revealed.
 class Cutter : public engine::Component {
 public:
+    // Where the revealed gift rises to, in the block's space; the made soap's showcase stands there too.
+    static engine::Vector3 RevealPosition();
+
     int xSlices = 3;
     int ySlices = 3;
     int zSlices = 3;

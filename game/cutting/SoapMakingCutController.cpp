@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics.h"
 #include "game/audio/SoundManager.h"
+#include "game/cutting/CutSoapShow.h"
 #include "game/economy/getTopBarInfo.h"
 #include "game/state/StoreKeys.h"
 
@@ -71,6 +72,10 @@ engine::Routine SoapMakingCutController::LevelComplete() {
     if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySingle(sound->confetti);
     if (engine::GameObject* confetti = Confetti.Get()) confetti->SetActive(true);
     if (engine::GameObject* rig = CurrentKnifeParent.Get()) rig->SetActive(false);
+    // The soap just cut shows at once, whole and split open, instead of an empty table until the panel.
+    CutSoapShow* show = GetComponent<CutSoapShow>();
+    if (show && CurrentSoap && soapNum >= 0 && soapNum < static_cast<int>(Soaps.size()) && Soaps[soapNum])
+        show->Show(*Soaps[soapNum], *CurrentSoap);
     co_await engine::Delay{3000ms};
     if (engine::GameObject* panel = FinishPanel.Get())
         panel->SetActive(true);

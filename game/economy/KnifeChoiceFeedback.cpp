@@ -24,7 +24,7 @@ std::string KnifeName(int index) {
 
 }  // namespace
 
-void KnifeChoiceFeedback::Start() {
+void KnifeChoiceFeedback::OnEnable() {
     Choose(Read(keys::kKnife));
 }
 

@@ -22,7 +22,8 @@ public:
     engine::Color chosenColor{1.0f, 0.82f, 0.35f, 1};
     float chosenScale = 1.1f;
 
-    void Start() override;
+    // Each time the choice opens, the stored knife stands out.
+    void OnEnable() override;
     // The slot of knife `index` stands out, the others go back to normal.
     void Choose(int index);
     // A tap on the lock of knife `index`: says how that knife unlocks.

@@ -101,6 +101,10 @@ void UnlockPanel::OnCompletedLoading() {
     if (const engine::SpritePtr* fill = ItemEntry(ITEMSFILL, "ITEMSFILL")) {
         if (engine::Image* image = ItemFillBarImage.Get()) image->sprite = *fill;
     }
+    if (engine::Text* label = ItemNameText.Get()) {
+        const std::string* itemName = ItemEntry(ITEMNAMES, "ITEMNAMES");
+        label->text = itemName ? *itemName : std::string();
+    }
     unlockday = SaturatingAdd(unlockday, 1);
     Write(keys::kUnlockDay, unlockday);
     Show(UnlockPanelObj, true);
@@ -171,6 +175,8 @@ void UnlockPanel::Describe(engine::TypeInfo<UnlockPanel>& type) {
         .field("UnlockPanelItem", &UnlockPanel::UnlockPanelItem)
         .field("ITEMS", &UnlockPanel::ITEMS)
         .field("ITEMSFILL", &UnlockPanel::ITEMSFILL)
+        .field("ITEMNAMES", &UnlockPanel::ITEMNAMES)
+        .field("ItemNameText", &UnlockPanel::ItemNameText)
         .field("ItemFillBarImage", &UnlockPanel::ItemFillBarImage)
         .field("ItemFillBarBackImage", &UnlockPanel::ItemFillBarBackImage)
         .field("ItemIconImage", &UnlockPanel::ItemIconImage)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -26,6 +27,9 @@ public:
     engine::Ref<engine::Image> UnlockPanelItem;
     std::vector<engine::SpritePtr> ITEMS;
     std::vector<engine::SpritePtr> ITEMSFILL;
+    // The items' names, in unlock order, and the panel's text that names the item it offers (optional).
+    std::vector<std::string> ITEMNAMES;
+    engine::Ref<engine::Text> ItemNameText;
     engine::Ref<engine::Image> ItemFillBarImage;
     engine::Ref<engine::Image> ItemFillBarBackImage;
     engine::Ref<engine::Image> ItemIconImage;

@@ -74,7 +74,11 @@ void SeedMoveIntoMold::Update() {
                 animator->SetSpeed(0);
             }
         }
-        if (engine::Input::GetMouseButtonUp(0)) animator->SetSpeed(0);
+        if (engine::Input::GetMouseButtonUp(0)) {
+            animator->SetSpeed(0);
+            // The seeds are not in yet: the hint comes back rather than leaving a still scene behind.
+            SetShown(scene->SeedDragIndication, true);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/DeviceServices.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/store/Store.h"
 #include "game/GameSetup.h"
@@ -348,6 +349,78 @@ TEST_F(SoapMakingSceneTest, TheBotMakesASoapCutsItAndComesBack) {
     EXPECT_EQ(engine::Prefs().GetInt("coins"), pay);
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error, ""), 0);
 }
+
+}  // namespace
+}  // namespace lather
+
+namespace lather {
+namespace {
+
+// Where the player looks after each seed-stage gesture: the closed cap lies over every filled cavity
+// of its mold, and a press that stopped short brings its hint back instead of a still scene.
+class SeedStageFeedbackTest : public SoapMakingSceneTest, public ::testing::WithParamInterface<int> {
+protected:
+    // Every pour the seed jug asks for, up to the cap's hint.
+    void PourTheSeeds(SoapMakingController& scene) {
+        ASSERT_TRUE(h.StepUntil(
+            [&] {
+                if (Shown(scene.JugRotationIndication)) DragLeft();
+                return Shown(scene.CapCloseIndication);
+            },
+            2400));
+    }
+};
+
+TEST_P(SeedStageFeedbackTest, TheClosedCapCoversTheCavitiesAndAShortPressShowsItsHintAgain) {
+    SoapMakingController* scene = PickMold(GetParam());
+    ASSERT_TRUE(scene);
+    MoldController* mold = MoldController::Instance.Get();
+    PourTheFirstColour(*scene);
+    PourTheSeeds(*scene);
+    SwipeDown();
+    ASSERT_TRUE(WaitShown(scene->SeedMoldMoveBackIndication)) << "the cap did not close";
+    // What is drawn of an object and its parts, in the world.
+    const auto bounds = [](const engine::Ref<engine::GameObject>& o) {
+        engine::Bounds drawn;
+        bool any = false;
+        for (engine::Renderer* r :
+             o ? o->GetComponentsInChildren<engine::Renderer>() : std::vector<engine::Renderer*>{}) {
+            if (any) {
+                drawn.Encapsulate(r->bounds());
+            } else {
+                drawn = r->bounds();
+                any = true;
+            }
+        }
+        EXPECT_TRUE(any) << (o ? o->name() : "a missing object") << " draws nothing";
+        return drawn;
+    };
+    const engine::Bounds cap = bounds(mold->Cap);
+    for (const engine::Ref<engine::GameObject>* liquid : {&mold->SeedmoldLiquid, &mold->SeedmoldLiquid2}) {
+        if (!*liquid || !(*liquid)->activeInHierarchy()) continue;
+        const engine::Bounds cavity = bounds(*liquid);
+        EXPECT_LE(cap.min().x, cavity.center.x) << (*liquid)->name();
+        EXPECT_GE(cap.max().x, cavity.center.x) << (*liquid)->name();
+        EXPECT_LE(cap.min().z, cavity.center.z) << (*liquid)->name() << " is not under the closed cap";
+        EXPECT_GE(cap.max().z, cavity.center.z) << (*liquid)->name() << " is not under the closed cap";
+        EXPECT_GE(cap.center.y, cavity.center.y) << (*liquid)->name();
+    }
+
+    SwipeUp();
+    ASSERT_TRUE(WaitShown(scene->CapOpenIndication));
+    SwipeUp();
+    ASSERT_TRUE(h.StepUntil([&] { return mold->_SeedtomoldMove; }, 600));
+    ASSERT_TRUE(Shown(scene->SeedDragIndication));
+    Drag(540, 1200, 0, -20, 3);  // a short press: not all the way in
+    ASSERT_TRUE(mold->_SeedtomoldMove) << "three frames pressed the seeds all the way in";
+    EXPECT_TRUE(Shown(scene->SeedDragIndication)) << "the finger is off, the seeds are not in, and no hint";
+    // One 500 px drag of a player presses them in.
+    Drag(540, 1400, 0, -500.0f / 12, 12);
+    EXPECT_FALSE(mold->_SeedtomoldMove) << "a 500 px drag did not press the seeds in";
+    EXPECT_FALSE(Shown(scene->SeedDragIndication));
+}
+
+INSTANTIATE_TEST_SUITE_P(Molds, SeedStageFeedbackTest, ::testing::Values(0, 1, 2, 3));
 
 }  // namespace
 }  // namespace lather

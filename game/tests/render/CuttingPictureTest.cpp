@@ -25,67 +25,19 @@
 #include "game/cutting/AutoplayBot.h"
 #include "game/cutting/GameManager.h"
 #include "game/cutting/SoapCuttingController.h"
+#include "game/tests/render/RenderedGame.h"
 #include "testkit/Content.h"
 #include "testkit/VirtualDisplay.h"
 
 namespace lather {
 namespace {
 
-constexpr int kWidth = 360;
-constexpr int kHeight = 640;
 const engine::Color kKey{1, 0, 1, 1};
 
-testkit::VirtualDisplay* gDisplay = nullptr;
-
-class CuttingPictureTest : public ::testing::Test {
+class CuttingPictureTest : public test::RenderedGameTest {
 protected:
-    static void SetUpTestSuite() { gDisplay = new testkit::VirtualDisplay(kWidth, kHeight); }
-    static void TearDownTestSuite() {
-        delete gDisplay;
-        gDisplay = nullptr;
-    }
-
-    void SetUp() override {
-        ASSERT_TRUE(gDisplay->ok()) << gDisplay->error();
-        engine::RegisterEngineTypes();
-        RegisterGameTypes();
-        engine::SetCurrentStore(engine::Store::InMemory());
-        GameManager::sceneswitch = 0;
-        GameManager::KnifeSelection = 1;  // the choice panel stays closed
-        engine::ContentLibrary& content = runtime.Service<engine::ContentLibrary>();
-        content.Configure(testkit::ShippedContentDir(), {testkit::GeneratedAssetsDir()});
-        ASSERT_TRUE(content.Install(runtime));
-        engine::WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.vsync = false;
-        options.resizable = false;
-        options.fixedDeltaTime = 1.0f / 60.0f;
-        options.frameSamples = 1;
-        std::string error;
-        platform = engine::DesktopPlatform::Create(runtime, options, error);
-        ASSERT_TRUE(platform) << error;
-    }
-    void TearDown() override {
-        platform.reset();
-        engine::SetCurrentStore(nullptr);
-    }
-
-    void Render(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            ASSERT_TRUE(platform->PumpEvents(runtime, runtime.input()));
-            runtime.Frame(platform->NextDeltaTime());
-            platform->Present();
-        }
-    }
-
     engine::TexturePtr Screenshot(const std::string& name) {
-        const std::string path = ::testing::TempDir() + "cutting-picture-" + name + ".png";
-        EXPECT_TRUE(platform->SaveScreenshot(path));
-        std::string error;
-        engine::TexturePtr shot = engine::ReadPng(path, &error);
-        EXPECT_TRUE(shot) << error;  // the file stays, to be looked at
-        return shot;
+        return RenderedGameTest::Screenshot("cutting-picture", name);
     }
 
     // Draws every renderer under `root` (but not under `except`) in the flat key colour.
@@ -99,10 +51,6 @@ protected:
     }
 
     static bool IsKey(const engine::Color& c) { return c.r > 0.97f && c.g < 0.03f && c.b > 0.97f; }
-
-    engine::LogCapture log;
-    engine::Runtime runtime;
-    std::unique_ptr<engine::DesktopPlatform> platform;
 };
 
 // Each knife at a moment of its second sweep, when the blade is in the soap.
