@@ -6,6 +6,7 @@
 
 #include "content/FileNames.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/content/AssetJson.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSystem.h"
@@ -32,7 +33,8 @@ void ScenePreloader::Plan(const std::string& scene) {
     // Scenes the game builds in code have no file.
     if (!std::filesystem::is_regular_file(runtime_.Service<ContentLibrary>().contentDir() / file, ec)) return;
     PlanFile(file);
-    jobs_.push_back({Kind::Scene, scene});
+    jobs_.push_back({Kind::Scene, scene,
+                     std::filesystem::file_size(runtime_.Service<ContentLibrary>().contentDir() / file, ec)});
 }
 
 void ScenePreloader::PlanFile(const std::string& path) {
@@ -82,22 +84,64 @@ void ScenePreloader::PlanValues(const nlohmann::json& json) {
             continue;
         const std::string path = kind == Kind::Mesh ? text : text.substr(0, text.find('#'));
         // Each asset is looked up on disk once, however many places name it.
-        if (planned_.insert(std::to_string(static_cast<int>(kind)) + " " + path).second &&
-            !assets.Resolve(path).empty())
-            jobs_.push_back({kind, path});
+        if (!planned_.insert(std::to_string(static_cast<int>(kind)) + " " + path).second) continue;
+        const std::filesystem::path file = assets.Resolve(path);
+        std::error_code ec;
+        if (!file.empty()) jobs_.push_back({kind, path, std::filesystem::file_size(file, ec)});
     }
+}
+
+bool ScenePreloader::QueuePictureFirst(Job& job) {
+    job.pictureQueued = true;
+    const std::filesystem::path file = runtime_.Service<ContentLibrary>().assets().Resolve(job.path);
+    nlohmann::json json;
+    std::string error;
+    if (file.empty() || !EndsWith(Lower(file.string()), ".json") || !ReadJsonFile(file, json, error))
+        return false;
+    const std::size_t before = jobs_.size();
+    PlanValues(json);
+    if (jobs_.size() == before) return false;
+    // The picture, then the file that names it.
+    std::deque<Job> first(jobs_.begin() + static_cast<std::ptrdiff_t>(before), jobs_.end());
+    jobs_.erase(jobs_.begin() + static_cast<std::ptrdiff_t>(before), jobs_.end());
+    first.push_back(std::move(job));
+    jobs_.insert(jobs_.begin(), first.begin(), first.end());
+    return true;
+}
+
+double ScenePreloader::Expected(const Job& job) const {
+    const auto it = costs_.find(job.kind);
+    if (it == costs_.end()) return -1;
+    const Cost& cost = it->second;
+    return cost.bytes > 0 ? cost.ms * static_cast<double>(job.bytes) / cost.bytes : cost.ms;
 }
 
 void ScenePreloader::OnFrame(FramePhase phase, float) {
     if (phase != FramePhase::EndOfFrame || jobs_.empty()) return;
-    const auto start = std::chrono::steady_clock::now();
-    do {
-        const Job job = std::move(jobs_.front());
+    using Clock = std::chrono::steady_clock;
+    const auto since = [](Clock::time_point from) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+    };
+    const auto start = Clock::now();
+    bool first = true;
+    while (!jobs_.empty()) {
+        Job job = std::move(jobs_.front());
         jobs_.pop_front();
+        if ((job.kind == Kind::Material || job.kind == Kind::Sprite) && !job.pictureQueued &&
+            QueuePictureFirst(job))
+            continue;
+        const double expected = Expected(job);
+        if (!first && (expected < 0 || since(start) + expected > frameBudgetMs)) {
+            jobs_.push_front(std::move(job));
+            break;
+        }
+        const auto jobStart = Clock::now();
         Run(job);
-    } while (!jobs_.empty() &&
-             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() <
-                 frameBudgetMs);
+        Cost& cost = costs_[job.kind];
+        cost.ms += since(jobStart);
+        cost.bytes += static_cast<double>(job.bytes);
+        first = false;
+    }
 }
 
 // Failures are remembered by the asset database and reported where the asset is used.
