@@ -36,6 +36,7 @@ public:
 
     // How much of a frame the preloading may take; each frame does at least one file.
     double frameBudgetMs = 4.0;
+
 private:
     enum class Kind { Picture, Mesh, Sound, Material, Sprite, Animation, Scene };
     struct Job {
