@@ -98,12 +98,30 @@ bool ScenePreloader::QueuePictureFirst(Job& job) {
     std::string error;
     if (file.empty() || !EndsWith(Lower(file.string()), ".json") || !ReadJsonFile(file, json, error))
         return false;
-    const std::size_t before = jobs_.size();
     PlanValues(json);
-    if (jobs_.size() == before) return false;
-    // The picture, then the file that names it.
-    std::deque<Job> first(jobs_.begin() + static_cast<std::ptrdiff_t>(before), jobs_.end());
-    jobs_.erase(jobs_.begin() + static_cast<std::ptrdiff_t>(before), jobs_.end());
+    // The pictures it names, queued now or earlier, then the file that names them.
+    std::set<std::string> named;
+    std::vector<const nlohmann::json*> pending{&json};
+    while (!pending.empty()) {
+        const nlohmann::json& value = *pending.back();
+        pending.pop_back();
+        if (value.is_structured()) {
+            for (const auto& item : value) pending.push_back(&item);
+        } else if (value.is_string()) {
+            const std::string& text = value.get_ref<const std::string&>();
+            named.insert(text.substr(0, text.find('#')));
+        }
+    }
+    std::deque<Job> first;
+    for (auto it = jobs_.begin(); it != jobs_.end();) {
+        if (it->kind == Kind::Picture && named.count(it->path) != 0) {
+            first.push_back(std::move(*it));
+            it = jobs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (first.empty()) return false;
     first.push_back(std::move(job));
     jobs_.insert(jobs_.begin(), first.begin(), first.end());
     return true;
