@@ -70,8 +70,8 @@ void BM_CellCutInTheGame(benchmark::State& state) {
     }
     const engine::Vector3 at = level.Middle();
     for (auto _ : state) {
-        auto hull =
-            Kerfline::Scene::SlicerExtensions::Slice(level.cell, at, {0, 0, 1}, level.cutter->crossSectionMat);
+        auto hull = Kerfline::Scene::SlicerExtensions::Slice(level.cell, at, {0, 0, 1},
+                                                             level.cutter->crossSectionMat);
         benchmark::DoNotOptimize(hull);
     }
     Counters(state, *level.cell->GetComponent<engine::MeshFilter>()->sharedMesh);
