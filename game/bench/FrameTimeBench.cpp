@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
@@ -103,7 +104,10 @@ bool MeasureInFreshProcess(std::map<std::string, double>& counters, std::string&
     int status = 0;
     if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
         WEXITSTATUS(status) != 0) {
-        error = "the fresh process did not run the scene entries";
+        error = spawned != 0 ? std::string("cannot start a fresh process: ") + std::strerror(spawned)
+                : WIFSIGNALED(status)
+                    ? "the fresh process was killed by signal " + std::to_string(WTERMSIG(status))
+                    : "the fresh process exited with " + std::to_string(WEXITSTATUS(status));
         std::remove(file);
         return false;
     }
