@@ -5,40 +5,21 @@
 
 #include <vector>
 
-#include "engine/content/ContentLibrary.h"
-#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/store/Store.h"
-#include "game/GameSetup.h"
+#include "game/bench/ShippedGame.h"
 #include "game/cutting/Cutter.h"
-#include "game/cutting/GameManager.h"
 #include "kerfline/Slicer.h"
 #include "kerfline/scene/SlicerExtensions.h"
-#include "testkit/Content.h"
-#include "testkit/Harness.h"
 
 namespace {
 
 // The first cutting level of seed 1, played until its first layer's cells are ready.
-struct FirstCells {
-    testkit::Harness h;
+struct FirstCells : lather::bench::ShippedGame {
     lather::Cutter* cutter = nullptr;
     engine::GameObject* cell = nullptr;
 
-    FirstCells() {
-        lather::RegisterGameTypes();
-        engine::SetCurrentStore(engine::Store::InMemory());
-        lather::GameManager::sceneswitch = 0;
-        lather::GameManager::KnifeSelection = 1;
-        engine::Log::SetLevel(engine::LogLevel::Off);
-        lather::InstallGame(h.runtime());
-        engine::ContentLibrary& content = h.runtime().Service<engine::ContentLibrary>();
-        content.Configure(testkit::ShippedContentDir(), {testkit::GeneratedAssetsDir()});
-        if (!content.Install(h.runtime())) return;
-        engine::RenderSystem::Of(h.runtime());
-        engine::Random::Seed(1);
-        if (!h.runtime().LoadSceneNow("SoapCutting")) return;
+    FirstCells() : ShippedGame(1) {
+        if (!ready || !h.runtime().LoadSceneNow("SoapCutting")) return;
         h.StepUntil(
             [this] {
                 cutter = engine::FindObjectOfType<lather::Cutter>();
@@ -47,10 +28,6 @@ struct FirstCells {
             600);
         engine::Transform* cells = cutter && cutter->layerInPlay() ? cutter->finalPartsParent.Get() : nullptr;
         if (cells && cells->childCount() > 0) cell = &cells->GetChild(cells->childCount() / 2)->gameObject();
-    }
-    ~FirstCells() {
-        engine::Log::SetLevel(engine::LogLevel::Info);
-        engine::SetCurrentStore(nullptr);
     }
     // A row plane through the cell's middle, as the grid lays them (world z).
     engine::Vector3 Middle() const { return cell->GetComponent<engine::MeshRenderer>()->bounds().center; }

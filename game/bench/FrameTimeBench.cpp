@@ -24,6 +24,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/store/Store.h"
 #include "game/GameSetup.h"
+#include "game/bench/ShippedGame.h"
 #include "game/cutting/AutoplayBot.h"
 #include "game/cutting/GameManager.h"
 #include "testkit/Content.h"
@@ -39,28 +40,9 @@ constexpr float kMenuSeconds = 3.5f;   // the loading bar fills in 3 s
 constexpr int kFramesPerEntry = 3;     // the load, the first Start calls and the first update
 constexpr int kFramesAfterEntry = 60;  // the scene's first second
 
-// A fresh game on the shipped content, as the lather program makes it.
-struct Game {
-    testkit::Harness h;
-    bool ready = false;
-
-    explicit Game(std::uint64_t seed) {
-        lather::RegisterGameTypes();
-        engine::SetCurrentStore(engine::Store::InMemory());
-        lather::GameManager::sceneswitch = 0;
-        lather::GameManager::KnifeSelection = 1;
-        engine::Log::SetLevel(engine::LogLevel::Off);
-        lather::InstallGame(h.runtime());
-        engine::ContentLibrary& content = h.runtime().Service<engine::ContentLibrary>();
-        content.Configure(testkit::ShippedContentDir(), {testkit::GeneratedAssetsDir()});
-        ready = content.Install(h.runtime());
-        engine::RenderSystem::Of(h.runtime());
-        engine::Random::Seed(seed);
-    }
-    ~Game() {
-        engine::Log::SetLevel(engine::LogLevel::Info);
-        engine::SetCurrentStore(nullptr);
-    }
+// A fresh game on the shipped content, with its entries timed.
+struct Game : lather::bench::ShippedGame {
+    explicit Game(std::uint64_t seed) : ShippedGame(seed) {}
 
     double TimedStep() {
         const auto start = Clock::now();

@@ -47,48 +47,59 @@ void ScenePreloader::PlanFile(const std::string& path) {
     if (const nlohmann::json* json = content.ReadJson(path)) PlanValues(*json);
 }
 
-// Every text of the file that names an asset or a template; walked without recursion, however deep.
-void ScenePreloader::PlanValues(const nlohmann::json& json) {
-    AssetDatabase& assets = runtime_.Service<ContentLibrary>().assets();
+namespace {
+
+// Calls `use` with every text of the file; walked without recursion, however deep.
+template <class Use>
+void ForEachText(const nlohmann::json& json, Use use) {
     std::vector<const nlohmann::json*> pending{&json};
     while (!pending.empty()) {
         const nlohmann::json& value = *pending.back();
         pending.pop_back();
         if (value.is_structured()) {
             for (const auto& item : value) pending.push_back(&item);
-            continue;
+        } else if (value.is_string()) {
+            use(value.get_ref<const std::string&>());
         }
-        if (!value.is_string()) continue;
-        const std::string& text = value.get_ref<const std::string&>();
-        const std::string name = Lower(text.substr(0, text.find('#')));
-        if (name.rfind("templates/", 0) == 0 && EndsWith(name, ".json") &&
-            !EndsWith(name, ".material.json")) {
-            PlanFile(text);
-            continue;
-        }
-        Kind kind;
-        if (EndsWith(name, ".png") || EndsWith(name, ".jpg") || EndsWith(name, ".jpeg"))
-            kind = Kind::Picture;
-        else if (EndsWith(name, ".gltf") || EndsWith(name, ".glb"))
-            kind = Kind::Mesh;
-        else if (EndsWith(name, ".wav") || EndsWith(name, ".ogg") || EndsWith(name, ".flac"))
-            kind = Kind::Sound;
-        else if (EndsWith(name, ".material.json") ||
-                 (name.rfind("materials/", 0) == 0 && EndsWith(name, ".json")))
-            kind = Kind::Material;
-        else if (EndsWith(name, ".sprite.json"))
-            kind = Kind::Sprite;
-        else if (EndsWith(name, ".anim.json"))
-            kind = Kind::Animation;
-        else
-            continue;
-        const std::string path = kind == Kind::Mesh ? text : text.substr(0, text.find('#'));
-        // Each asset is looked up on disk once, however many places name it.
-        if (!planned_.insert(std::to_string(static_cast<int>(kind)) + " " + path).second) continue;
-        const std::filesystem::path file = assets.Resolve(path);
-        std::error_code ec;
-        if (!file.empty()) jobs_.push_back({kind, path, std::filesystem::file_size(file, ec)});
     }
+}
+
+}  // namespace
+
+// Every text of the file that names an asset or a template.
+void ScenePreloader::PlanValues(const nlohmann::json& json) {
+    ForEachText(json, [this](const std::string& text) { PlanText(text); });
+}
+
+void ScenePreloader::PlanText(const std::string& text) {
+    AssetDatabase& assets = runtime_.Service<ContentLibrary>().assets();
+    const std::string name = Lower(text.substr(0, text.find('#')));
+    if (name.rfind("templates/", 0) == 0 && EndsWith(name, ".json") && !EndsWith(name, ".material.json")) {
+        PlanFile(text);
+        return;
+    }
+    Kind kind;
+    if (EndsWith(name, ".png") || EndsWith(name, ".jpg") || EndsWith(name, ".jpeg"))
+        kind = Kind::Picture;
+    else if (EndsWith(name, ".gltf") || EndsWith(name, ".glb"))
+        kind = Kind::Mesh;
+    else if (EndsWith(name, ".wav") || EndsWith(name, ".ogg") || EndsWith(name, ".flac"))
+        kind = Kind::Sound;
+    else if (EndsWith(name, ".material.json") ||
+             (name.rfind("materials/", 0) == 0 && EndsWith(name, ".json")))
+        kind = Kind::Material;
+    else if (EndsWith(name, ".sprite.json"))
+        kind = Kind::Sprite;
+    else if (EndsWith(name, ".anim.json"))
+        kind = Kind::Animation;
+    else
+        return;
+    const std::string path = kind == Kind::Mesh ? text : text.substr(0, text.find('#'));
+    // Each asset is looked up on disk once, however many places name it.
+    if (!planned_.insert(std::to_string(static_cast<int>(kind)) + " " + path).second) return;
+    const std::filesystem::path file = assets.Resolve(path);
+    std::error_code ec;
+    if (!file.empty()) jobs_.push_back({kind, path, std::filesystem::file_size(file, ec)});
 }
 
 bool ScenePreloader::QueuePictureFirst(Job& job) {
@@ -101,17 +112,7 @@ bool ScenePreloader::QueuePictureFirst(Job& job) {
     PlanValues(json);
     // The pictures it names, queued now or earlier, then the file that names them.
     std::set<std::string> named;
-    std::vector<const nlohmann::json*> pending{&json};
-    while (!pending.empty()) {
-        const nlohmann::json& value = *pending.back();
-        pending.pop_back();
-        if (value.is_structured()) {
-            for (const auto& item : value) pending.push_back(&item);
-        } else if (value.is_string()) {
-            const std::string& text = value.get_ref<const std::string&>();
-            named.insert(text.substr(0, text.find('#')));
-        }
-    }
+    ForEachText(json, [&named](const std::string& text) { named.insert(text.substr(0, text.find('#'))); });
     std::deque<Job> first;
     for (auto it = jobs_.begin(); it != jobs_.end();) {
         if (it->kind == Kind::Picture && named.count(it->path) != 0) {

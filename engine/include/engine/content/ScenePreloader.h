@@ -53,6 +53,7 @@ private:
     void Plan(const std::string& scene);
     void PlanFile(const std::string& path);
     void PlanValues(const nlohmann::json& json);
+    void PlanText(const std::string& text);
     void Run(const Job& job);
     // Queues the picture a material or sprite file names ahead of it; false when there is none to load.
     bool QueuePictureFirst(Job& job);
