@@ -81,6 +81,27 @@ TEST_F(ScenePreloaderTest, WorksAFewMillisecondsAFrameAndStartingAgainAddsNothin
     EXPECT_EQ(Preload(), 0);
 }
 
+// A material's picture is decoded in a frame of its own, also when another scene queued it after
+// the material: with one file a frame, no frame loads more than one asset.
+TEST_F(ScenePreloaderTest, AMaterialsPictureIsAFileOfItsOwnEvenWhenQueuedAfterIt) {
+    Write(
+        "scenes/Gallery.json",
+        R"({"objects": [{"name": "Frame", "components": [{"type": "Probe", "label": "textures/badge.png"}]}]})");
+    runtime().SetBuildList({"Menu", "Coded", "Level", "Gallery"});
+    ScenePreloader& preloader = ScenePreloader::Of(runtime());
+    preloader.frameBudgetMs = 0;
+    preloader.Start();
+    const AssetDatabase& assets = library().assets();
+    std::size_t loaded = assets.LoadedCount();
+    for (int frames = 0; preloader.Busy() && frames < 100; ++frames) {
+        harness_.Step();
+        EXPECT_LE(assets.LoadedCount(), loaded + 1) << "frame " << frames + 1;
+        loaded = assets.LoadedCount();
+    }
+    EXPECT_FALSE(preloader.Busy());
+    EXPECT_EQ(loaded, 3u) << "the mesh, the picture and the material";
+}
+
 // What a kind of file costs is only known once one is done: however large the budget, a file of a
 // kind not met yet waits for a frame of its own rather than risk a long frame. Once each kind has
 // been met, files whose expected cost fits share a frame.
