@@ -33,8 +33,7 @@ void ScenePreloader::Plan(const std::string& scene) {
     // Scenes the game builds in code have no file.
     if (!std::filesystem::is_regular_file(runtime_.Service<ContentLibrary>().contentDir() / file, ec)) return;
     PlanFile(file);
-    jobs_.push_back({Kind::Scene, scene,
-                     std::filesystem::file_size(runtime_.Service<ContentLibrary>().contentDir() / file, ec)});
+    jobs_.push_back({Kind::Scene, scene, runtime_.Service<ContentLibrary>().contentDir() / file});
 }
 
 void ScenePreloader::PlanFile(const std::string& path) {
@@ -98,8 +97,7 @@ void ScenePreloader::PlanText(const std::string& text) {
     // Each asset is looked up on disk once, however many places name it.
     if (!planned_.insert(std::to_string(static_cast<int>(kind)) + " " + path).second) return;
     const std::filesystem::path file = assets.Resolve(path);
-    std::error_code ec;
-    if (!file.empty()) jobs_.push_back({kind, path, std::filesystem::file_size(file, ec)});
+    if (!file.empty()) jobs_.push_back({kind, path, file});
 }
 
 bool ScenePreloader::QueuePictureFirst(Job& job) {
@@ -149,6 +147,10 @@ void ScenePreloader::OnFrame(FramePhase phase, float) {
         if ((job.kind == Kind::Material || job.kind == Kind::Sprite) && !job.pictureQueued &&
             QueuePictureFirst(job))
             continue;
+        if (job.bytes == 0) {
+            std::error_code ec;
+            job.bytes = std::filesystem::file_size(job.file, ec);
+        }
         const double expected = Expected(job);
         if (!first && (expected < 0 || since(start) + expected > frameBudgetMs)) {
             jobs_.push_front(std::move(job));

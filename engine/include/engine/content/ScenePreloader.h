@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <set>
@@ -42,7 +43,8 @@ private:
     struct Job {
         Kind kind;
         std::string path;
-        std::uintmax_t bytes = 0;    // the file's size, for the cost estimate
+        std::filesystem::path file;  // its size is read when the job comes up, for the cost estimate
+        std::uintmax_t bytes = 0;
         bool pictureQueued = false;  // a material's or sprite's picture is queued ahead of it
     };
     struct Cost {
