@@ -14,6 +14,7 @@
 #include "game/cutting/KnifeControl.h"
 #include "game/cutting/SoapCuttingController.h"
 #include "game/cutting/SoapMakingCutController.h"
+#include "kerfline/scene/Slicer.h"
 #include "kerfline/scene/SlicerExtensions.h"
 
 namespace lather {
@@ -123,6 +124,16 @@ std::optional<Kerfline::Scene::SlicedHull> Cutter::SliceObject(engine::GameObjec
     return Kerfline::Scene::SlicerExtensions::Slice(obj, cutPos, cutNormal, crossSectionMat);
 }
 
+bool Cutter::TrialCut(engine::GameObject& piece, const cPlane& plane) {
+    // Most remainders lie across the next plane or wholly on one side of it: the slice is only
+    // needed where a split alone can tell, and its hulls would be thrown away anyway.
+    const Kerfline::Plane local =
+        Kerfline::Scene::SlicerExtensions::LocalPlane(piece, plane.position, plane.normal);
+    if (const std::optional<bool> cuts = Kerfline::Scene::Slicer::CutsWithoutSlicing(&piece, local))
+        return *cuts;
+    return SliceObject(&piece, plane.position, plane.normal).has_value();
+}
+
 engine::GameObject* Cutter::CreateHull(const Kerfline::Scene::SlicedHull& hull, HullSide side,
                                        const engine::GameObject& piece, const engine::MaterialPtr& material) {
     return side == HullSide::Upper ? hull.CreateUpperHull(piece, material)
@@ -223,8 +234,7 @@ engine::Routine Cutter::SliceUpperStage(engine::Ref<engine::GameObject> upperSta
             bool upperIsFinal = true;
             if (k != rowCount - 1) {
                 // A trial cut by the next plane tells whether this remainder will be cut again.
-                const cPlane& next = zSlicingPlanes[k + 1];
-                upperIsFinal = !SliceObject(upper, next.position, next.normal).has_value();
+                upperIsFinal = !TrialCut(*upper, zSlicingPlanes[k + 1]);
             }
             if (upperIsFinal)
                 upper->transform().SetParent(cells, true);

@@ -95,6 +95,8 @@ private:
 
     engine::MaterialPtr CutMaterial(const char* firstLayerLogLine) const;
     void MakeKnockable(engine::Transform& parent);
+    // Whether `plane` would cut `piece`, as SliceObject would answer it.
+    bool TrialCut(engine::GameObject& piece, const cPlane& plane);
     float LayerPlaneY() const;
 
     bool canCut = false;

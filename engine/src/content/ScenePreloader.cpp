@@ -6,6 +6,7 @@
 
 #include "content/FileNames.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/content/AssetJson.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSystem.h"
@@ -32,7 +33,7 @@ void ScenePreloader::Plan(const std::string& scene) {
     // Scenes the game builds in code have no file.
     if (!std::filesystem::is_regular_file(runtime_.Service<ContentLibrary>().contentDir() / file, ec)) return;
     PlanFile(file);
-    jobs_.push_back({Kind::Scene, scene});
+    jobs_.push_back({Kind::Scene, scene, runtime_.Service<ContentLibrary>().contentDir() / file});
 }
 
 void ScenePreloader::PlanFile(const std::string& path) {
@@ -45,59 +46,123 @@ void ScenePreloader::PlanFile(const std::string& path) {
     if (const nlohmann::json* json = content.ReadJson(path)) PlanValues(*json);
 }
 
-// Every text of the file that names an asset or a template; walked without recursion, however deep.
-void ScenePreloader::PlanValues(const nlohmann::json& json) {
-    AssetDatabase& assets = runtime_.Service<ContentLibrary>().assets();
+namespace {
+
+// Calls `use` with every text of the file; walked without recursion, however deep.
+template <class Use>
+void ForEachText(const nlohmann::json& json, Use use) {
     std::vector<const nlohmann::json*> pending{&json};
     while (!pending.empty()) {
         const nlohmann::json& value = *pending.back();
         pending.pop_back();
         if (value.is_structured()) {
             for (const auto& item : value) pending.push_back(&item);
-            continue;
+        } else if (value.is_string()) {
+            use(value.get_ref<const std::string&>());
         }
-        if (!value.is_string()) continue;
-        const std::string& text = value.get_ref<const std::string&>();
-        const std::string name = Lower(text.substr(0, text.find('#')));
-        if (name.rfind("templates/", 0) == 0 && EndsWith(name, ".json") &&
-            !EndsWith(name, ".material.json")) {
-            PlanFile(text);
-            continue;
-        }
-        Kind kind;
-        if (EndsWith(name, ".png") || EndsWith(name, ".jpg") || EndsWith(name, ".jpeg"))
-            kind = Kind::Picture;
-        else if (EndsWith(name, ".gltf") || EndsWith(name, ".glb"))
-            kind = Kind::Mesh;
-        else if (EndsWith(name, ".wav") || EndsWith(name, ".ogg") || EndsWith(name, ".flac"))
-            kind = Kind::Sound;
-        else if (EndsWith(name, ".material.json") ||
-                 (name.rfind("materials/", 0) == 0 && EndsWith(name, ".json")))
-            kind = Kind::Material;
-        else if (EndsWith(name, ".sprite.json"))
-            kind = Kind::Sprite;
-        else if (EndsWith(name, ".anim.json"))
-            kind = Kind::Animation;
-        else
-            continue;
-        const std::string path = kind == Kind::Mesh ? text : text.substr(0, text.find('#'));
-        // Each asset is looked up on disk once, however many places name it.
-        if (planned_.insert(std::to_string(static_cast<int>(kind)) + " " + path).second &&
-            !assets.Resolve(path).empty())
-            jobs_.push_back({kind, path});
     }
+}
+
+}  // namespace
+
+// Every text of the file that names an asset or a template.
+void ScenePreloader::PlanValues(const nlohmann::json& json) {
+    ForEachText(json, [this](const std::string& text) { PlanText(text); });
+}
+
+void ScenePreloader::PlanText(const std::string& text) {
+    AssetDatabase& assets = runtime_.Service<ContentLibrary>().assets();
+    const std::string name = Lower(text.substr(0, text.find('#')));
+    if (name.rfind("templates/", 0) == 0 && EndsWith(name, ".json") && !EndsWith(name, ".material.json")) {
+        PlanFile(text);
+        return;
+    }
+    Kind kind;
+    if (EndsWith(name, ".png") || EndsWith(name, ".jpg") || EndsWith(name, ".jpeg"))
+        kind = Kind::Picture;
+    else if (EndsWith(name, ".gltf") || EndsWith(name, ".glb"))
+        kind = Kind::Mesh;
+    else if (EndsWith(name, ".wav") || EndsWith(name, ".ogg") || EndsWith(name, ".flac"))
+        kind = Kind::Sound;
+    else if (EndsWith(name, ".material.json") ||
+             (name.rfind("materials/", 0) == 0 && EndsWith(name, ".json")))
+        kind = Kind::Material;
+    else if (EndsWith(name, ".sprite.json"))
+        kind = Kind::Sprite;
+    else if (EndsWith(name, ".anim.json"))
+        kind = Kind::Animation;
+    else
+        return;
+    const std::string path = kind == Kind::Mesh ? text : text.substr(0, text.find('#'));
+    // Each asset is looked up on disk once, however many places name it.
+    if (!planned_.insert(std::to_string(static_cast<int>(kind)) + " " + path).second) return;
+    const std::filesystem::path file = assets.Resolve(path);
+    if (!file.empty()) jobs_.push_back({kind, path, file});
+}
+
+bool ScenePreloader::QueuePictureFirst(Job& job) {
+    job.pictureQueued = true;
+    const std::filesystem::path file = runtime_.Service<ContentLibrary>().assets().Resolve(job.path);
+    nlohmann::json json;
+    std::string error;
+    if (file.empty() || !EndsWith(Lower(file.string()), ".json") || !ReadJsonFile(file, json, error))
+        return false;
+    PlanValues(json);
+    // The pictures it names, queued now or earlier, then the file that names them.
+    std::set<std::string> named;
+    ForEachText(json, [&named](const std::string& text) { named.insert(text.substr(0, text.find('#'))); });
+    std::deque<Job> first;
+    for (auto it = jobs_.begin(); it != jobs_.end();) {
+        if (it->kind == Kind::Picture && named.count(it->path) != 0) {
+            first.push_back(std::move(*it));
+            it = jobs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (first.empty()) return false;
+    first.push_back(std::move(job));
+    jobs_.insert(jobs_.begin(), first.begin(), first.end());
+    return true;
+}
+
+double ScenePreloader::Expected(const Job& job) const {
+    const auto it = costs_.find(job.kind);
+    if (it == costs_.end()) return -1;
+    const Cost& cost = it->second;
+    return cost.bytes > 0 ? cost.ms * static_cast<double>(job.bytes) / cost.bytes : cost.ms;
 }
 
 void ScenePreloader::OnFrame(FramePhase phase, float) {
     if (phase != FramePhase::EndOfFrame || jobs_.empty()) return;
-    const auto start = std::chrono::steady_clock::now();
-    do {
-        const Job job = std::move(jobs_.front());
+    using Clock = std::chrono::steady_clock;
+    const auto since = [](Clock::time_point from) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+    };
+    const auto start = Clock::now();
+    bool first = true;
+    while (!jobs_.empty()) {
+        Job job = std::move(jobs_.front());
         jobs_.pop_front();
+        if ((job.kind == Kind::Material || job.kind == Kind::Sprite) && !job.pictureQueued &&
+            QueuePictureFirst(job))
+            continue;
+        if (job.bytes == 0) {
+            std::error_code ec;
+            job.bytes = std::filesystem::file_size(job.file, ec);
+        }
+        const double expected = Expected(job);
+        if (!first && (expected < 0 || since(start) + expected > frameBudgetMs)) {
+            jobs_.push_front(std::move(job));
+            break;
+        }
+        const auto jobStart = Clock::now();
         Run(job);
-    } while (!jobs_.empty() &&
-             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() <
-                 frameBudgetMs);
+        Cost& cost = costs_[job.kind];
+        cost.ms += since(jobStart);
+        cost.bytes += static_cast<double>(job.bytes);
+        first = false;
+    }
 }
 
 // Failures are remembered by the asset database and reported where the asset is used.

@@ -2,6 +2,7 @@
 #include "engine/content/ScenePreloader.h"
 #include "engine/content/ScenePreloading.h"
 #include "engine/mesh/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 
 using namespace engine;
@@ -75,9 +76,50 @@ TEST_F(ScenePreloaderTest, ALevelPreparedDuringTheMenuEntersWithoutReadingAFile)
 TEST_F(ScenePreloaderTest, WorksAFewMillisecondsAFrameAndStartingAgainAddsNothing) {
     ScenePreloader& preloader = ScenePreloader::Of(runtime());
     preloader.frameBudgetMs = 0;  // one file a frame
-    // The mesh, the material (with its picture) and the level itself: three frames, one file each.
-    EXPECT_EQ(Preload(), 3);
+    // The mesh, the material's picture, the material and the level itself: four frames, one file each.
+    EXPECT_EQ(Preload(), 4);
     EXPECT_EQ(Preload(), 0);
+}
+
+// A material's picture is decoded in a frame of its own, also when another scene queued it after
+// the material: with one file a frame, no frame loads more than one asset.
+TEST_F(ScenePreloaderTest, AMaterialsPictureIsAFileOfItsOwnEvenWhenQueuedAfterIt) {
+    Write(
+        "scenes/Gallery.json",
+        R"({"objects": [{"name": "Frame", "components": [{"type": "Probe", "label": "textures/badge.png"}]}]})");
+    runtime().SetBuildList({"Menu", "Coded", "Level", "Gallery"});
+    ScenePreloader& preloader = ScenePreloader::Of(runtime());
+    preloader.frameBudgetMs = 0;
+    preloader.Start();
+    const AssetDatabase& assets = library().assets();
+    std::size_t loaded = assets.LoadedCount();
+    for (int frames = 0; preloader.Busy() && frames < 100; ++frames) {
+        harness_.Step();
+        EXPECT_LE(assets.LoadedCount(), loaded + 1) << "frame " << frames + 1;
+        loaded = assets.LoadedCount();
+    }
+    EXPECT_FALSE(preloader.Busy());
+    EXPECT_EQ(loaded, 3u) << "the mesh, the picture and the material";
+}
+
+// What a kind of file costs is only known once one is done: however large the budget, a file of a
+// kind not met yet waits for a frame of its own rather than risk a long frame. Once each kind has
+// been met, files whose expected cost fits share a frame.
+TEST_F(ScenePreloaderTest, AFileOfAKindNotMetYetStartsAFrame) {
+    ScenePreloader& preloader = ScenePreloader::Of(runtime());
+    preloader.frameBudgetMs = 1e9;
+    EXPECT_EQ(Preload(), 4);
+    WriteBytes("textures/star.png", Png1x1());
+    Write("meshes/tri2.gltf", kTriangle);
+    Write("materials/star.material.json", R"({"shader": "Soap", "_MainTex": "textures/star.png"})");
+    Write("templates/Star.json",
+          R"({"name": "Star", "components": [{"type": "MeshFilter", "sharedMesh": "meshes/tri2.gltf"},
+                                             {"type": "MeshRenderer", "materials": ["materials/star.material.json"]}]})");
+    Write("scenes/Stars.json", R"({"objects": [{"template": "templates/Star.json"}]})");
+    runtime().SetBuildList({"Menu", "Coded", "Level", "Stars"});
+    EXPECT_EQ(Preload(), 1);
+    ASSERT_TRUE(runtime().LoadSceneNow("Stars")) << ProblemTexts();
+    EXPECT_EQ(Find("Star")->GetComponent<MeshRenderer>()->sharedMaterials.at(0)->mainTexture()->width, 1);
 }
 
 // A splash scene set in content starts the preloading itself; the menu after it then enters built.

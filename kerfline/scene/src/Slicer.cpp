@@ -45,7 +45,55 @@ engine::MeshPtr ToMesh(HullMesh* hull) {
     return mesh;
 }
 
+// What a submesh's triangles tell without a split: some stay whole above or on the plane, some
+// whole below it, some have corners on both sides (those a split may or may not divide).
+struct SubmeshSides {
+    bool upper = false;
+    bool lower = false;
+    bool straddling = false;
+};
+
+// False when an index is past the vertices (the slicer reports that as an error).
+bool SidesOf(const engine::Mesh& mesh, const std::vector<std::uint32_t>& indices, const Plane& pl,
+             SubmeshSides& sides) {
+    const std::size_t count = mesh.vertices.size();
+    for (std::size_t j = 0; j + 2 < indices.size(); j += 3) {
+        if (indices[j] >= count || indices[j + 1] >= count || indices[j + 2] >= count) return false;
+        bool up = false, down = false;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const SideOfPlane side = pl.SideOf(mesh.vertices[indices[j + k]]);
+            up = up || side == SideOfPlane::UP;
+            down = down || side == SideOfPlane::DOWN;
+        }
+        if (up && down)
+            sides.straddling = true;
+        else if (down)
+            sides.lower = true;
+        else
+            sides.upper = true;  // a triangle lying in the plane counts as upper
+        if (sides.upper && sides.lower) return true;
+    }
+    return true;
+}
+
 }  // namespace
+
+std::optional<bool> Slicer::CutsWithoutSlicing(const engine::GameObject* obj, const Plane& pl) {
+    const auto* filter = obj ? obj->GetComponent<engine::MeshFilter>() : nullptr;
+    const auto* renderer = obj ? obj->GetComponent<engine::Renderer>() : nullptr;
+    const engine::Mesh* mesh = filter ? filter->sharedMesh.get() : nullptr;
+    if (!renderer || !mesh || mesh->subMeshes.size() != renderer->sharedMaterials.size()) return std::nullopt;
+    bool straddling = false;
+    for (const std::vector<std::uint32_t>& indices : mesh->subMeshes) {
+        if (indices.size() % 3 != 0) return std::nullopt;
+        SubmeshSides sides;
+        if (!SidesOf(*mesh, indices, pl, sides)) return std::nullopt;
+        if (sides.upper && sides.lower) return true;
+        straddling = straddling || sides.straddling;
+    }
+    if (straddling) return std::nullopt;
+    return false;
+}
 
 std::optional<SlicedHull> Slicer::Slice(engine::GameObject* obj, const Plane& pl,
                                         const TextureRegion& crossRegion,

@@ -1,7 +1,9 @@
 // Cutting scene objects: the checks on the object, world-space planes, and the hull objects.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <glm/geometric.hpp>
+#include <optional>
 
 #include "TestMeshes.h"
 #include "engine/core/Log.h"
@@ -225,6 +227,72 @@ TEST_F(SceneSlice, PlanesAndRegionsFromSceneObjects) {
     EXPECT_FLOAT_EQ(region.endY(), 0.5f);
     const TextureRegion none = Kerfline::Scene::GetTextureRegion(Material("Plain"), 1, 2, 3, 4);
     EXPECT_EQ(none.end(), glm::vec2(1.0f));
+}
+
+// The answer told without slicing is the slicer's own whenever it is given; where only a split can
+// tell (or the slicer would refuse the object) there is none. Planes in the box's local space, where
+// it spans -0.5 to 0.5.
+TEST_F(SceneSlice, CutsWithoutSlicingAgreesWithTheSlicerOrGivesNone) {
+    struct Case {
+        const char* what;
+        Plane plane;
+        std::function<void(GameObject*)> change;
+        std::optional<bool> expected;
+    };
+    const auto none = [](GameObject*) {};
+    // Two submeshes: the box's lower half (y < 0) drawn with a second material.
+    const auto splitMaterials = [this](GameObject* o) {
+        Mesh& mesh = *o->GetComponent<MeshFilter>()->sharedMesh;
+        std::vector<std::uint32_t> upper, lower;
+        const std::vector<std::uint32_t>& all = mesh.subMeshes[0];
+        for (std::size_t j = 0; j < all.size(); j += 3) {
+            const float y =
+                mesh.vertices[all[j]].y + mesh.vertices[all[j + 1]].y + mesh.vertices[all[j + 2]].y;
+            (y < 0 ? lower : upper).insert((y < 0 ? lower : upper).end(), &all[j], &all[j] + 3);
+        }
+        mesh.subMeshes = {upper, lower};
+        o->GetComponent<MeshRenderer>()->sharedMaterials = {soapMaterial, cutMaterial};
+    };
+    // One triangle that crosses the plane y = 0: only a split tells whether it is divided.
+    const auto oneCrossingTriangle = [](GameObject* o) {
+        Mesh& mesh = *o->GetComponent<MeshFilter>()->sharedMesh;
+        mesh.vertices = {{0, -0.5f, 0}, {0, 0.5f, 0}, {0.5f, 0.5f, 0}};
+        mesh.uv.clear();
+        mesh.normals.clear();
+        mesh.tangents.clear();
+        mesh.subMeshes = {{0, 1, 2}};
+    };
+    const Case cases[] = {
+        {"through the middle", Plane(Vector3(0, 0.1f, 0), kUp), none, true},
+        {"wholly below it", Plane(Vector3(0, 0.75f, 0), kUp), none, false},
+        {"wholly above it", Plane(Vector3(0, -0.75f, 0), kUp), none, false},
+        // The top face lies within the band: its triangles count as upper, the sides as lower.
+        {"along the top face", Plane(Vector3(0, 0.50005f, 0), kUp), none, true},
+        {"a zero normal", Plane(Vector3(0.0f), Vector3(0.0f)), none, false},
+        {"two submeshes, the side faces across the plane", Plane(Vector3(0, 0, 0), kUp), splitMaterials,
+         std::nullopt},
+        {"each submesh on its own side, clear of the band", Plane(Vector3(0, 0.75f, 0), kUp), splitMaterials,
+         false},
+        {"only a crossing triangle", Plane(Vector3(0, 0, 0), kUp), oneCrossingTriangle, std::nullopt},
+        {"one material too many", Plane(Vector3(0, 0.1f, 0), kUp),
+         [](GameObject* o) { o->GetComponent<MeshRenderer>()->sharedMaterials.push_back(nullptr); },
+         std::nullopt},
+        {"an index past the vertices", Plane(Vector3(0, 0.75f, 0), kUp),
+         [](GameObject* o) { o->GetComponent<MeshFilter>()->sharedMesh->subMeshes[0][4] = 99; },
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        GameObject* piece = CreateObject(c.what);
+        piece->AddComponent<MeshFilter>()->sharedMesh = BoxMesh();
+        piece->AddComponent<MeshRenderer>()->sharedMaterials = {soapMaterial};
+        c.change(piece);
+        const std::optional<bool> told = Kerfline::Scene::Slicer::CutsWithoutSlicing(piece, c.plane);
+        EXPECT_EQ(told, c.expected) << c.what;
+        if (told) {
+            EXPECT_EQ(*told, SlicerExtensions::Slice(piece, c.plane, cutMaterial).has_value()) << c.what;
+        }
+    }
+    EXPECT_FALSE(Kerfline::Scene::Slicer::CutsWithoutSlicing(nullptr, Plane(Vector3(0.0f), kUp)));
 }
 
 }  // namespace

@@ -25,6 +25,13 @@ public:
     // plane that leaves every submesh on one side, gives none.
     static std::optional<SlicedHull> Slice(const engine::Mesh* sharedMesh, const Plane& pl,
                                            const TextureRegion& region, std::uint32_t crossIndex);
+
+    // Whether Slice(obj, pl, ...) would cut, told without slicing where the triangles' sides settle
+    // it (the slicer's own side test): true when a submesh has a triangle with no corner below the
+    // plane's band and one with a corner below and none above (both stay whole, on either side);
+    // false when no triangle has corners on both sides and each submesh lies on one side. None when
+    // only a split could tell, or when Slice would refuse the object (it then says why).
+    static std::optional<bool> CutsWithoutSlicing(const engine::GameObject* obj, const Plane& pl);
 };
 
 }  // namespace Kerfline::Scene
