@@ -62,7 +62,7 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
         // Subcommands take the rest of the line as they are; --data-dir is still understood.
         for (; i < args.size(); ++i) {
             if (args[i] == "--data-dir") {
-                if (i + 1 >= args.size()) {
+                if (i + 1 >= args.size() || args[i + 1].empty()) {
                     error = "--data-dir needs a directory";
                     return false;
                 }
@@ -76,6 +76,11 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
     auto value = [&](const std::string& option, std::string& dest) {
         if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
             error = option + " needs a value";
+            return false;
+        }
+        // An empty path or name is never meant: it would quietly mean the default.
+        if (args[i + 1].empty()) {
+            error = option + " needs a value, not an empty one";
             return false;
         }
         dest = args[++i];

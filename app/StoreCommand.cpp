@@ -148,6 +148,8 @@ int RunStoreCommand(const std::vector<std::string>& args, std::ostream& out, std
     if (!dump && !set) {
         if (!words.empty() && words[0] == "set")
             return Fail(err, kBadArguments, "set needs KEY, kind and VALUE");
+        if (!words.empty() && words[0] == "dump")
+            return Fail(err, kBadArguments, "dump takes no arguments, not '" + words[1] + "'");
         return Fail(err, kBadArguments,
                     words.empty() ? "missing command" : "unknown command '" + words[0] + "'");
     }
