@@ -25,6 +25,7 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/Store.h"
+#include "engine/ui/ErrorScreen.h"
 #include "game/GameSetup.h"
 #include "game/cutting/AutoplayBot.h"
 
@@ -203,5 +204,13 @@ int main(int argc, char** argv) {
     engine::LoopOptions loop;
     loop.maxFrames = options.frames;
     loop.screenshotPath = options.screenshot;
+    // A headless run stops with a non-zero exit when a scene fails to load; a window shows it.
+    if (!options.headless) {
+        loop.showSceneFailure = [](const std::string& scene) {
+            engine::ShowErrorScreen("The game cannot go on",
+                                    "Its content is damaged: the scene '" + scene +
+                                        "' could not be loaded. Installing the game again mends it.");
+        };
+    }
     return engine::RunGameLoop(runtime, *platform, loop);
 }

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "content/GltfDataUris.h"
+#include "content/JsonNesting.h"
 #include "engine/content/AssetDatabase.h"
 
 namespace engine {
@@ -471,6 +472,9 @@ bool CheckPlacedPositions(const Mesh& mesh, std::string& error) {
 
 }  // namespace
 
+// Far more than any exporter writes, far less than the stack holds.
+constexpr std::size_t kDeepestGltfNesting = 64;
+
 MeshPtr LoadGltfMesh(const std::filesystem::path& file, const std::string& meshName, std::string& error) {
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(&SkipImage, nullptr);
@@ -484,7 +488,17 @@ MeshPtr LoadGltfMesh(const std::filesystem::path& file, const std::string& meshN
     bool ok = false;
     std::vector<unsigned char> bytes;
     GltfDataUris decoded;
-    if (!binary && tinygltf::ReadWholeFile(&bytes, &err, file.string(), nullptr))
+    if (tinygltf::ReadWholeFile(&bytes, &err, file.string(), nullptr)) {
+        // The glTF parser recurses into every array and object (its "extras" too): a deep file would
+        // overflow the stack.
+        const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (JsonNestingDepth(binary ? GlbJsonChunk(all) : all, kDeepestGltfNesting) > kDeepestGltfNesting) {
+            error = "the glTF JSON nests more than " + std::to_string(kDeepestGltfNesting) + " levels deep";
+            return nullptr;
+        }
+    }
+    err.clear();
+    if (!binary && !bytes.empty())
         decoded = TakeOutDataUris(std::string(bytes.begin(), bytes.end()), folder.prefix);
     if (!decoded.files.empty()) {
         folder.embedded = &decoded.files;

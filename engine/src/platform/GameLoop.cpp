@@ -27,6 +27,7 @@ struct BrowserLoop {
     LoopOptions options;
     std::int64_t frames = 0;
     FrameTimes work;
+    bool sceneFailed = false;
 };
 
 void Stop(BrowserLoop& loop) {
@@ -44,6 +45,11 @@ void BrowserFrame(void* state) {
     loop.runtime->Frame(deltaTime);
     loop.work.Add(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    if (!loop.sceneFailed && !loop.runtime->FailedSceneLoad().empty()) {
+        loop.sceneFailed = true;
+        Log::Error("The game cannot go on: the scene '{}' failed to load", loop.runtime->FailedSceneLoad());
+        if (loop.options.showSceneFailure) loop.options.showSceneFailure(loop.runtime->FailedSceneLoad());
+    }
     loop.platform->Present();
     BrowserFrameShown();
     ++loop.frames;
@@ -66,18 +72,25 @@ int RunGameLoop(Runtime& runtime, Platform& platform, const LoopOptions& options
     std::int64_t frames = 0;
     // The game's own work each frame, without the wait for the screen.
     FrameTimes work;
+    bool sceneFailed = false;
     while (options.maxFrames < 0 || frames < options.maxFrames) {
         if (!platform.PumpEvents(runtime, runtime.input())) break;
         const float deltaTime = platform.NextDeltaTime();
         const auto start = std::chrono::steady_clock::now();
         runtime.Frame(deltaTime);
         work.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (!sceneFailed && !runtime.FailedSceneLoad().empty()) {
+            sceneFailed = true;
+            Log::Error("The game cannot go on: the scene '{}' failed to load", runtime.FailedSceneLoad());
+            if (!options.showSceneFailure) break;
+            options.showSceneFailure(runtime.FailedSceneLoad());
+        }
         platform.Present();
         ++frames;
     }
     if (!options.screenshotPath.empty()) platform.SaveScreenshot(options.screenshotPath);
     Log::Debug("Frame work over {}", work.Summary());
-    return 0;
+    return sceneFailed ? kSceneFailedExitCode : 0;
 }
 #endif
 

@@ -177,6 +177,15 @@ TEST_F(ContentTest, GltfMeshChoiceAndBrokenFiles) {
                     mesh("NaN", good, notANumber), mesh("Far", good, farAway), brokenShape}));
     Write("meshes/notjson.gltf", "{\"asset\": ");
     Write("meshes/mesh.txt", "hello");
+    // 100,000 arrays nested in "extras": the glTF parser recurses once a level.
+    const std::string deep = R"({"asset": {"version": "2.0"}, "extras": )" + std::string(100000, '[') +
+                             std::string(100000, ']') + "}";
+    Write("meshes/deep.gltf", deep);
+    std::string glb = "glTF";
+    for (const std::uint32_t word : {2u, static_cast<std::uint32_t>(20 + deep.size()),
+                                     static_cast<std::uint32_t>(deep.size()), 0x4E4F534Au})
+        for (int i = 0; i < 4; ++i) glb += static_cast<char>((word >> (8 * i)) & 0xff);
+    Write("meshes/deep.glb", glb + deep);
 
     struct Case {
         const char* path;
@@ -199,6 +208,8 @@ TEST_F(ContentTest, GltfMeshChoiceAndBrokenFiles) {
         {"meshes/many.gltf#Two",
          "asset 'meshes/many.gltf#Two': a primitive's index count is not a multiple of three"},
         {"meshes/notjson.gltf", "asset 'meshes/notjson.gltf': malformed glTF"},
+        {"meshes/deep.gltf", "asset 'meshes/deep.gltf': the glTF JSON nests more than 64 levels deep"},
+        {"meshes/deep.glb", "asset 'meshes/deep.glb': the glTF JSON nests more than 64 levels deep"},
         {"meshes/mesh.txt",
          "asset 'meshes/mesh.txt': is not a mesh (expected a file ending in .gltf or .glb)"},
         {"meshes/gone.gltf", "missing asset 'meshes/gone.gltf'"},
