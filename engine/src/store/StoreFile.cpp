@@ -131,7 +131,13 @@ StoreFile::Opened StoreFile::OpenWith(const std::filesystem::path& path, Values&
     if (rc == SQLITE_OK) rc = file->CheckOwnLayout(out.error);
     if (rc == SQLITE_OK) sqlite3_db_config(file->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     if (rc == SQLITE_OK && !readOnly) rc = file->Setup(out.error);
-    if (rc == SQLITE_OK) rc = file->Load(values, out.error);
+    // A game stopped while it created the store leaves a database without the table: nothing saved yet.
+    std::string tables;
+    if (rc == SQLITE_OK && readOnly) {
+        rc = file->Exec("SELECT name FROM sqlite_schema WHERE name = 'prefs'", &tables);
+        if (rc != SQLITE_OK) out.error = file->lastError_;
+    }
+    if (rc == SQLITE_OK && (!readOnly || !tables.empty())) rc = file->Load(values, out.error);
     if (rc != SQLITE_OK) {
         out.status = Classify(rc, path);
         return out;

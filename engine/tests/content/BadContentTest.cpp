@@ -104,8 +104,12 @@ const BadCase kBadCases[] = {
      "scenes/Case.json: A: ParticleSystem.bursts: expected a list, got an object"},
     {"negative particle limit",
      R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "maxParticles": -1}]}]})",
-     "scenes/Case.json: A: ParticleSystem.maxParticles: expected a whole number, 0 or more, got the number "
-     "-1"},
+     "scenes/Case.json: A: ParticleSystem.maxParticles: expected a whole number from 0 to 100000, got the "
+     "number -1"},
+    {"a billion particles",
+     R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "maxParticles": 1000000000}]}]})",
+     "scenes/Case.json: A: ParticleSystem.maxParticles: expected a whole number from 0 to 100000, got the "
+     "number 1000000000"},
     {"unknown object setting", R"({"objects": [{"name": "A", "colour": 3}]})",
      "scenes/Case.json: A: colour: an object has no setting 'colour'"},
     {"bad transform",

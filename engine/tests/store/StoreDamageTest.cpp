@@ -222,6 +222,18 @@ TEST(StoreOpening, ReadsAReadOnlyStoreWithoutChangingIt) {
     EXPECT_EQ(failure, "");
 }
 
+// A game killed while it created the store leaves a database without our table yet.
+TEST(StoreOpening, ForReadingTakesADatabaseWithoutTablesForAnEmptyStore) {
+    TempDir dir;
+    sqlite3* db = nullptr;
+    sqlite3_open((dir.path() / "store.sqlite3").c_str(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    const Store::OpenResult read = Store::OpenForReading(dir.path());
+    ASSERT_TRUE(read.store) << read.error;
+    EXPECT_TRUE(read.store->Keys().empty());
+}
+
 TEST(StoreOpening, ForReadingLeavesADamagedFileWhereItIs) {
     TempDir dir;
     WriteFile(dir.path() / "store.sqlite3", TextFile());
