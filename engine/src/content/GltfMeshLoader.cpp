@@ -281,11 +281,48 @@ std::vector<std::string> TargetNames(const tinygltf::Mesh& mesh) {
     return names;
 }
 
+const char* TypeName(int type) {
+    switch (type) {
+        case TINYGLTF_TYPE_SCALAR:
+            return "SCALAR";
+        case TINYGLTF_TYPE_VEC2:
+            return "VEC2";
+        case TINYGLTF_TYPE_VEC3:
+            return "VEC3";
+        case TINYGLTF_TYPE_VEC4:
+            return "VEC4";
+        case TINYGLTF_TYPE_MAT2:
+            return "MAT2";
+        case TINYGLTF_TYPE_MAT3:
+            return "MAT3";
+        case TINYGLTF_TYPE_MAT4:
+            return "MAT4";
+        default:
+            return "of no known type";
+    }
+}
+
+// An attribute of another type than glTF gives it would be read with its missing numbers as 0 (a
+// SCALAR POSITION lays every vertex on a line).
+bool HasType(const tinygltf::Model& model, int accessor, const char* attribute, int type,
+             std::string& error) {
+    if (accessor < 0 || accessor >= static_cast<int>(model.accessors.size())) return true;  // said elsewhere
+    const int actual = model.accessors[static_cast<std::size_t>(accessor)].type;
+    if (actual == type) return true;
+    error = std::string(attribute) + " must be " + TypeName(type) + ", not " + TypeName(actual);
+    return false;
+}
+
 // Appends one primitive's vertices (and their blend-shape deltas) to the mesh.
 bool AppendVertices(const tinygltf::Model& model, const tinygltf::Primitive& p, std::size_t targetCount,
                     Mesh& mesh, bool& anyNormals, bool& anyTangents, bool& anyUvs, bool& anyColors,
                     std::string& error) {
     std::vector<float> positions;
+    if (!HasType(model, Attribute(p, "POSITION"), "POSITION", TINYGLTF_TYPE_VEC3, error) ||
+        !HasType(model, Attribute(p, "NORMAL"), "NORMAL", TINYGLTF_TYPE_VEC3, error) ||
+        !HasType(model, Attribute(p, "TANGENT"), "TANGENT", TINYGLTF_TYPE_VEC4, error) ||
+        !HasType(model, Attribute(p, "TEXCOORD_0"), "TEXCOORD_0", TINYGLTF_TYPE_VEC2, error))
+        return false;
     if (!ReadFloats(model, Attribute(p, "POSITION"), 3, positions, error)) return false;
     const std::size_t n = positions.size() / 3;
     for (std::size_t i = 0; i < n; ++i) {
@@ -347,6 +384,8 @@ bool AppendVertices(const tinygltf::Model& model, const tinygltf::Primitive& p, 
         const auto& target = p.targets[t];
         auto delta = [&](const char* name, auto&& store) -> bool {
             auto it = target.find(name);
+            if (it != target.end() && !HasType(model, it->second, name, TINYGLTF_TYPE_VEC3, error))
+                return false;
             return fill(it == target.end() ? -1 : it->second, 3, store);
         };
         if (!delta("POSITION", [&](const float* v) {
