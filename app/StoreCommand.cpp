@@ -114,15 +114,6 @@ void Dump(const engine::Store& store, std::ostream& out) {
     }
 }
 
-void Set(engine::Store& store, const std::string& key, const engine::StoreValue& value) {
-    if (const int* i = std::get_if<int>(&value))
-        store.SetInt(key, *i);
-    else if (const float* f = std::get_if<float>(&value))
-        store.SetFloat(key, *f);
-    else
-        store.SetString(key, std::get<std::string>(value));
-}
-
 int Fail(std::ostream& err, int code, const std::string& message) {
     err << "lather store: " << message << '\n';
     if (code == kBadArguments) err << kUsage;
@@ -171,7 +162,7 @@ int RunStoreCommand(const std::vector<std::string>& args, std::ostream& out, std
         Dump(*opened.store, out);
         return 0;
     }
-    Set(*opened.store, words[1], *value);
+    opened.store->Set(words[1], *value);
     if (opened.store->HasUnsavedChanges())
         return Fail(err, engine::kStoreUnusableExitCode,
                     "the value could not be saved to " + opened.store->File().string());

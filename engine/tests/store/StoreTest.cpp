@@ -180,15 +180,6 @@ struct WrongKindCase {
 
 class SavedKeyOfAnotherKind : public ::testing::TestWithParam<WrongKindCase> {};
 
-void Write(Store& store, const std::string& key, const StoreValue& value) {
-    if (const int* i = std::get_if<int>(&value))
-        store.SetInt(key, *i);
-    else if (const float* f = std::get_if<float>(&value))
-        store.SetFloat(key, *f);
-    else
-        store.SetString(key, std::get<std::string>(value));
-}
-
 void ReadAs(const Store& store, const std::string& key, const StoreValue& kind) {
     if (std::holds_alternative<int>(kind))
         store.GetInt(key);
@@ -201,7 +192,7 @@ void ReadAs(const Store& store, const std::string& key, const StoreValue& kind) 
 TEST_P(SavedKeyOfAnotherKind, IsLoggedAndKeptAsideBeforeItIsReplaced) {
     const WrongKindCase& c = GetParam();
     TempDir dir;
-    Write(*Store::Open(dir.path()).store, "key", c.saved);
+    Store::Open(dir.path()).store->Set("key", c.saved);
 
     LogCapture log;
     {
@@ -209,7 +200,7 @@ TEST_P(SavedKeyOfAnotherKind, IsLoggedAndKeptAsideBeforeItIsReplaced) {
         ReadAs(*store, "key", c.written);
         ReadAs(*store, "key", c.written);
         EXPECT_EQ(log.Count(LogLevel::Warning, "'key'"), 1) << "one warning for the key, not one a read";
-        Write(*store, "key", c.written);
+        store->Set("key", c.written);
         EXPECT_EQ(
             log.Count(LogLevel::Warning, "kept as 'key." + std::string(StoreKindName(c.saved)) + "-kept-"),
             1);

@@ -60,6 +60,8 @@ public:
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
+    // A write of the kind `value` holds.
+    void Set(std::string_view key, StoreValue value);
 
     // True while some write has not reached the file yet (it failed and waits for the next write).
     bool HasUnsavedChanges() const { return !unsaved_.empty(); }
@@ -68,7 +70,6 @@ public:
 
 private:
     Store() = default;
-    void Set(std::string_view key, StoreValue value);
     template <typename T>
     const T* Find(std::string_view key) const;
     // The key under which a saved value of another kind is kept when a write replaces it.
