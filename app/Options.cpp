@@ -75,13 +75,11 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             const OptionWord word = SplitOptionWord(args[i]);
             if (word.name != "--data-dir") {
                 out.command.push_back(args[i]);
-            } else if (word.value) {
-                out.dataDir = *word.value;
-            } else if (i + 1 >= args.size()) {
+            } else if (word.value ? word.value->empty() : i + 1 >= args.size() || args[i + 1].empty()) {
                 error = "--data-dir needs a directory";
                 return false;
             } else {
-                out.dataDir = args[++i];
+                out.dataDir = word.value ? *word.value : args[++i];
             }
         }
         return true;
@@ -91,15 +89,16 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
         const std::string& a = word.name;
         // The option's value: after '=' in the same word, or the next word when that is no option.
         auto value = [&](std::string& dest) {
-            if (word.value) {
-                dest = *word.value;
-                return true;
-            }
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+            if (!word.value && (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)) {
                 error = a + " needs a value";
                 return false;
             }
-            dest = args[++i];
+            // An empty path or name is never meant: it would quietly mean the default.
+            if (word.value ? word.value->empty() : args[i + 1].empty()) {
+                error = a + " needs a value, not an empty one";
+                return false;
+            }
+            dest = word.value ? *word.value : args[++i];
             return true;
         };
         const bool isSwitch = a == "--help" || a == "-h" || a == "--version" || a == "--headless" ||

@@ -117,15 +117,6 @@ void Dump(const engine::Store& store, std::ostream& out) {
     }
 }
 
-void Set(engine::Store& store, const std::string& key, const engine::StoreValue& value) {
-    if (const int* i = std::get_if<int>(&value))
-        store.SetInt(key, *i);
-    else if (const float* f = std::get_if<float>(&value))
-        store.SetFloat(key, *f);
-    else
-        store.SetString(key, std::get<std::string>(value));
-}
-
 int Fail(std::ostream& err, int code, const std::string& message) {
     err << "lather store: " << message << '\n';
     if (code == kBadArguments) err << kUsage;
@@ -156,6 +147,8 @@ int RunStoreCommand(const std::vector<std::string>& args, std::ostream& out, std
     if (!dump && !set) {
         if (!words.empty() && words[0] == "set")
             return Fail(err, kBadArguments, "set needs KEY, kind and VALUE");
+        if (!words.empty() && words[0] == "dump")
+            return Fail(err, kBadArguments, "dump takes no arguments, not '" + words[1] + "'");
         return Fail(err, kBadArguments,
                     words.empty() ? "missing command" : "unknown command '" + words[0] + "'");
     }
@@ -177,7 +170,7 @@ int RunStoreCommand(const std::vector<std::string>& args, std::ostream& out, std
         Dump(*opened.store, out);
         return 0;
     }
-    Set(*opened.store, words[1], *value);
+    opened.store->Set(words[1], *value);
     if (opened.store->HasUnsavedChanges())
         return Fail(err, engine::kStoreUnusableExitCode,
                     "the value could not be saved to " + opened.store->File().string());

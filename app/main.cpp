@@ -29,6 +29,7 @@
 #include "engine/platform/StopSignals.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/Store.h"
+#include "engine/ui/ErrorScreen.h"
 #include "engine/ui/FontLibrary.h"
 #include "game/GameSetup.h"
 #include "game/cutting/AutoplayBot.h"
@@ -219,6 +220,14 @@ int main(int argc, char** argv) {
     engine::LoopOptions loop;
     loop.maxFrames = options.frames;
     loop.screenshotPath = options.screenshot;
+    // A headless run stops with a non-zero exit when a scene fails to load; a window shows it.
+    if (!options.headless) {
+        loop.showSceneFailure = [](const std::string& scene) {
+            engine::ShowErrorScreen("The game cannot go on",
+                                    "Its content is damaged: the scene '" + scene +
+                                        "' could not be loaded. Installing the game again mends it.");
+        };
+    }
     const int code = engine::RunGameLoop(runtime, *platform, loop);
     services.notifications().HandOver();
     return code;

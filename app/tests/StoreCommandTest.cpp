@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadArguments{"NoCommand", {}, "missing command"},
         BadArguments{"UnknownCommand", {"get", "coins"}, "unknown command 'get'"},
-        BadArguments{"DumpWithExtraWord", {"dump", "coins"}, "unknown command 'dump'"},
+        BadArguments{"DumpWithExtraWord", {"dump", "extra"}, "dump takes no arguments, not 'extra'"},
         BadArguments{"SetWithoutValue", {"set", "coins", "int"}, "set needs KEY"},
         BadArguments{"SetWithExtraWord", {"set", "coins", "int", "1", "2"}, "set needs KEY"},
         BadArguments{"EmptyKey", {"set", "", "int", "1"}, "KEY must not be empty"},

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/audio/WavHeader.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ std::string StemOf(const std::string& path) {
 }
 
 AudioClipLoad Failure(const std::string& path, const std::string& reason) {
-    return {nullptr, "Cannot load the sound clip '" + path + "': " + reason};
+    return {nullptr, "Cannot load the sound clip '" + path + "': " + reason, {}};
 }
 
 }  // namespace
@@ -42,6 +43,8 @@ AudioClipLoad AudioClip::LoadFile(const std::string& path) {
     if (!std::filesystem::exists(path, ec)) return Failure(path, "no such file");
     if (std::filesystem::is_directory(path, ec)) return Failure(path, "it is a folder, not a file");
 
+    const WavHeaderCheck header = CheckWavHeader(path);
+    if (!header.damaged.empty()) return Failure(path, header.damaged);
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file) return Failure(path, sf_strerror(nullptr));
@@ -75,12 +78,13 @@ AudioClipLoad AudioClip::LoadFile(const std::string& path) {
         const float v = std::isnan(floats[i]) ? 0.0f : std::round(floats[i] * 32768.0f);
         samples[i] = static_cast<std::int16_t>(std::clamp(v, -32768.0f, 32767.0f));
     }
-    return {Create(StemOf(path), std::move(samples), info.channels, info.samplerate), {}};
+    return {Create(StemOf(path), std::move(samples), info.channels, info.samplerate), {}, header.cutShort};
 }
 
 AudioClipPtr AudioClip::Load(const std::string& path) {
     AudioClipLoad result = LoadFile(path);
     if (!result) Log::Error("{}", result.error);
+    if (!result.cutShort.empty()) Log::Warning("The sound clip '{}' plays short: {}", path, result.cutShort);
     return result.clip;
 }
 

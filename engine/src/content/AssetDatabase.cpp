@@ -8,6 +8,7 @@
 #include "content/FileNames.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/WavHeader.h"
 #include "engine/content/AssetJson.h"
 #include "engine/core/Log.h"
 
@@ -64,6 +65,11 @@ TexturePtr LoadImageTexture(const std::filesystem::path& file, std::string& erro
 }
 
 SoundDataPtr LoadSoundFile(const std::filesystem::path& file, std::string& error) {
+    const WavHeaderCheck header = CheckWavHeader(file);
+    if (!header.damaged.empty()) {
+        error = "malformed sound: " + header.damaged;
+        return nullptr;
+    }
     SF_INFO info{};
     SNDFILE* sound = sf_open(file.string().c_str(), SFM_READ, &info);
     if (!sound) {
@@ -186,6 +192,8 @@ AssetDatabase::AssetDatabase() {
         }
         AudioClipLoad load = AudioClip::LoadFile(file.string());
         if (!load) error = "malformed sound: " + load.error;
+        if (!load.cutShort.empty())
+            Log::Warning("The sound '{}' plays short: {}", file.string(), load.cutShort);
         return load.clip;
     });
     RegisterLoader<AudioMixer>([](const std::string& path, const std::filesystem::path& file, AssetDatabase&,

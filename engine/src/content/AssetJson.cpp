@@ -63,9 +63,25 @@ bool ReadJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::s
     std::ostringstream s;
     s << in.rdbuf();
     const std::string text = s.str();
-    try {
-        out = nlohmann::json::parse(text);
+    // The key last read names the field of a number the reader cannot hold.
+    std::string lastKey;
+    const nlohmann::json::parser_callback_t noteKeys = [&lastKey](int, nlohmann::json::parse_event_t event,
+                                                                  nlohmann::json& parsed) {
+        if (event == nlohmann::json::parse_event_t::key) lastKey = parsed.get<std::string>();
         return true;
+    };
+    try {
+        out = nlohmann::json::parse(text, noteKeys);
+        return true;
+    } catch (const nlohmann::json::out_of_range& e) {
+        // "number overflow parsing '1e999'": a number beyond a double.
+        const std::string what = e.what();
+        const std::size_t open = what.find('\'');
+        const std::size_t close = what.rfind('\'');
+        const std::string number = open < close ? what.substr(open + 1, close - open - 1) : "a number";
+        error = (lastKey.empty() ? std::string() : lastKey + ": ") + "the number " + number +
+                " is beyond the range of a double";
+        return false;
     } catch (const nlohmann::json::parse_error& e) {
         // Point at the line and column: the byte offset alone helps nobody.
         const std::size_t at = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
@@ -77,6 +93,9 @@ bool ReadJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::s
         if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
         error = "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
                 ": " + what;
+        return false;
+    } catch (const nlohmann::json::exception& e) {
+        error = std::string("cannot be read: ") + e.what();
         return false;
     }
 }

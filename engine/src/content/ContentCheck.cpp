@@ -1,11 +1,13 @@
 #include "engine/content/ContentCheck.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 #include "content/FileNames.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/WavHeader.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
 
@@ -13,12 +15,18 @@ namespace engine {
 namespace {
 
 // Loads a file of the content folder as the asset its ending says it is; false for other files.
-bool CheckAsset(AssetDatabase& assets, const std::string& path, std::string& error) {
+bool CheckAsset(AssetDatabase& assets, const std::filesystem::path& contentDir, const std::string& path,
+                std::string& error) {
     const std::string name = Lower(path);
     if (EndsWith(name, ".gltf") || EndsWith(name, ".glb")) {
-        // A file of several meshes is checked mesh by mesh where it is used.
-        const bool ok = assets.Load<Mesh>(path, error) != nullptr;
-        if (!ok && error.find("meshes: name one after") != std::string::npos) error.clear();
+        // A file of several meshes is checked mesh by mesh, used by a scene or not.
+        if (assets.Load<Mesh>(path, error) || error.find("meshes: name one after") == std::string::npos)
+            return true;
+        unsigned meshes = 0;
+        std::sscanf(error.c_str() + error.find("the glTF file has "), "the glTF file has %u meshes", &meshes);
+        error.clear();
+        for (unsigned i = 0; i < meshes && error.empty(); ++i)
+            assets.Load<Mesh>(path + "#" + std::to_string(i), error);
         return true;
     }
     if (EndsWith(name, ".png") || EndsWith(name, ".jpg") || EndsWith(name, ".jpeg"))
@@ -28,21 +36,31 @@ bool CheckAsset(AssetDatabase& assets, const std::string& path, std::string& err
         return assets.Load<Material>(path, error), true;
     }
     if (EndsWith(name, ".anim.json")) return assets.Load<AnimationClip>(path, error), true;
-    if (EndsWith(name, ".wav") || EndsWith(name, ".ogg") || EndsWith(name, ".flac"))
-        return assets.Load<AudioClip>(path, error), true;
+    if (EndsWith(name, ".wav") || EndsWith(name, ".ogg") || EndsWith(name, ".flac")) {
+        // The game plays a sound cut short as far as it goes; the check says that it is.
+        if (assets.Load<AudioClip>(path, error) && EndsWith(name, ".wav"))
+            error = CheckWavHeader(contentDir / path).cutShort;
+        return true;
+    }
     if (EndsWith(name, ".mixer.json")) return assets.Load<AudioMixer>(path, error), true;
     if (EndsWith(name, ".ttf") || EndsWith(name, ".otf")) return assets.Load<FontAsset>(path, error), true;
     return false;
 }
 
+// Folders deeper than this are a symlink loop, not content.
+constexpr int kDeepestFolder = 32;
+
+// The files under `folder` named as the game names them: by their path inside the content folder,
+// following symlinks (to folders and files alike) as the game's file reads do.
 std::vector<std::string> FilesUnder(const std::filesystem::path& root, const std::filesystem::path& folder) {
     std::vector<std::string> files;
     std::error_code ec;
     if (!std::filesystem::is_directory(root / folder, ec)) return files;
-    for (auto it = std::filesystem::recursive_directory_iterator(root / folder, ec);
+    for (auto it = std::filesystem::recursive_directory_iterator(
+             root / folder, std::filesystem::directory_options::follow_directory_symlink, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file(ec))
-            files.push_back(std::filesystem::relative(it->path(), root, ec).generic_string());
+        if (it.depth() >= kDeepestFolder) it.disable_recursion_pending();
+        if (it->is_regular_file(ec)) files.push_back(it->path().lexically_relative(root).generic_string());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -90,7 +108,7 @@ ContentProblems CheckContent(const std::filesystem::path& contentDir,
     for (const std::string& file : FilesUnder(contentDir, ".")) {
         const std::string path = file.rfind("./", 0) == 0 ? file.substr(2) : file;
         std::string error;
-        if (CheckAsset(library.assets(), path, error) && !error.empty())
+        if (CheckAsset(library.assets(), contentDir, path, error) && !error.empty())
             library.Report({path, "", "", error});
     }
 

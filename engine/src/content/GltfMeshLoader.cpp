@@ -8,6 +8,7 @@
 #include <map>
 
 #include "content/GltfDataUris.h"
+#include "content/JsonNesting.h"
 #include "engine/content/AssetDatabase.h"
 
 namespace engine {
@@ -280,11 +281,48 @@ std::vector<std::string> TargetNames(const tinygltf::Mesh& mesh) {
     return names;
 }
 
+const char* TypeName(int type) {
+    switch (type) {
+        case TINYGLTF_TYPE_SCALAR:
+            return "SCALAR";
+        case TINYGLTF_TYPE_VEC2:
+            return "VEC2";
+        case TINYGLTF_TYPE_VEC3:
+            return "VEC3";
+        case TINYGLTF_TYPE_VEC4:
+            return "VEC4";
+        case TINYGLTF_TYPE_MAT2:
+            return "MAT2";
+        case TINYGLTF_TYPE_MAT3:
+            return "MAT3";
+        case TINYGLTF_TYPE_MAT4:
+            return "MAT4";
+        default:
+            return "of no known type";
+    }
+}
+
+// An attribute of another type than glTF gives it would be read with its missing numbers as 0 (a
+// SCALAR POSITION lays every vertex on a line).
+bool HasType(const tinygltf::Model& model, int accessor, const char* attribute, int type,
+             std::string& error) {
+    if (accessor < 0 || accessor >= static_cast<int>(model.accessors.size())) return true;  // said elsewhere
+    const int actual = model.accessors[static_cast<std::size_t>(accessor)].type;
+    if (actual == type) return true;
+    error = std::string(attribute) + " must be " + TypeName(type) + ", not " + TypeName(actual);
+    return false;
+}
+
 // Appends one primitive's vertices (and their blend-shape deltas) to the mesh.
 bool AppendVertices(const tinygltf::Model& model, const tinygltf::Primitive& p, std::size_t targetCount,
                     Mesh& mesh, bool& anyNormals, bool& anyTangents, bool& anyUvs, bool& anyColors,
                     std::string& error) {
     std::vector<float> positions;
+    if (!HasType(model, Attribute(p, "POSITION"), "POSITION", TINYGLTF_TYPE_VEC3, error) ||
+        !HasType(model, Attribute(p, "NORMAL"), "NORMAL", TINYGLTF_TYPE_VEC3, error) ||
+        !HasType(model, Attribute(p, "TANGENT"), "TANGENT", TINYGLTF_TYPE_VEC4, error) ||
+        !HasType(model, Attribute(p, "TEXCOORD_0"), "TEXCOORD_0", TINYGLTF_TYPE_VEC2, error))
+        return false;
     if (!ReadFloats(model, Attribute(p, "POSITION"), 3, positions, error)) return false;
     const std::size_t n = positions.size() / 3;
     for (std::size_t i = 0; i < n; ++i) {
@@ -346,6 +384,8 @@ bool AppendVertices(const tinygltf::Model& model, const tinygltf::Primitive& p, 
         const auto& target = p.targets[t];
         auto delta = [&](const char* name, auto&& store) -> bool {
             auto it = target.find(name);
+            if (it != target.end() && !HasType(model, it->second, name, TINYGLTF_TYPE_VEC3, error))
+                return false;
             return fill(it == target.end() ? -1 : it->second, 3, store);
         };
         if (!delta("POSITION", [&](const float* v) {
@@ -471,6 +511,9 @@ bool CheckPlacedPositions(const Mesh& mesh, std::string& error) {
 
 }  // namespace
 
+// Far more than any exporter writes, far less than the stack holds.
+constexpr std::size_t kDeepestGltfNesting = 64;
+
 MeshPtr LoadGltfMesh(const std::filesystem::path& file, const std::string& meshName, std::string& error) {
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(&SkipImage, nullptr);
@@ -484,7 +527,17 @@ MeshPtr LoadGltfMesh(const std::filesystem::path& file, const std::string& meshN
     bool ok = false;
     std::vector<unsigned char> bytes;
     GltfDataUris decoded;
-    if (!binary && tinygltf::ReadWholeFile(&bytes, &err, file.string(), nullptr))
+    if (tinygltf::ReadWholeFile(&bytes, &err, file.string(), nullptr)) {
+        // The glTF parser recurses into every array and object (its "extras" too): a deep file would
+        // overflow the stack.
+        const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (JsonNestingDepth(binary ? GlbJsonChunk(all) : all, kDeepestGltfNesting) > kDeepestGltfNesting) {
+            error = "the glTF JSON nests more than " + std::to_string(kDeepestGltfNesting) + " levels deep";
+            return nullptr;
+        }
+    }
+    err.clear();
+    if (!binary && !bytes.empty())
         decoded = TakeOutDataUris(std::string(bytes.begin(), bytes.end()), folder.prefix);
     if (!decoded.files.empty()) {
         folder.embedded = &decoded.files;

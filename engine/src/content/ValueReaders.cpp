@@ -71,7 +71,11 @@ bool ReadFloats(const nlohmann::json& v, V& out, ReadContext& c, const char* wha
         V value{};
         bool numbers = true;
         for (std::size_t i = 0; i < N; ++i) {
-            if (!v[i].is_number() || !FitsAFloat(v[i]))
+            if (v[i].is_number() && !FitsAFloat(v[i])) {
+                c.Problem("the number " + v[i].dump() + " is beyond the range of a float");
+                return false;
+            }
+            if (!v[i].is_number())
                 numbers = false;
             else
                 value[static_cast<int>(i)] = v[i].get<float>();

@@ -409,7 +409,7 @@ void Runtime::RunPendingSceneLoad() {
     if (pendingScene_.empty()) return;
     std::string name;
     name.swap(pendingScene_);
-    LoadSceneNow(name);
+    if (!LoadSceneNow(name)) failedSceneLoad_ = name;
 }
 
 // ---- frame -----------------------------------------------------------------------------------

@@ -16,18 +16,27 @@ bool PointerScript::Parse(const std::string& text, PointerScript& out, std::stri
     std::istringstream lines(text);
     std::string line;
     int lineNumber = 0;
+    std::int64_t lastFrame = 1;
     while (std::getline(lines, line)) {
         ++lineNumber;
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         auto fail = [&](const std::string& why) {
             error = "line " + std::to_string(lineNumber) + ": " + why;
             return false;
         };
+        // The JSON reader stops at a NUL byte and would take the line for its first part.
+        if (line.find('\0') != std::string::npos) return fail("holds a NUL byte");
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
         if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
-        if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<std::int64_t>() < 0) {
-            return fail("\"frame\" must be a whole number of at least 0");
+        // Frames count from 1; a script replays in order, so a frame before the last one never comes.
+        if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<std::int64_t>() < 1) {
+            return fail("\"frame\" must be a whole number of at least 1 (the first frame)");
         }
+        if (j["frame"].get<std::int64_t>() < lastFrame) {
+            return fail("frame " + std::to_string(j["frame"].get<std::int64_t>()) + " comes after frame " +
+                        std::to_string(lastFrame) + ": frames must not go backwards");
+        }
+        lastFrame = j["frame"].get<std::int64_t>();
         int kinds = 0;
         for (const char* key : {"down", "move", "up"}) {
             if (!j.contains(key)) continue;

@@ -28,6 +28,7 @@ struct BrowserLoop {
     LoopOptions options;
     std::int64_t frames = 0;
     FrameTimes work;
+    bool sceneFailed = false;
 };
 
 void Stop(BrowserLoop& loop) {
@@ -45,6 +46,11 @@ void BrowserFrame(void* state) {
     loop.runtime->Frame(deltaTime);
     loop.work.Add(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    if (!loop.sceneFailed && !loop.runtime->FailedSceneLoad().empty()) {
+        loop.sceneFailed = true;
+        Log::Error("The game cannot go on: the scene '{}' failed to load", loop.runtime->FailedSceneLoad());
+        if (loop.options.showSceneFailure) loop.options.showSceneFailure(loop.runtime->FailedSceneLoad());
+    }
     loop.platform->Present();
     BrowserFrameShown();
     ++loop.frames;
@@ -67,12 +73,19 @@ int RunGameLoop(Runtime& runtime, Platform& platform, const LoopOptions& options
     std::int64_t frames = 0;
     // The game's own work each frame, without the wait for the screen.
     FrameTimes work;
+    bool sceneFailed = false;
     while ((options.maxFrames < 0 || frames < options.maxFrames) && !StopSignal()) {
         if (!platform.PumpEvents(runtime, runtime.input())) break;
         const float deltaTime = platform.NextDeltaTime();
         const auto start = std::chrono::steady_clock::now();
         runtime.Frame(deltaTime);
         work.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (!sceneFailed && !runtime.FailedSceneLoad().empty()) {
+            sceneFailed = true;
+            Log::Error("The game cannot go on: the scene '{}' failed to load", runtime.FailedSceneLoad());
+            if (!options.showSceneFailure) break;
+            options.showSceneFailure(runtime.FailedSceneLoad());
+        }
         platform.Present();
         ++frames;
     }
@@ -82,7 +95,7 @@ int RunGameLoop(Runtime& runtime, Platform& platform, const LoopOptions& options
         Log::Info("Stopped by signal {} after {} frames", signal, frames);
         return 128 + signal;
     }
-    return 0;
+    return sceneFailed ? kSceneFailedExitCode : 0;
 }
 #endif
 

@@ -49,12 +49,16 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       material(other.material),
       rng_(NextParticleSeed()) {}
 
+// A particle costs a few hundred bytes once emitted; a billion would take the device's memory.
+constexpr int kMostParticles = 100000;
+
 void ParticleSystem::Describe(TypeInfo<ParticleSystem>& t) {
     t.field("duration", &ParticleSystem::duration)
         .field("looping", &ParticleSystem::looping)
         .field("playOnAwake", &ParticleSystem::playOnAwake)
         .field("worldSpace", &ParticleSystem::worldSpace)
-        .field("maxParticles", &ParticleSystem::maxParticles, NotNegative())
+        .field("maxParticles", &ParticleSystem::maxParticles,
+               Between(0, kMostParticles, "a whole number from 0 to 100000"))
         .field("startLifetime", &ParticleSystem::startLifetime)
         .field("startSpeed", &ParticleSystem::startSpeed)
         .field("startSize", &ParticleSystem::startSize)

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 #include "store/StoreFile.h"
@@ -13,12 +14,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kFileName = "store.sqlite3";
-
-template <typename T>
-const T* FindAs(const std::map<std::string, StoreValue, std::less<>>& values, std::string_view key) {
-    const auto it = values.find(key);
-    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
-}
 
 std::string UtcStamp() {
     const std::time_t now = std::time(nullptr);
@@ -63,6 +58,13 @@ void RecoverSideFiles(const std::filesystem::path& path) {
     if (std::filesystem::exists(log, ec) && !CanReadAndWrite(log) && stat(log.c_str(), &info) == 0 &&
         info.st_uid == geteuid() && chmod(log.c_str(), info.st_mode | S_IRUSR | S_IWUSR) == 0)
         Log::Info("Store: made the stale read-only {} writable again", log.string());
+}
+
+template <typename T>
+constexpr std::string_view KindName() {
+    if constexpr (std::is_same_v<T, int>) return "int";
+    if constexpr (std::is_same_v<T, float>) return "float";
+    return "text";
 }
 
 std::unique_ptr<Store>& Current() {
@@ -110,6 +112,7 @@ Store::OpenResult Store::Open(const std::filesystem::path& dataDir) {
     if (opened.status != StoreFile::Status::Ok)
         return {nullptr, "cannot use the store file " + store->path_.string() + ": " + opened.error};
     store->file_ = std::move(opened.file);
+    for (const auto& entry : store->values_) store->fromFile_.insert(store->fromFile_.end(), entry.first);
     return {std::move(store), {}};
 }
 
@@ -148,18 +151,31 @@ Store::~Store() {
                    path_.string(), error);
 }
 
+template <typename T>
+const T* Store::Find(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return nullptr;
+    const T* value = std::get_if<T>(&it->second);
+    if (!value && fromFile_.count(key) && misread_.insert(std::string(key)).second)
+        Log::Warning(
+            "Store: '{}' in {} holds {} where {} is read; it reads as the default and is kept "
+            "aside before it is replaced",
+            key, path_.string(), StoreKindName(it->second), KindName<T>());
+    return value;
+}
+
 int Store::GetInt(std::string_view key, int def) const {
-    const int* v = FindAs<int>(values_, key);
+    const int* v = Find<int>(key);
     return v ? *v : def;
 }
 
 float Store::GetFloat(std::string_view key, float def) const {
-    const float* v = FindAs<float>(values_, key);
+    const float* v = Find<float>(key);
     return v ? *v : def;
 }
 
 std::string Store::GetString(std::string_view key, std::string_view def) const {
-    const std::string* v = FindAs<std::string>(values_, key);
+    const std::string* v = Find<std::string>(key);
     return v ? *v : std::string(def);
 }
 
@@ -190,12 +206,30 @@ void Store::SetString(std::string_view key, std::string_view value) {
     Set(key, std::string(value));
 }
 
+std::string Store::KeptAsideKey(std::string_view key, const StoreValue& old) const {
+    const std::string base = std::string(key) + "." + std::string(StoreKindName(old)) + "-kept-" + UtcStamp();
+    std::string aside = base;
+    for (int n = 2; values_.count(aside); ++n) aside = base + "-" + std::to_string(n);
+    return aside;
+}
+
 void Store::Set(std::string_view key, StoreValue value) {
+    // A saved value that the game read as another kind is not lost to the write: it goes, in the same
+    // commit, to a key of its own.
+    std::string keptAside;
     auto it = values_.find(key);
+    if (it != values_.end() && misread_.count(key) && it->second.index() != value.index()) {
+        keptAside = KeptAsideKey(key, it->second);
+        Log::Warning("Store: replacing {} '{}' of {} by a {}; the old value is kept as '{}'",
+                     StoreKindName(it->second), key, path_.string(), StoreKindName(value), keptAside);
+        values_.emplace(keptAside, it->second);
+    }
     if (it == values_.end())
         it = values_.emplace(std::string(key), std::move(value)).first;
     else
         it->second = std::move(value);
+    if (const auto read = fromFile_.find(key); read != fromFile_.end()) fromFile_.erase(read);
+    if (const auto read = misread_.find(key); read != misread_.end()) misread_.erase(read);
     if (!file_) return;
 
     // Changes that failed before go with this one, so the file catches up as soon as it can.
@@ -203,6 +237,7 @@ void Store::Set(std::string_view key, StoreValue value) {
     for (const std::string& unsavedKey : unsaved_)
         if (unsavedKey != key) batch.emplace_back(unsavedKey, &values_.find(unsavedKey)->second);
     batch.emplace_back(it->first, &it->second);
+    if (!keptAside.empty()) batch.emplace_back(keptAside, &values_.find(keptAside)->second);
 
     std::string error;
     if (file_->Write(batch, error)) {
@@ -218,6 +253,7 @@ void Store::Set(std::string_view key, StoreValue value) {
             "write",
             key, path_.string(), error);
     unsaved_.emplace(key);
+    if (!keptAside.empty()) unsaved_.emplace(keptAside);
 }
 
 Store& Prefs() {

@@ -8,7 +8,9 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <limits>
+#include <string_view>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -28,6 +30,38 @@ constexpr int kWalRetryMs = 5;
 
 // Our own code for a database whose tables are not the store's: the file belongs to something else.
 constexpr int kForeignLayout = SQLITE_NOTADB;
+
+// The log is copied into the database and cut back once it holds this many pages (of 4 KB), so that
+// it stays small beside the store on a nearly full disk; SQLite's default lets it reach 4 MB.
+constexpr int kCheckpointPages = 16;
+constexpr int kLogSizeLimitBytes = kCheckpointPages * 4096;
+
+// Every SQLite database starts with these 16 bytes.
+constexpr std::string_view kSqliteMagic{"SQLite format 3\0", 16};
+
+// What is wrong with the file at `path` before SQLite opens it: a file that is not a plain file
+// (opening a FIFO would wait forever), or one whose first bytes are not a database's. SQLite itself
+// takes a file shorter than its header for an empty database and would write over it. An empty
+// file is a new store.
+std::string CheckBeforeOpening(const std::filesystem::path& path, StoreFile::Status& status) {
+    std::error_code ec;
+    const auto kind = std::filesystem::symlink_status(path, ec).type();
+    if (kind == std::filesystem::file_type::not_found) return {};
+    const auto target = std::filesystem::status(path, ec).type();
+    if (target != std::filesystem::file_type::regular) {
+        status = StoreFile::Status::Unusable;
+        return "it is not a regular file";
+    }
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size == 0) return {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};  // SQLite says why
+    char head[16] = {};
+    in.read(head, sizeof head);
+    if (std::string_view(head, static_cast<size_t>(in.gcount())) == kSqliteMagic) return {};
+    status = StoreFile::Status::Damaged;
+    return "it is not an SQLite database (" + std::to_string(size) + " bytes)";
+}
 
 // Whether the system lets this process read and write the file, its side files and its folder.
 bool Accessible(const std::filesystem::path& path) {
@@ -92,6 +126,8 @@ StoreFile::Opened StoreFile::OpenForReading(const std::filesystem::path& path, V
 
 StoreFile::Opened StoreFile::OpenWith(const std::filesystem::path& path, Values& values, bool readOnly) {
     Opened out;
+    out.error = CheckBeforeOpening(path, out.status);
+    if (!out.error.empty()) return out;
     std::unique_ptr<StoreFile> file(new StoreFile);
     file->path_ = path;
     // An absolute path: SQLite takes a name starting "file:" as a URI.
@@ -114,10 +150,21 @@ StoreFile::Opened StoreFile::OpenWith(const std::filesystem::path& path, Values&
     }
     sqlite3_extended_result_codes(file->db_, 1);
     sqlite3_busy_timeout(file->db_, kBusyTimeoutMs);
+    // Closing a database copies the log it had into it: not before we know the file is ours.
+    std::error_code ec;
+    if (std::filesystem::exists(path.string() + "-wal", ec))
+        sqlite3_db_config(file->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     rc = file->CheckIntegrity(out.error);
     if (rc == SQLITE_OK) rc = file->CheckOwnLayout(out.error);
+    if (rc == SQLITE_OK) sqlite3_db_config(file->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     if (rc == SQLITE_OK && !readOnly) rc = file->Setup(out.error);
-    if (rc == SQLITE_OK) rc = file->Load(values, out.error);
+    // A game stopped while it created the store leaves a database without the table: nothing saved yet.
+    std::string tables;
+    if (rc == SQLITE_OK && readOnly) {
+        rc = file->Exec("SELECT name FROM sqlite_schema WHERE name = 'prefs'", &tables);
+        if (rc != SQLITE_OK) out.error = file->lastError_;
+    }
+    if (rc == SQLITE_OK && (!readOnly || !tables.empty())) rc = file->Load(values, out.error);
     if (rc != SQLITE_OK) {
         out.status = Classify(rc, path);
         return out;
@@ -147,12 +194,18 @@ int StoreFile::CheckIntegrity(std::string& error) {
     return SQLITE_OK;
 }
 
-// A database that holds anything besides the prefs table is another program's file.
+// A database that holds anything besides the prefs table, or a prefs table of other columns, is
+// another program's file; it is found out before anything (the switch to WAL) writes to it.
 int StoreFile::CheckOwnLayout(std::string& error) {
     std::string others;
     int rc = Exec("SELECT group_concat(name, ', ') FROM sqlite_schema WHERE name <> 'prefs'", &others);
     if (rc == SQLITE_OK && !others.empty())
         rc = Fail(kForeignLayout, "it holds tables that are not the store's (" + others + ")");
+    std::string columns;
+    if (rc == SQLITE_OK)
+        rc = Exec("SELECT group_concat(name || ':' || pk, ',') FROM pragma_table_info('prefs')", &columns);
+    if (rc == SQLITE_OK && !columns.empty() && columns != "key:1,value:0")
+        rc = Fail(kForeignLayout, "its prefs table is not the store's (columns " + columns + ")");
     if (rc != SQLITE_OK) error = lastError_;
     return rc;
 }
@@ -164,6 +217,9 @@ int StoreFile::Setup(std::string& error) {
     // In WAL mode NORMAL still commits each write to the log before returning, which is what
     // survives a killed process; only a power cut can lose the last commits.
     if (rc == SQLITE_OK) rc = Exec("PRAGMA synchronous=NORMAL");
+    if (rc == SQLITE_OK) rc = Exec(("PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages)).c_str());
+    if (rc == SQLITE_OK)
+        rc = Exec(("PRAGMA journal_size_limit=" + std::to_string(kLogSizeLimitBytes)).c_str());
     if (rc == SQLITE_OK)
         rc = Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
     if (rc == SQLITE_OK && sqlite3_db_readonly(db_, "main") == 1)

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/OverlayParts.h"
 
 namespace engine {
 namespace {
@@ -18,54 +19,25 @@ namespace {
 // Above every canvas a game would make.
 constexpr int kOverlaySortingOrder = 30000;
 
-RectTransform* Place(GameObject& object, const Vector2& anchorMin, const Vector2& anchorMax,
-                     const Vector2& anchoredPosition, const Vector2& size) {
-    auto* rect = object.AddComponent<RectTransform>();
-    rect->anchorMin = anchorMin;
-    rect->anchorMax = anchorMax;
-    rect->anchoredPosition = anchoredPosition;
-    rect->sizeDelta = size;
-    return rect;
-}
-
-Text* Label(GameObject& parent, const std::string& name, const std::string& text, int fontSize) {
-    GameObject* object = CreateObject(name, &parent.transform());
-    Place(*object, Vector2(0), Vector2(1), Vector2(0), Vector2(0));
-    auto* label = object->AddComponent<Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->color = {1, 1, 1, 1};
-    label->raycastTarget = false;
-    return label;
-}
-
 }  // namespace
 
 TestAdOverlay* TestAdOverlay::Create(std::function<void()> onClose) {
-    GameObject* root = CreateObject("TestAdOverlay");
-    DontDestroyOnLoad(root);
-    auto* canvas = root->AddComponent<Canvas>();
-    canvas->sortingOrder = kOverlaySortingOrder;
-    canvas->matchWidthOrHeight = 0.5f;
-    // The backdrop takes every touch, so nothing of the game underneath reacts while the ad shows.
-    auto* backdrop = root->AddComponent<Image>();
-    backdrop->color = {0.08f, 0.09f, 0.14f, 1};
+    GameObject* root = CreateOverlayRoot("TestAdOverlay", kOverlaySortingOrder, {0.08f, 0.09f, 0.14f, 1});
 
     GameObject* title = CreateObject("Title", &root->transform());
     Place(*title, Vector2(0.5f), Vector2(0.5f), Vector2(0, 120), Vector2(1000, 240));
-    Label(*title, "Text", "Test ad", 140);
+    AddLabel(*title, "Text", "Test ad", 140);
 
     GameObject* status = CreateObject("Status", &root->transform());
     Place(*status, Vector2(0.5f), Vector2(0.5f), Vector2(0, -80), Vector2(1000, 120));
-    Text* statusText = Label(*status, "Text", "", 56);
+    Text* statusText = AddLabel(*status, "Text", "", 56);
 
     GameObject* close = CreateObject("Close", &root->transform());
     Place(*close, Vector2(1), Vector2(1), Vector2(-150, -150), Vector2(180, 120));
     auto* closeImage = close->AddComponent<Image>();
     closeImage->color = {0.35f, 0.37f, 0.45f, 1};
     auto* closeButton = close->AddComponent<Button>();
-    Label(*close, "Text", "Close", 48);
+    AddLabel(*close, "Text", "Close", 48);
 
     auto* overlay = root->AddComponent<TestAdOverlay>();
     overlay->onClose_ = std::move(onClose);

@@ -119,6 +119,13 @@ std::string HeaderOnly() {
 std::string FourChannels() {
     return WriteClip("quad.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4, 22050, Sine(2205, 4, 22050));
 }
+// A PCM header that claims 7 bits a sample: no sound can be read from it as it says.
+std::string SevenBits() {
+    std::string bytes =
+        ReadBytes(WriteClip("eight.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 8000, Sine(800, 1, 8000)));
+    bytes[34] = 7;
+    return WriteBytes("seven_bits.wav", bytes);
+}
 std::string NoSamples() {
     return WriteClip("silent_nothing.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, {});
 }
@@ -132,6 +139,7 @@ TEST(AudioClipErrors, UnusableFilesGiveOneErrorNamingTheFile) {
         {"header cut short", HeaderOnly, ""},
         {"four channels", FourChannels, "channels"},
         {"no samples", NoSamples, "no sound"},
+        {"seven bits a sample", SevenBits, "7 bits a sample"},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,6 +168,11 @@ TEST(AudioClipErrors, DataCutShortGivesTheFramesThatAreThere) {
     EXPECT_EQ(load.clip->samples(), 2000);
     EXPECT_NEAR(load.clip->length(), 0.25f, 1e-6f);
     EXPECT_EQ(load.clip->data().size(), 2000u);
+    EXPECT_EQ(load.cutShort,
+              "its sound data is cut short: the header claims 16000 bytes, the file holds 4000");
+    LogCapture log;
+    EXPECT_TRUE(AudioClip::Load(path));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "plays short"), 1) << "said, not silent";
 }
 
 TEST(AudioClipCreate, LengthFollowsFramesAndRateAndDropsAPartialFrame) {

@@ -162,6 +162,11 @@ TEST_F(ContentTest, GltfMeshChoiceAndBrokenFiles) {
     // Positions the physics library's hull building crashes on.
     const int notANumber = b.AddFloats({0, 0, 0, std::nanf(""), 0, 0, 0, 1, 0}, "VEC3");
     const int farAway = b.AddFloats({0, 0, 0, 1, 0, 0, 0, -1e30f, 0}, "VEC3");
+    // Positions that are not three floats a vertex, and three that claim more vertices than the buffer holds.
+    const int scalar = b.AddFloats({0, 1, 0, 0, 1, 0, 0, 0, 1}, "SCALAR");
+    const int flat = b.AddFloats({0, 0, 1, 0, 0, 1}, "VEC2");
+    const int overrun = b.AddFloats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3");
+    b.accessors()[static_cast<std::size_t>(overrun)]["count"] = 4;
     auto mesh = [&](const char* name, int indices, int positions = -1) {
         return nlohmann::json{
             {"name", name},
@@ -174,9 +179,19 @@ TEST_F(ContentTest, GltfMeshChoiceAndBrokenFiles) {
         {{"POSITION", b.AddFloats({0, 0, 0, 0, 0, 0, 0, std::nanf(""), 0}, "VEC3")}}};
     Write("meshes/many.gltf",
           b.Finish({mesh("Blade", good), mesh("Handle", good), mesh("Past", past), mesh("Two", two),
-                    mesh("NaN", good, notANumber), mesh("Far", good, farAway), brokenShape}));
+                    mesh("NaN", good, notANumber), mesh("Far", good, farAway), brokenShape,
+                    mesh("Scalar", good, scalar), mesh("Flat", good, flat), mesh("Overrun", good, overrun)}));
     Write("meshes/notjson.gltf", "{\"asset\": ");
     Write("meshes/mesh.txt", "hello");
+    // 100,000 arrays nested in "extras": the glTF parser recurses once a level.
+    const std::string deep = R"({"asset": {"version": "2.0"}, "extras": )" + std::string(100000, '[') +
+                             std::string(100000, ']') + "}";
+    Write("meshes/deep.gltf", deep);
+    std::string glb = "glTF";
+    for (const std::uint32_t word : {2u, static_cast<std::uint32_t>(20 + deep.size()),
+                                     static_cast<std::uint32_t>(deep.size()), 0x4E4F534Au})
+        for (int i = 0; i < 4; ++i) glb += static_cast<char>((word >> (8 * i)) & 0xff);
+    Write("meshes/deep.glb", glb + deep);
 
     struct Case {
         const char* path;
@@ -185,7 +200,11 @@ TEST_F(ContentTest, GltfMeshChoiceAndBrokenFiles) {
     const Case cases[] = {
         {"meshes/many.gltf#Handle", ""},
         {"meshes/many.gltf#1", ""},
-        {"meshes/many.gltf", "asset 'meshes/many.gltf': the glTF file has 7 meshes: name one after '#'"},
+        {"meshes/many.gltf", "asset 'meshes/many.gltf': the glTF file has 10 meshes: name one after '#'"},
+        {"meshes/many.gltf#Scalar", "asset 'meshes/many.gltf#Scalar': POSITION must be VEC3, not SCALAR"},
+        {"meshes/many.gltf#Flat", "asset 'meshes/many.gltf#Flat': POSITION must be VEC3, not VEC2"},
+        {"meshes/many.gltf#Overrun",
+         "asset 'meshes/many.gltf#Overrun': an accessor reads past the end of its buffer"},
         {"meshes/many.gltf#NaN",
          "asset 'meshes/many.gltf#NaN': POSITION of vertex 1 is (nan, 0, 0): positions must be finite"},
         {"meshes/many.gltf#Far",
@@ -199,6 +218,8 @@ TEST_F(ContentTest, GltfMeshChoiceAndBrokenFiles) {
         {"meshes/many.gltf#Two",
          "asset 'meshes/many.gltf#Two': a primitive's index count is not a multiple of three"},
         {"meshes/notjson.gltf", "asset 'meshes/notjson.gltf': malformed glTF"},
+        {"meshes/deep.gltf", "asset 'meshes/deep.gltf': the glTF JSON nests more than 64 levels deep"},
+        {"meshes/deep.glb", "asset 'meshes/deep.glb': the glTF JSON nests more than 64 levels deep"},
         {"meshes/mesh.txt",
          "asset 'meshes/mesh.txt': is not a mesh (expected a file ending in .gltf or .glb)"},
         {"meshes/gone.gltf", "missing asset 'meshes/gone.gltf'"},

@@ -109,8 +109,12 @@ const BadCase kBadCases[] = {
      "scenes/Case.json: A: ParticleSystem.bursts: expected a list, got an object"},
     {"negative particle limit",
      R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "maxParticles": -1}]}]})",
-     "scenes/Case.json: A: ParticleSystem.maxParticles: expected a whole number, 0 or more, got the number "
-     "-1"},
+     "scenes/Case.json: A: ParticleSystem.maxParticles: expected a whole number from 0 to 100000, got the "
+     "number -1"},
+    {"a billion particles",
+     R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "maxParticles": 1000000000}]}]})",
+     "scenes/Case.json: A: ParticleSystem.maxParticles: expected a whole number from 0 to 100000, got the "
+     "number 1000000000"},
     {"unknown object setting", R"({"objects": [{"name": "A", "colour": 3}]})",
      "scenes/Case.json: A: colour: an object has no setting 'colour'"},
     {"bad transform",
@@ -121,6 +125,12 @@ const BadCase kBadCases[] = {
     {"field of view beyond a float",
      R"({"objects": [{"name": "A", "components": [{"type": "Camera", "fieldOfView": 1e39}]}]})",
      "scenes/Case.json: A: Camera.fieldOfView: the number 1e+39 is beyond the range of a float"},
+    {"field of view beyond a double",
+     R"({"objects": [{"name": "A", "components": [{"type": "Camera", "fieldOfView": 1e999}]}]})",
+     "scenes/Case.json: fieldOfView: the number 1e999 is beyond the range of a double"},
+    {"box size beyond a float",
+     R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider", "size": [1e39, 1, 1]}]}]})",
+     "scenes/Case.json: A: BoxCollider.size: the number 1e+39 is beyond the range of a float"},
     {"field of view past a half turn",
      R"({"objects": [{"name": "A", "components": [{"type": "Camera", "fieldOfView": 180}]}]})",
      "scenes/Case.json: A: Camera.fieldOfView: expected a number above 0 and below 180, got the number 180"},
@@ -234,6 +244,18 @@ TEST_F(ContentTest, EveryProblemOfAFileIsListedNotOnlyTheFirst) {
     Install({"Case"});
     EXPECT_FALSE(runtime().LoadSceneNow("Case"));
     EXPECT_EQ(library().problems().size(), 3u) << ProblemTexts();
+}
+
+// The reader cannot hold the number, so the file that holds it is named, not the scene that uses it.
+TEST_F(ContentTest, ANumberBeyondADoubleInATemplateIsBlamedOnTheTemplate) {
+    Write("templates/T.json", R"({"name": "T", "transform": {"position": [0, -1E+400, 0]}})");
+    Write("scenes/Case.json", R"({"objects": [{"template": "templates/T.json"}]})");
+    Install({"Case"});
+    EXPECT_FALSE(runtime().LoadSceneNow("Case"));
+    ASSERT_FALSE(library().problems().empty());
+    EXPECT_EQ(library().problems()[0].Text(),
+              "templates/T.json: position: the number -1E+400 is beyond the range of a double")
+        << ProblemTexts();
 }
 
 TEST_F(ContentTest, ATemplateThatContainsItselfIsRefusedWithoutRecursingForEver) {

@@ -67,12 +67,20 @@ TEST(InputTest, ScriptLinesParseOrNameTheBadLine) {
         {"{\"frame\": 1, \"down\": [1]}", "\"down\" must be [x, y]"},
         {"{\"down\": [1, 2]}", "\"frame\" must be"},
         {"{\"frame\": 1, \"up\": [1, 2]}\nnot json", "line 2: not a JSON object"},
+        {"{\"frame\": 0, \"down\": [1, 2]}", "line 1: \"frame\" must be a whole number of at least 1"},
+        {"{\"frame\": 5, \"down\": [1, 2]}\n{\"frame\": 4, \"up\": [1, 2]}",
+         "line 2: frame 4 comes after frame 5: frames must not go backwards"},
     };
     for (auto [text, message] : bad) {
         PointerScript s;
         EXPECT_FALSE(PointerScript::Parse(text, s, error)) << text;
         EXPECT_NE(error.find(message), std::string::npos) << error;
     }
+    // A NUL byte ends what the JSON reader sees: the rest of the line was taken for nothing.
+    const std::string withNul = std::string("{\"frame\": 2, \"down\": [1, 2]}") + '\0' + "{\"frame\": 1}\n";
+    PointerScript s;
+    EXPECT_FALSE(PointerScript::Parse(withNul, s, error));
+    EXPECT_EQ(error, "line 1: holds a NUL byte");
     const std::string line = PointerScript::FormatLine(12, {PointerEvent::Type::Move, {3, 4}});
     PointerScript back;
     ASSERT_TRUE(PointerScript::Parse(line, back, error)) << line;

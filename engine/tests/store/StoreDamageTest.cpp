@@ -88,6 +88,23 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedStoreFile,
                                            DamagedCase{"DamagedPage", DamagedPage}),
                          [](const auto& info) { return info.param.name; });
 
+// Files shorter than a database header: SQLite takes them for an empty database and writes over them.
+TEST(DamagedStoreFile, OfAFewBytesIsMovedAsideToo) {
+    for (const std::string& original :
+         {std::string("x"), std::string("{}"), std::string("SQLite format 3")}) {
+        SCOPED_TRACE(original);
+        TempDir dir;
+        WriteFile(dir.path() / "store.sqlite3", original);
+        LogCapture log;
+        Store::OpenResult opened = Store::Open(dir.path());
+        ASSERT_TRUE(opened.store) << opened.error;
+        const auto aside = FilesStartingWith(dir.path(), "store.sqlite3.corrupt-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadFile(aside[0]), original);
+        EXPECT_TRUE(log.Contains("not an SQLite database"));
+    }
+}
+
 TEST(DamagedStoreFile, ASecondDamageInOneSecondGetsItsOwnName) {
     TempDir dir;
     for (int round = 0; round < 2; ++round) {
@@ -128,6 +145,18 @@ std::string ForeignDatabase() {
     return ReadFile(dir.path() / "other.db");
 }
 
+// Another program's database that happens to have a table of our name.
+std::string ForeignTableOfOurName() {
+    TempDir dir;
+    sqlite3* db = nullptr;
+    sqlite3_open((dir.path() / "other.db").c_str(), &db);
+    sqlite3_exec(
+        db, "CREATE TABLE prefs (id INTEGER PRIMARY KEY, colour TEXT); INSERT INTO prefs VALUES (1, 'red')",
+        nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return ReadFile(dir.path() / "other.db");
+}
+
 class NotOurDatabase : public ::testing::TestWithParam<DamagedCase> {};
 
 TEST_P(NotOurDatabase, IsMovedAsideByteForByteAndTheStoreStartsEmpty) {
@@ -153,7 +182,8 @@ TEST_P(NotOurDatabase, IsMovedAsideByteForByteAndTheStoreStartsEmpty) {
 INSTANTIATE_TEST_SUITE_P(Files, NotOurDatabase,
                          ::testing::Values(DamagedCase{"SchemaFormatFive", SchemaFormatFive},
                                            DamagedCase{"WriteVersionThree", WriteVersionThree},
-                                           DamagedCase{"ForeignDatabase", ForeignDatabase}),
+                                           DamagedCase{"ForeignDatabase", ForeignDatabase},
+                                           DamagedCase{"ForeignTableOfOurName", ForeignTableOfOurName}),
                          [](const auto& info) { return info.param.name; });
 
 // The player's side of a read-only store: the game cannot use it, leaves its side files as they
@@ -197,12 +227,38 @@ TEST(StoreOpening, ReadsAReadOnlyStoreWithoutChangingIt) {
     EXPECT_EQ(failure, "");
 }
 
+// A game killed while it created the store leaves a database without our table yet.
+TEST(StoreOpening, ForReadingTakesADatabaseWithoutTablesForAnEmptyStore) {
+    TempDir dir;
+    sqlite3* db = nullptr;
+    sqlite3_open((dir.path() / "store.sqlite3").c_str(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    const Store::OpenResult read = Store::OpenForReading(dir.path());
+    ASSERT_TRUE(read.store) << read.error;
+    EXPECT_TRUE(read.store->Keys().empty());
+}
+
 TEST(StoreOpening, ForReadingLeavesADamagedFileWhereItIs) {
     TempDir dir;
     WriteFile(dir.path() / "store.sqlite3", TextFile());
     EXPECT_FALSE(Store::OpenForReading(dir.path()).store);
     EXPECT_EQ(ReadFile(dir.path() / "store.sqlite3"), TextFile());
     EXPECT_TRUE(FilesStartingWith(dir.path(), "store.sqlite3.corrupt-").empty());
+}
+
+// Opening a FIFO waits for a writer that never comes; neither the game nor a dump takes it for a store.
+TEST(StoreOpening, RefusesAFifoInPlaceOfTheFileWithoutWaiting) {
+    TempDir dir;
+    const auto file = dir.path() / "store.sqlite3";
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    for (const bool forReading : {true, false}) {
+        const Store::OpenResult opened =
+            forReading ? Store::OpenForReading(dir.path()) : Store::Open(dir.path());
+        EXPECT_FALSE(opened.store);
+        EXPECT_NE(opened.error.find("not a regular file"), std::string::npos) << opened.error;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
 }
 
 // SQLite reads a name starting "file:" as a URI; a data directory is a plain path.

@@ -37,21 +37,12 @@ StoreValue ValueOf(int round, int i) {
     }
 }
 
-void Apply(Store& store, const std::string& key, const StoreValue& value) {
-    if (const int* i = std::get_if<int>(&value))
-        store.SetInt(key, *i);
-    else if (const float* f = std::get_if<float>(&value))
-        store.SetFloat(key, *f);
-    else
-        store.SetString(key, std::get<std::string>(value));
-}
-
 // The child: writes until killed, reporting the index of every write that has returned.
 [[noreturn]] void RunWriter(const std::filesystem::path& dir, int round, int ackFd) {
     auto store = Store::Open(dir).store;
     if (!store) _exit(2);
     for (int i = 0; i < kWrites; ++i) {
-        Apply(*store, KeyOf(i), ValueOf(round, i));
+        store->Set(KeyOf(i), ValueOf(round, i));
         if (store->HasUnsavedChanges()) _exit(3);
         if (write(ackFd, &i, sizeof i) != sizeof i) _exit(4);
     }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/store/Store.h"
@@ -149,6 +153,86 @@ TEST(StoreFile, EveryWriteIsInTheFileBeforeItReturns) {
     EXPECT_EQ(reader.store->GetInt("coins"), 40);
     EXPECT_FALSE(writer.store->HasUnsavedChanges());
     EXPECT_EQ(writer.store->File(), dir.path() / "store.sqlite3");
+}
+
+// Thousands of saves (a long session) on a nearly full disk: the log is cut back to a bounded size
+// instead of growing to SQLite's default of 4 MB.
+TEST(StoreFile, KeepsItsLogSmallOverManyWrites) {
+    TempDir dir;
+    auto store = Store::Open(dir.path()).store;
+    ASSERT_TRUE(store);
+    std::uintmax_t largest = 0;
+    for (int i = 0; i < 3000; ++i) {
+        store->SetInt("coins", i);
+        store->SetString("key" + std::to_string(i % 50), std::string(200, 'a' + i % 26));
+        std::error_code ec;
+        largest = std::max(largest, std::filesystem::file_size(dir.path() / "store.sqlite3-wal", ec));
+    }
+    EXPECT_LE(largest, 128u * 1024u);
+    store.reset();
+    auto reopened = Store::Open(dir.path()).store;
+    EXPECT_EQ(reopened->GetInt("coins"), 2999);
+    EXPECT_EQ(reopened->GetString("key49"), std::string(200, 'a' + 2999 % 26));
+}
+
+// A saved value of another kind than the game reads ("coins" set as text by hand) is named in the
+// log and, when the game's write replaces it, kept under a key of its own in the same commit.
+struct WrongKindCase {
+    const char* name;
+    StoreValue saved;
+    StoreValue written;
+};
+
+class SavedKeyOfAnotherKind : public ::testing::TestWithParam<WrongKindCase> {};
+
+void ReadAs(const Store& store, const std::string& key, const StoreValue& kind) {
+    if (std::holds_alternative<int>(kind))
+        store.GetInt(key);
+    else if (std::holds_alternative<float>(kind))
+        store.GetFloat(key);
+    else
+        store.GetString(key);
+}
+
+TEST_P(SavedKeyOfAnotherKind, IsLoggedAndKeptAsideBeforeItIsReplaced) {
+    const WrongKindCase& c = GetParam();
+    TempDir dir;
+    Store::Open(dir.path()).store->Set("key", c.saved);
+
+    LogCapture log;
+    {
+        auto store = Store::Open(dir.path()).store;
+        ReadAs(*store, "key", c.written);
+        ReadAs(*store, "key", c.written);
+        EXPECT_EQ(log.Count(LogLevel::Warning, "'key'"), 1) << "one warning for the key, not one a read";
+        store->Set("key", c.written);
+        EXPECT_EQ(
+            log.Count(LogLevel::Warning, "kept as 'key." + std::string(StoreKindName(c.saved)) + "-kept-"),
+            1);
+    }
+    auto reopened = Store::Open(dir.path()).store;
+    const std::vector<std::string> keys = reopened->Keys();
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(*reopened->Get("key"), c.written);
+    EXPECT_EQ(*reopened->Get(keys[1]), c.saved) << keys[1];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SavedKeyOfAnotherKind,
+                         ::testing::Values(WrongKindCase{"CoinsAsText", std::string("2509"), 2514},
+                                           WrongKindCase{"LevelAsFloat", 47.0f, 48},
+                                           WrongKindCase{"ClaimDateAsInt", 20270104,
+                                                         std::string("1/4/2027 9:15:00 PM")}),
+                         [](const auto& info) { return info.param.name; });
+
+// A value written in this run, then read as another kind, is the game's own doing: it is replaced as
+// any write replaces, with nothing kept aside.
+TEST(SavedKeyOfAnotherKind, WrittenInThisRunIsReplacedWithoutACopy) {
+    TempDir dir;
+    auto store = Store::Open(dir.path()).store;
+    store->SetString("coins", "12");
+    EXPECT_EQ(store->GetInt("coins"), 0);
+    store->SetInt("coins", 3);
+    EXPECT_EQ(store->Keys(), std::vector<std::string>{"coins"});
 }
 
 TEST(StoreFile, OpenCreatesMissingDirectories) {

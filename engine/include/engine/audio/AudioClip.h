@@ -13,7 +13,8 @@ using AudioClipPtr = std::shared_ptr<AudioClip>;
 // What loading a clip file gave: the clip, or why there is none.
 struct AudioClipLoad {
     AudioClipPtr clip;
-    std::string error;  // names the file and the reason; empty on success
+    std::string error;     // names the file and the reason; empty on success
+    std::string cutShort;  // a file cut short: what its header claims and what it holds (it still loads)
     explicit operator bool() const { return clip != nullptr; }
 };
 

@@ -85,6 +85,9 @@ public:
     // Loads at once (start-up and tests).
     bool LoadSceneNow(const std::string& name);
     const SceneInfo& ActiveScene() const { return activeScene_; }
+    // The scene whose load at the end of a frame failed most recently (the game cannot go on as the
+    // content meant); empty while every load has worked.
+    const std::string& FailedSceneLoad() const { return failedSceneLoad_; }
 
     // Systems, called in the order they were added within each phase.
     void AddSystem(std::unique_ptr<System> system);
@@ -163,6 +166,7 @@ private:
     std::vector<std::string> buildList_;
     SceneInfo activeScene_;
     std::string pendingScene_;
+    std::string failedSceneLoad_;
     Input* input_ = nullptr;  // a service
     std::map<std::type_index, std::shared_ptr<void>> services_;
     Clock clock_;

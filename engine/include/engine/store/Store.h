@@ -45,7 +45,9 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    // A read of a key that was never written, or that holds another kind, gives `def`.
+    // A read of a key that was never written, or that holds another kind, gives `def`. A saved value
+    // of another kind is logged when first read so, and kept aside under another key (see Set) before
+    // a write of the kind asked for replaces it.
     int GetInt(std::string_view key, int def = 0) const;
     float GetFloat(std::string_view key, float def = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view def = "") const;
@@ -58,6 +60,8 @@ public:
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
+    // A write of the kind `value` holds.
+    void Set(std::string_view key, StoreValue value);
 
     // True while some write has not reached the file yet (it failed and waits for the next write).
     bool HasUnsavedChanges() const { return !unsaved_.empty(); }
@@ -66,13 +70,19 @@ public:
 
 private:
     Store() = default;
-    void Set(std::string_view key, StoreValue value);
+    template <typename T>
+    const T* Find(std::string_view key) const;
+    // The key under which a saved value of another kind is kept when a write replaces it.
+    std::string KeptAsideKey(std::string_view key, const StoreValue& old) const;
 
     std::map<std::string, StoreValue, std::less<>> values_;
     std::unique_ptr<StoreFile> file_;
     std::filesystem::path path_;
     // Keys whose last write failed; they are saved again with the next write.
     std::set<std::string, std::less<>> unsaved_;
+    // Keys still holding the value read from the file, and those of them read as another kind.
+    std::set<std::string, std::less<>> fromFile_;
+    mutable std::set<std::string, std::less<>> misread_;
 };
 
 // The store the game reads and writes. Until the app sets one, an empty store in memory, so that code
