@@ -64,7 +64,7 @@ TEST(Options, BadWordsAreRefusedWithTheirReason) {
     };
     const std::vector<Case> cases = {
         {{"--frames=-3"}, "--frames needs a whole number of at least 0, not '-3'"},
-        {{"--frames="}, "--frames needs a whole number of at least 0, not ''"},
+        {{"--frames="}, "--frames needs a value, not an empty one"},
         {{"--headless=yes"}, "--headless takes no value, not 'yes'"},
         {{"--help=1"}, "--help takes no value, not '1'"},
         {{"--bogus=1"}, "unknown option '--bogus=1' (see lather --help)"},

@@ -151,7 +151,6 @@ StoreFile::Opened StoreFile::OpenWith(const std::filesystem::path& path, Values&
     sqlite3_extended_result_codes(file->db_, 1);
     sqlite3_busy_timeout(file->db_, kBusyTimeoutMs);
     // Closing a database copies the log it had into it: not before we know the file is ours.
-    std::error_code ec;
     if (std::filesystem::exists(path.string() + "-wal", ec))
         sqlite3_db_config(file->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     rc = file->CheckIntegrity(out.error);
