@@ -217,7 +217,7 @@ void ClassifyVertices(const MeshView& mesh, const Plane& pl, const SliceOptions&
         return;
     }
     float band = Intersector::Epsilon;
-    if (options.tolerance == ToleranceMode::Relative) {
+    if (options.Tolerance() == ToleranceMode::Relative) {
         glm::vec3 lo(std::numeric_limits<float>::max());
         glm::vec3 hi(-std::numeric_limits<float>::max());
         for (std::size_t v = 0; v < vertexCount; ++v) {
@@ -711,7 +711,7 @@ SliceResult Slicer::Slice(const MeshView& mesh, const Plane& pl, const TextureRe
         return options.cap == CapMode::Exact
                    ? CapPolygons::Triangulate(points, pl.normal(), ws.cap, region, ws.capPolygons)
                    : Triangulator::MonotoneChain(points, pl.normal(), ws.cap, region, ws.triangulator,
-                                                 options.tolerance);
+                                                 options.Tolerance());
     };
     // Only the first submesh decides which attributes the hulls carry: none when it is empty.
     const Flags flags{firstHasTriangles && mesh.HasUV(), firstHasTriangles && mesh.HasNormal(),

@@ -174,7 +174,7 @@ double AreaSlack(const OwnedMesh& mesh, const Plane& pl, const Section& section,
         nearest = std::min(nearest, std::abs(glm::dot(pl.normal(), p) - pl.dist()));
     }
     double slack = 1e-6 * section.area + 4.0 * 1.2e-7 * largest * section.perimeter;
-    if (options.tolerance == ToleranceMode::Fixed && nearest <= 2.0f * Intersector::Epsilon) {
+    if (options.Tolerance() == ToleranceMode::Fixed && nearest <= 2.0f * Intersector::Epsilon) {
         slack += section.perimeter * Intersector::Epsilon / glm::length(pl.normal());
     }
     return slack;
@@ -259,7 +259,8 @@ TEST_P(ExactCapProperties, ClosedHalvesKeepTheVolumeAndCoverTheSection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kerfline, ExactCapProperties,
-    ::testing::Values(OptionsCase{"Exact", {.cap = CapMode::Exact}},
+    ::testing::Values(OptionsCase{"ExactFixed", {.cap = CapMode::Exact, .tolerance = ToleranceMode::Fixed}},
+                      OptionsCase{"Exact", {.cap = CapMode::Exact}},
                       OptionsCase{"ExactWelded", {.cap = CapMode::Exact, .weld = true}},
                       OptionsCase{"ExactRelative",
                                   {.cap = CapMode::Exact, .tolerance = ToleranceMode::Relative}}),

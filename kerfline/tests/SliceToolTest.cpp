@@ -199,6 +199,71 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"IndexBeyondTheVertices", "broken.obj" + kPlane, 1}),
     [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
+// Options in any order: the cap mode sets several options at once and must not undo one given
+// before it; --json turns failures into one line of JSON on stdout with the exit code kept.
+struct OptionsCase {
+    const char* name;
+    std::string arguments;  // IN is torus.obj, OUT files up.obj and low.ply, in the test's folder
+    int exitCode;
+    std::vector<std::pair<std::string, std::string>> fields;  // expected "key":value pairs on stdout
+};
+
+void PrintTo(const OptionsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SliceToolOptions : public SliceTool, public ::testing::WithParamInterface<OptionsCase> {};
+
+TEST_P(SliceToolOptions, TakeEffectInAnyOrder) {
+    WriteTorus("torus.obj");
+    std::string arguments = GetParam().arguments;
+    for (const char* name : {"torus.obj", "up.obj", "low.ply", "missing.obj"}) {
+        const std::size_t at = arguments.find(name);
+        if (at != std::string::npos) {
+            arguments.replace(at, std::string(name).size(), Path(name));
+        }
+    }
+    const ToolRun run = Tool(arguments);
+    EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.out;
+    for (const auto& [key, value] : GetParam().fields) {
+        EXPECT_EQ(Field(run.out, key), value) << key << " in " << run.out;
+    }
+}
+
+const std::string kFiles = " --point 0 0.05 0 --normal 0 1 0 --upper up.obj --lower low.ply";
+
+INSTANTIATE_TEST_SUITE_P(
+    Kerfline, SliceToolOptions,
+    ::testing::Values(
+        OptionsCase{"ThreadsBeforeConvex",
+                    "torus.obj --threads 4 --cap convex" + kFiles,
+                    0,
+                    {{"cap", "\"convex\""}, {"threads", "4"}}},
+        OptionsCase{"ThreadsAfterConvex",
+                    "torus.obj --cap convex --threads 4" + kFiles,
+                    0,
+                    {{"cap", "\"convex\""}, {"threads", "4"}}},
+        OptionsCase{"ThreadsBeforeExact",
+                    "--threads 3 torus.obj --cap exact" + kFiles,
+                    0,
+                    {{"cap", "\"exact\""}, {"threads", "3"}, {"closed", "true"}}},
+        OptionsCase{"LastCapWins",
+                    "torus.obj --cap exact --threads 2 --cap convex" + kFiles,
+                    0,
+                    {{"cap", "\"convex\""}, {"threads", "2"}}},
+        OptionsCase{"JsonBadOption",
+                    "torus.obj --json --point 0 x 0 --normal 0 1 0 --upper up.obj --lower low.ply",
+                    2,
+                    {{"error", "\"--point needs three numbers\""}, {"exitCode", "2"}}},
+        OptionsCase{"JsonAfterTheFault",
+                    "torus.obj --fast" + kFiles + " --json",
+                    2,
+                    {{"error", "\"unknown option --fast\""}, {"exitCode", "2"}}},
+        OptionsCase{"JsonUnreadableMesh", "missing.obj --json" + kFiles, 1, {{"exitCode", "1"}}},
+        OptionsCase{"Version", "--version", 0, {}},
+        OptionsCase{"VersionAsJson", "--json --version", 0, {{"version", "\"0.1.0\""}}}),
+    [](const ::testing::TestParamInfo<OptionsCase>& info) { return std::string(info.param.name); });
+
 // Damaged and hostile mesh files: each exits 1 at once with a message that names the place (a line
 // or a byte offset) and what is wrong there, never growing memory toward a count the file claims.
 struct ReaderCase {

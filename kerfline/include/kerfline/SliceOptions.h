@@ -20,6 +20,10 @@ enum class CapMode : std::uint8_t {
 
 // How near the plane a vertex counts as on it, and how near two cap corners count as one.
 enum class ToleranceMode : std::uint8_t {
+    // Fixed for the convex cap (the game's cut), Relative for the exact one: the exact cut is meant
+    // to be right for any mesh, and a fixed band of 0.0001 is wider than a mesh a millimetre across
+    // drawn in metres (a sphere of radius 0.0001 would be all "on" the plane).
+    ByCap,
     // The band is 0.0001 in units of normal · point (so it widens with a non-unit normal), and the
     // cap merges corners within 16 float epsilons of its largest coordinate, unless that is more
     // than a hundredth of the cap's own size.
@@ -39,13 +43,23 @@ struct SliceOptions {
     // Shares vertices between triangles: the hulls come out indexed, each source vertex and each
     // crossing point once per hull and submesh attribute set; the cap's corners once for the cap.
     bool weld = false;
-    ToleranceMode tolerance = ToleranceMode::Fixed;
+    ToleranceMode tolerance = ToleranceMode::ByCap;
     // Worker threads for large meshes (std::thread, started per cut; below about 64k triangles a
     // thread has too little to do and fewer are used). The result is identical for every count.
     std::uint32_t threads = 1;
 
+    // The tolerance the cut uses: ByCap resolved.
+    ToleranceMode Tolerance() const {
+        if (tolerance != ToleranceMode::ByCap) {
+            return tolerance;
+        }
+        return cap == CapMode::Exact ? ToleranceMode::Relative : ToleranceMode::Fixed;
+    }
+
     // The game's cut: no option changes the split or the cap.
-    bool IsDefaultCut() const { return cap == CapMode::Convex && !weld && tolerance == ToleranceMode::Fixed; }
+    bool IsDefaultCut() const {
+        return cap == CapMode::Convex && !weld && Tolerance() == ToleranceMode::Fixed;
+    }
 };
 
 }  // namespace Kerfline
