@@ -312,4 +312,55 @@ inline void SplitIntoRanges(const MeshView& mesh, std::size_t usable, std::size_
     }
 }
 
+using ShareStart = SliceWorkspace::Share;
+
+// Each worker's start, for shares of equal numbers of a side's triangles; one more for the end.
+inline void ShareTriangles(const std::vector<Run>& runs, std::size_t runCount, std::size_t triangleCount,
+                           std::size_t workers, std::vector<ShareStart>& starts) {
+    starts.assign(workers + 1, ShareStart{runCount, 0, triangleCount});
+    starts[0] = ShareStart{};
+    std::size_t w = 1;
+    std::size_t before = 0;
+    for (std::size_t r = 0; r < runCount && w < workers; ++r) {
+        const std::size_t after = before + runs[r].count;
+        while (w < workers && ShareBegin(triangleCount, workers, w) < after) {
+            const std::size_t target = ShareBegin(triangleCount, workers, w);
+            starts[w] = ShareStart{r, target - before, target};
+            ++w;
+        }
+        before = after;
+    }
+}
+
+// Visits `count` triangles of a side from `start`, in order, a stretch of a run at a time:
+// whole(s, indices, n) for n whole triangles of submesh s at indices (three a triangle), and
+// pieces(s, firstPiece, n) for n consecutive pieces.
+template <class Whole, class Pieces>
+void WalkSide(const MeshView& mesh, const std::vector<Run>& runs, const std::vector<std::size_t>& ends,
+              ShareStart start, std::size_t count, const Whole& whole, const Pieces& pieces) {
+    const Run* const run = runs.data();
+    std::size_t s = 0;
+    while (s < ends.size() && ends[s] <= start.run) {
+        ++s;
+    }
+    std::size_t offset = start.offset;
+    for (std::size_t r = start.run; count > 0 && s < ends.size(); ++r) {
+        while (s < ends.size() && ends[s] <= r) {
+            ++s;
+        }
+        if (s == ends.size()) {
+            break;
+        }
+        const std::uint32_t first = run[r].first;
+        const std::size_t n = std::min<std::size_t>(run[r].count - offset, count);
+        if ((first & SliceWorkspace::kPiece) != 0) {
+            pieces(s, static_cast<std::size_t>(first & ~SliceWorkspace::kPiece) + offset, n);
+        } else {
+            whole(s, mesh.submeshes[s].data() + first + 3 * offset, n);
+        }
+        count -= n;
+        offset = 0;
+    }
+}
+
 }  // namespace Kerfline::detail

@@ -9,6 +9,7 @@
 
 #include "kerfline/CapPolygons.h"
 #include "kerfline/IntersectionResult.h"
+#include "kerfline/SliceResult.h"
 #include "kerfline/SlicedSubmesh.h"
 #include "kerfline/Triangle.h"
 #include "kerfline/Triangulator.h"
@@ -88,8 +89,11 @@ struct SliceWorkspace {
         std::vector<std::uint64_t> pieceKeys;
         std::uint32_t pieceCount = 0;
         std::size_t pointCount = 0;
+        SliceResult result;
     };
     std::vector<Part> parts;
+    std::vector<std::uint8_t> submeshHasUpper;  // whether any part filed a triangle of the submesh there
+    std::vector<std::uint8_t> submeshHasLower;
     // Where each worker's share of a side's triangles begins when the hulls are written: in which
     // run, how far into it, and how many of the side's triangles come before; one more for the end.
     struct Share {
@@ -100,11 +104,19 @@ struct SliceWorkspace {
     std::vector<Share> upperShares;
     std::vector<Share> lowerShares;
 
-    // The welded writer: each hull's vertex for a source vertex or a crossing, and the keys of the
-    // crossings in order of first use.
-    std::vector<std::uint32_t> vertexRemap;
-    std::vector<std::uint64_t> crossingKeys;
-    std::vector<std::uint32_t> crossingSlots;
+    // The welded writer, one set per hull (upper, lower): which source vertices the hull uses,
+    // their vertices in it, where each stretch of the vertex list starts numbering, and the
+    // crossings by edge key with the piece corner that first names each.
+    struct WeldSide {
+        std::vector<std::uint8_t> used;
+        std::vector<std::uint32_t> remap;
+        std::vector<std::uint32_t> stretchStarts;
+        std::vector<std::uint64_t> crossingKeys;
+        std::vector<std::uint32_t> crossingSlots;
+        std::vector<std::uint32_t> crossingCorners;
+        std::uint32_t sourceCount = 0;
+    };
+    WeldSide weld[2];
     std::vector<std::uint32_t> capCornerRemap;
 };
 
