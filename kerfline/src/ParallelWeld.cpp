@@ -99,7 +99,8 @@ void WeldSteps::Mark(int hull, std::size_t w) {
     auto mark = [used](std::uint32_t v) { __atomic_store_n(used + v, std::uint8_t{1}, __ATOMIC_RELAXED); };
     const std::uint64_t* const keys = ws.pieceKeys.data();
     WalkSide(
-        mesh, lists.runs, lists.ends, lists.shares[w], lists.shares[w + 1].triangle - lists.shares[w].triangle,
+        mesh, lists.runs, lists.ends, lists.shares[w],
+        lists.shares[w + 1].triangle - lists.shares[w].triangle,
         [&](std::size_t, const std::uint32_t* indices, std::size_t n) {
             for (std::size_t k = 0; k < 3 * n; ++k) {
                 mark(indices[k]);

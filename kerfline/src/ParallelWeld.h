@@ -24,7 +24,7 @@ struct WeldSteps {
     const MeshView& mesh;
     SliceWorkspace& ws;
     AttributeFlags flags;
-    std::size_t workers;   // shares of each hull's triangles
+    std::size_t workers;    // shares of each hull's triangles
     std::size_t stretches;  // stretches of the source vertex list
 
     // Shares out the hull's triangles and clears its marks; false when its side has no triangle.
@@ -86,7 +86,8 @@ void WriteWeldedHulls(const MeshView& mesh, SliceWorkspace& ws, AttributeFlags f
             hulls[h]->Clear();
         }
     }
-    const std::span<const Triangle> cap = capped ? std::span<const Triangle>(ws.cap) : std::span<const Triangle>();
+    const std::span<const Triangle> cap =
+        capped ? std::span<const Triangle>(ws.cap) : std::span<const Triangle>();
     ParallelChunks(threads, steps.stretches + 3, [&](std::size_t c) {
         if (c == 0) {
             MatchCapCorners(cap, ws);

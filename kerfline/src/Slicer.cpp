@@ -167,6 +167,9 @@ struct GameSplitter {
     template <class Lists>
     void Whole(detail::SortTarget<Lists>&, std::uint32_t, std::uint32_t, std::uint32_t, SideOfPlane,
                SideOfPlane, SideOfPlane, bool) const {}
+    // A triangle lying in the plane counts as upper, and as a triangle of that side.
+    bool InPlaneGoesUp(std::uint32_t, std::uint32_t, std::uint32_t) const { return true; }
+    bool InPlaneCounts() const { return true; }
 };
 
 // The side test of Plane::SideOf as arithmetic: UP 0, DOWN 1, ON 2 (also for a NaN distance).
@@ -253,14 +256,15 @@ void ClassifyVertices(const MeshView& mesh, const Plane& pl, const SliceOptions&
     if (ws.vertexDistances.size() < vertexCount) {
         ws.vertexDistances.resize(vertexCount);
     }
-    float* const distances = ws.vertexDistances.data();
-    const glm::vec3 n = pl.normal();
-    const float dist = pl.dist();
+    // In doubles: a mesh near the ends of the float range has distances beyond it.
+    double* const distances = ws.vertexDistances.data();
+    const glm::dvec3 n(pl.normal());
+    const double dist = pl.dist();
     detail::ParallelChunks(threads, workers, [&](std::size_t w) {
         const std::size_t end = detail::ShareBegin(vertexCount, workers, w + 1);
         for (std::size_t v = detail::ShareBegin(vertexCount, workers, w); v < end; ++v) {
-            distances[v] = glm::dot(n, positions[v]) - dist;
-            sides[v] = detail::SideOfDistance(distances[v], band);
+            distances[v] = glm::dot(n, glm::dvec3(positions[v])) - dist;
+            sides[v] = detail::SideOfDistance(distances[v], static_cast<double>(band));
         }
     });
 }
@@ -686,7 +690,9 @@ SliceResult Slicer::Slice(const MeshView& mesh, const Plane& pl, const TextureRe
         options.IsDefaultCut()
             ? SortTriangles(mesh, GameSplitter{mesh, meshFlags, pl}, threads, workers, false, ws, anyValid,
                             firstHasTriangles)
-            : SortTriangles(mesh, detail::WatertightSplitter{mesh, meshFlags, ws.vertexDistances.data()},
+            : SortTriangles(mesh,
+                            detail::WatertightSplitter{mesh, meshFlags, ws.vertexDistances.data(),
+                                                       pl.normal(), options.cap == CapMode::Exact},
                             threads, workers, true, ws, anyValid, firstHasTriangles);
     if (!outcome.isCut()) {
         out.Clear();

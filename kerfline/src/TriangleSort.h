@@ -200,7 +200,8 @@ using TriangleRange = SliceWorkspace::Range;
 
 // Files the triangles of `ranges` (in order) into target; a Splitter splits the triangles that
 // straddle the plane: Split(target, j, i0, i1, i2, sa, sb, sc) → whether pieces were filed, and
-// Whole(target, i0, i1, i2, sa, sb, sc, up) sees each triangle that stays whole.
+// Whole(target, i0, i1, i2, sa, sb, sc, up) sees each triangle that stays whole. InPlaneGoesUp
+// places a triangle lying in the plane, and InPlaneCounts says whether it makes its side cut.
 template <class Splitter, class Lists>
 SliceResult SortRanges(const MeshView& mesh, const std::uint8_t* sides, std::span<const TriangleRange> ranges,
                        Splitter& splitter, SortTarget<Lists>& target, std::vector<SubmeshEnd>& ends) {
@@ -209,6 +210,8 @@ SliceResult SortRanges(const MeshView& mesh, const std::uint8_t* sides, std::spa
         const std::size_t s = range.submesh;
         const std::size_t upperStart = target.upper.TriangleCount();
         const std::size_t lowerStart = target.lower.TriangleCount();
+        std::size_t planeUpper = 0;
+        std::size_t planeLower = 0;
         // The run of whole triangles being gathered, kept here rather than in a list so that most
         // triangles cost a comparison and a count. Any split, or a change of side, ends it.
         std::size_t runStart = 0;
@@ -238,7 +241,11 @@ SliceResult SortRanges(const MeshView& mesh, const std::uint8_t* sides, std::spa
                     continue;
                 }
             }
-            const bool up = WholeGoesUp(sa, sb, sc);
+            const bool inPlane = sa == SideOfPlane::ON && sb == SideOfPlane::ON && sc == SideOfPlane::ON;
+            const bool up = inPlane ? splitter.InPlaneGoesUp(i0, i1, i2) : WholeGoesUp(sa, sb, sc);
+            if (inPlane && !splitter.InPlaneCounts()) {
+                ++(up ? planeUpper : planeLower);
+            }
             splitter.Whole(target, i0, i1, i2, sa, sb, sc, up);
             if (runCount != 0 && up == runUp) {
                 ++runCount;
@@ -250,9 +257,10 @@ SliceResult SortRanges(const MeshView& mesh, const std::uint8_t* sides, std::spa
             }
         }
         endRun();
+        // A side counts as cut when it has triangles other than those in the plane that do not count.
         ends.push_back({s, target.upper.RunCount(), target.lower.RunCount(), target.upper.TriangleCount(),
-                        target.lower.TriangleCount(), target.upper.TriangleCount() > upperStart,
-                        target.lower.TriangleCount() > lowerStart});
+                        target.lower.TriangleCount(), target.upper.TriangleCount() > upperStart + planeUpper,
+                        target.lower.TriangleCount() > lowerStart + planeLower});
     }
     target.lists.pointCount = target.points.Count();
     return SliceResult{};

@@ -26,7 +26,8 @@ public:
         }
     }
 
-    void Run(std::size_t threads, std::size_t chunks, void (*call)(const void*, std::size_t), const void* job) {
+    void Run(std::size_t threads, std::size_t chunks, void (*call)(const void*, std::size_t),
+             const void* job) {
         std::unique_lock<std::mutex> busy(m_runMutex, std::try_to_lock);
         if (!busy.owns_lock()) {
             for (std::size_t c = 0; c < chunks; ++c) {
@@ -56,7 +57,8 @@ public:
 
 private:
     // Claims and runs parts of `task` until none is left; false once the counter belongs to another.
-    void Work(std::uint32_t task, void (*call)(const void*, std::size_t), const void* job, std::size_t chunks) {
+    void Work(std::uint32_t task, void (*call)(const void*, std::size_t), const void* job,
+              std::size_t chunks) {
         for (;;) {
             std::uint64_t next = m_next.load(std::memory_order_acquire);
             do {
@@ -108,7 +110,8 @@ private:
 
 }  // namespace
 
-void RunOnPool(std::size_t threads, std::size_t chunks, void (*call)(const void*, std::size_t), const void* job) {
+void RunOnPool(std::size_t threads, std::size_t chunks, void (*call)(const void*, std::size_t),
+               const void* job) {
     static WorkerPool pool;
     pool.Run(threads, chunks, call, job);
 }

@@ -57,7 +57,7 @@ struct SliceWorkspace {
     // and for each piece corner what it is: a source vertex i as (i << 32 | i), the crossing of the
     // edge between vertices i < j as (i << 32 | j). The crossing points come in pairs, each pair a
     // cap edge as the lower hull's cap runs (counter-clockwise seen from the normal's side).
-    std::vector<float> vertexDistances;
+    std::vector<double> vertexDistances;
     std::vector<std::uint64_t> pieceKeys;
 
     // The parallel form: each worker sorts a stretch of the triangles into a part of its own, and
