@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 #include <limits>
 
+#include "CapSlivers.h"
 #include "CapTriangle.h"
 #include "EarClipper.h"
 #include "TangentFrame.h"
@@ -21,6 +22,8 @@ using Scratch = CapPolygons::Scratch;
 // A chain's end joins the nearest chain start within this part of the cut's size.
 constexpr float kGap = 1e-5f;
 constexpr std::uint32_t kNoChain = 0xffffffffu;
+// A cap triangle with less than this part of the cap's area is a sliver, to be flipped away.
+constexpr double kSliver = 1e-7;
 
 // Joins the chains that did not close, end to start, each end to the nearest start within the gap,
 // and adds the loops so closed. A mesh whose seam repeats its vertices a rounding apart, or whose
@@ -303,6 +306,7 @@ bool CapPolygons::Triangulate(std::span<const glm::vec3> edges, glm::vec3 normal
     if (scratch.triangles.empty()) {
         return false;
     }
+    detail::RemoveSlivers(scratch.plane, scratch.triangles, kSliver, scratch);
 
     // Each corner's texture coordinates once: a corner serves three triangles or so. They map the
     // section's bounds onto the region as the convex cap's do (its second axis, u × normal, runs

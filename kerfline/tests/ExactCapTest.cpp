@@ -273,6 +273,56 @@ TEST(FarOffBoxes, KeepTheirCapsInBothModes) {
     }
 }
 
+// Boxes at any angle cut anywhere: a face crossed on its diagonal puts a crossing point on the
+// section's outline between two corners, and ear clipping such a straight corner leaves a triangle
+// without area. The cap must have none (none under 1e-7 of its area), and stay closed.
+TEST(ExactCapSlivers, AreFlippedAwayWithoutOpeningTheHalves) {
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<float> size(0.05f, 2.0f);
+    std::uniform_int_distribution<int> cell(-20, 20);
+    SlicedHull out;
+    SliceWorkspace ws;
+    int cuts = 0;
+    int capTriangles = 0;
+    int slivers = 0;
+    for (int round = 0; round < 3000 && !HasFatalFailure(); ++round) {
+        const glm::vec3 extent(size(rng), size(rng), size(rng));
+        OwnedMesh box =
+            Welded(KerflineTest::Box(glm::vec3(cell(rng), cell(rng), cell(rng)) * extent, extent));
+        Place(box, rng);
+        const Plane pl = RandomPlane(box, rng);
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        const SliceOptions options{.cap = CapMode::Exact, .weld = round % 2 == 1};
+        if (!Slicer::Slice(box.View(), pl, TextureRegion(), 1, out, ws, options).isCut()) {
+            continue;
+        }
+        ++cuts;
+        const HullMesh& lower = *out.lowerHull();
+        ASSERT_TRUE(ClosedAndOriented(lower));
+        ASSERT_TRUE(ClosedAndOriented(*out.upperHull()));
+        const double capArea = CapArea(lower, pl.normal());
+        const glm::dvec3 n = glm::normalize(glm::dvec3(pl.normal()));
+        const std::size_t capStart = lower.positions.size() - lower.capVertexCount;
+        for (const auto& idx : lower.submeshes) {
+            for (std::size_t j = 0; j + 2 < idx.size(); j += 3) {
+                if (idx[j] < capStart) {
+                    continue;
+                }
+                const glm::dvec3 a(lower.positions[idx[j]]);
+                const double area = 0.5 * glm::dot(glm::cross(glm::dvec3(lower.positions[idx[j + 1]]) - a,
+                                                              glm::dvec3(lower.positions[idx[j + 2]]) - a),
+                                                   n);
+                ++capTriangles;
+                slivers += area < 1e-7 * capArea;
+            }
+        }
+    }
+    std::printf("%d cuts, %d cap triangles, %d under 1e-7 of their cap's area\n", cuts, capTriangles,
+                slivers);
+    EXPECT_GT(cuts, 2000);
+    EXPECT_EQ(slivers, 0);
+}
+
 // Meshes that are open by a crack: the generators repeat seam vertices a rounding apart, and a
 // strip cut out of a sphere leaves a gap far wider than rounding.
 struct CrackCase {

@@ -30,7 +30,8 @@ public:
     void Polygon(std::initializer_list<glm::vec3> corners) {
         const std::vector<glm::vec3> c(corners);
         for (std::size_t k = 2; k < c.size(); ++k) {
-            m_mesh.submeshes[0].insert(m_mesh.submeshes[0].end(), {Vertex(c[0]), Vertex(c[k - 1]), Vertex(c[k])});
+            m_mesh.submeshes[0].insert(m_mesh.submeshes[0].end(),
+                                       {Vertex(c[0]), Vertex(c[k - 1]), Vertex(c[k])});
         }
     }
     OwnedMesh Build() const { return m_mesh; }
@@ -51,7 +52,9 @@ private:
 // A box [lo, hi]: its faces are squares, so a plane through its edges or corners meets whole faces.
 OwnedMesh Cube(glm::vec3 lo, glm::vec3 hi) {
     MeshBuilder b;
-    auto p = [&](int x, int y, int z) { return glm::vec3(x ? hi.x : lo.x, y ? hi.y : lo.y, z ? hi.z : lo.z); };
+    auto p = [&](int x, int y, int z) {
+        return glm::vec3(x ? hi.x : lo.x, y ? hi.y : lo.y, z ? hi.z : lo.z);
+    };
     b.Polygon({p(0, 0, 0), p(1, 0, 0), p(1, 0, 1), p(0, 0, 1)});  // bottom, facing −y
     b.Polygon({p(0, 1, 0), p(0, 1, 1), p(1, 1, 1), p(1, 1, 0)});  // top
     b.Polygon({p(0, 0, 0), p(0, 1, 0), p(1, 1, 0), p(1, 0, 0)});  // −z
@@ -122,7 +125,8 @@ double RingArea(const OwnedMesh& mesh, const Plane& pl, double band) {
     for (const auto& [key, p] : ring) {
         centre += p / static_cast<double>(ring.size());
     }
-    const glm::dvec3 u = glm::normalize(glm::cross(n, std::abs(n.x) < 0.9 ? glm::dvec3(1, 0, 0) : glm::dvec3(0, 1, 0)));
+    const glm::dvec3 u =
+        glm::normalize(glm::cross(n, std::abs(n.x) < 0.9 ? glm::dvec3(1, 0, 0) : glm::dvec3(0, 1, 0)));
     const glm::dvec3 v = glm::cross(n, u);
     std::vector<glm::dvec2> flat;
     for (const auto& [key, p] : ring) {
@@ -160,43 +164,94 @@ const double kSqrt3 = std::sqrt(3.0);
 
 const CornerCase kCases[] = {
     // Smaller than the game's band of 0.0001: all of it would be "on" the plane.
-    {"TinySphere", [] { return Scaled(KerflineTest::Welded(KerflineTest::UvSphere(24, 48)), 1e-4f); },
-     {0.0f, 1.23e-6f, 0.0f}, {0, 1, 0}, true, kFromCrossings},
-    {"TinySphereOblique", [] { return Scaled(KerflineTest::Welded(KerflineTest::UvSphere(24, 48)), 1e-4f); },
-     {1e-5f, 2e-5f, 0.0f}, {0.3f, 1.0f, 0.45f}, true, kFromCrossings},
-    {"TinyTorus", [] { return Scaled(KerflineTest::Welded(KerflineTest::Torus(48, 24)), 1e-4f); },
-     {0.0f, 5e-6f, 0.0f}, {0, 1, 0}, true, kFromCrossings},
+    {"TinySphere",
+     [] { return Scaled(KerflineTest::Welded(KerflineTest::UvSphere(24, 48)), 1e-4f); },
+     {0.0f, 1.23e-6f, 0.0f},
+     {0, 1, 0},
+     true,
+     kFromCrossings},
+    {"TinySphereOblique",
+     [] { return Scaled(KerflineTest::Welded(KerflineTest::UvSphere(24, 48)), 1e-4f); },
+     {1e-5f, 2e-5f, 0.0f},
+     {0.3f, 1.0f, 0.45f},
+     true,
+     kFromCrossings},
+    {"TinyTorus",
+     [] { return Scaled(KerflineTest::Welded(KerflineTest::Torus(48, 24)), 1e-4f); },
+     {0.0f, 5e-6f, 0.0f},
+     {0, 1, 0},
+     true,
+     kFromCrossings},
     // Near the ends of the float range: edges, distances and the mesh's size all beyond a float.
-    {"HugeCube", [] { return Cube(glm::vec3(-3e38f), glm::vec3(3e38f)); }, {0, 0, 0}, {0, 1, 0}, true,
-     36e76},
-    {"HugeCubeOblique", [] { return Cube(glm::vec3(-3e38f), glm::vec3(3e38f)); }, {1e37f, 0, 0},
-     {0.3f, 1.0f, 0.2f}, true, kFromCrossings},
-    {"HugeCubeOffCentre", [] { return Cube(glm::vec3(2.5e38f), glm::vec3(3.3e38f)); }, {2.9e38f, 2.9e38f, 2.9e38f},
-     {0.1f, 0.5f, -0.05f}, true, kFromCrossings},
-    {"HugeSphere", [] { return Scaled(KerflineTest::Welded(KerflineTest::UvSphere(24, 48)), 1e30f); },
-     {0.0f, 1.23e28f, 0.0f}, {0.1f, 1.0f, 0.0f}, true, kFromCrossings},
+    {"HugeCube", [] { return Cube(glm::vec3(-3e38f), glm::vec3(3e38f)); }, {0, 0, 0}, {0, 1, 0}, true, 36e76},
+    {"HugeCubeOblique",
+     [] { return Cube(glm::vec3(-3e38f), glm::vec3(3e38f)); },
+     {1e37f, 0, 0},
+     {0.3f, 1.0f, 0.2f},
+     true,
+     kFromCrossings},
+    {"HugeCubeOffCentre",
+     [] { return Cube(glm::vec3(2.5e38f), glm::vec3(3.3e38f)); },
+     {2.9e38f, 2.9e38f, 2.9e38f},
+     {0.1f, 0.5f, -0.05f},
+     true,
+     kFromCrossings},
+    {"HugeSphere",
+     [] { return Scaled(KerflineTest::Welded(KerflineTest::UvSphere(24, 48)), 1e30f); },
+     {0.0f, 1.23e28f, 0.0f},
+     {0.1f, 1.0f, 0.0f},
+     true,
+     kFromCrossings},
     // A plane lying in a face: the face goes with the material behind it.
     {"CubeTopFace", [] { return Cube(glm::vec3(-1), glm::vec3(1)); }, {0, 1, 0}, {0, 1, 0}, false, 0.0},
-    {"CubeTopFaceNormalDown", [] { return Cube(glm::vec3(-1), glm::vec3(1)); }, {0, 1, 0}, {0, -1, 0}, false,
+    {"CubeTopFaceNormalDown",
+     [] { return Cube(glm::vec3(-1), glm::vec3(1)); },
+     {0, 1, 0},
+     {0, -1, 0},
+     false,
      0.0},
     {"CubeBottomFace", [] { return Cube(glm::vec3(-1), glm::vec3(1)); }, {0, -1, 0}, {0, 1, 0}, false, 0.0},
-    {"RoundedBoxTopFace", [] { return KerflineTest::Welded(KerflineTest::RoundedBox(6)); }, {0, 1, 0}, {0, 1, 0},
-     false, 0.0},
+    {"RoundedBoxTopFace",
+     [] { return KerflineTest::Welded(KerflineTest::RoundedBox(6)); },
+     {0, 1, 0},
+     {0, 1, 0},
+     false,
+     0.0},
     {"StepBesideAFace", Step, {0, 1, 0}, {0, 1, 0}, true, 1.0},
     {"StepBesideAFaceNormalDown", Step, {0, 1, 0}, {0, -1, 0}, true, 1.0},
     {"PedestalInsideARingFace", Pedestal, {0, 1, 0}, {0, 1, 0}, true, 1.0},
     {"PedestalInsideARingFaceNormalDown", Pedestal, {0, 1, 0}, {0, -1, 0}, true, 1.0},
     // Through vertices and along edges.
-    {"CubeThroughThreeCorners", [] { return Cube(glm::vec3(-1), glm::vec3(1)); }, {1, 1, -1}, {1, 1, 1}, true,
+    {"CubeThroughThreeCorners",
+     [] { return Cube(glm::vec3(-1), glm::vec3(1)); },
+     {1, 1, -1},
+     {1, 1, 1},
+     true,
      2.0 * kSqrt3},
-    {"CubeThroughTwoEdges", [] { return Cube(glm::vec3(-1), glm::vec3(1)); }, {0, 0, 0}, {1, -1, 0}, true,
+    {"CubeThroughTwoEdges",
+     [] { return Cube(glm::vec3(-1), glm::vec3(1)); },
+     {0, 0, 0},
+     {1, -1, 0},
+     true,
      4.0 * kSqrt2},
-    {"CubeThroughEdgeMidpoints", [] { return Cube(glm::vec3(-1), glm::vec3(1)); }, {0, 0, 0}, {1, 1, 1}, true,
+    {"CubeThroughEdgeMidpoints",
+     [] { return Cube(glm::vec3(-1), glm::vec3(1)); },
+     {0, 0, 0},
+     {1, 1, 1},
+     true,
      3.0 * kSqrt3},
-    {"RoundedBoxAlongAGridRow", [] { return KerflineTest::Welded(KerflineTest::RoundedBox(4)); }, {0, 0, 0},
-     {0, 1, 0}, true, kFromRing},
-    {"SphereThroughItsEquator", [] { return KerflineTest::Welded(KerflineTest::UvSphere(16, 32)); }, {0, 0, 0},
-     {0, 1, 0}, true, kFromRing},
+    {"RoundedBoxAlongAGridRow",
+     [] { return KerflineTest::Welded(KerflineTest::RoundedBox(4)); },
+     {0, 0, 0},
+     {0, 1, 0},
+     true,
+     kFromRing},
+    {"SphereThroughItsEquator",
+     [] { return KerflineTest::Welded(KerflineTest::UvSphere(16, 32)); },
+     {0, 0, 0},
+     {0, 1, 0},
+     true,
+     kFromRing},
 };
 
 struct ModeCase {
@@ -210,7 +265,8 @@ TEST_P(ExactCornerCases, GiveClosedHalvesThatMatchTheGeometry) {
     const CornerCase& c = std::get<0>(GetParam());
     OwnedMesh mesh = c.make();
     const glm::dvec3 origin = glm::dvec3(mesh.positions[0]);
-    const double whole = KerflineTest::Volume(KerflineTest::TrianglesOf(mesh.positions, mesh.submeshes), origin);
+    const double whole =
+        KerflineTest::Volume(KerflineTest::TrianglesOf(mesh.positions, mesh.submeshes), origin);
     {
         HullMesh input;
         input.positions = mesh.positions;
@@ -220,7 +276,8 @@ TEST_P(ExactCornerCases, GiveClosedHalvesThatMatchTheGeometry) {
     }
     const Plane pl(c.point, c.normal);
     SlicedHull out;
-    const SliceResult r = Slicer::Slice(mesh.View(), pl, TextureRegion(), 1, out, std::get<1>(GetParam()).options);
+    const SliceResult r =
+        Slicer::Slice(mesh.View(), pl, TextureRegion(), 1, out, std::get<1>(GetParam()).options);
     if (!c.cuts) {
         EXPECT_EQ(r.status, SliceResult::Status::NotCut);
         EXPECT_TRUE(out.upperHull() == nullptr && out.lowerHull() == nullptr);
@@ -231,8 +288,10 @@ TEST_P(ExactCornerCases, GiveClosedHalvesThatMatchTheGeometry) {
     const HullMesh& lower = *out.lowerHull();
     EXPECT_TRUE(KerflineTest::ClosedAndOriented(upper)) << "upper";
     EXPECT_TRUE(KerflineTest::ClosedAndOriented(lower)) << "lower";
-    const double up = KerflineTest::Volume(KerflineTest::TrianglesOf(upper.positions, upper.submeshes), origin);
-    const double down = KerflineTest::Volume(KerflineTest::TrianglesOf(lower.positions, lower.submeshes), origin);
+    const double up =
+        KerflineTest::Volume(KerflineTest::TrianglesOf(upper.positions, upper.submeshes), origin);
+    const double down =
+        KerflineTest::Volume(KerflineTest::TrianglesOf(lower.positions, lower.submeshes), origin);
     EXPECT_GT(up, 1e-6 * whole);
     EXPECT_GT(down, 1e-6 * whole);
     EXPECT_NEAR(up + down, whole, 1e-6 * whole);

@@ -19,7 +19,7 @@ using Kerfline::HullMesh;
 using Tri = std::array<glm::vec3, 3>;
 
 inline std::vector<Tri> TrianglesOf(const std::vector<glm::vec3>& positions,
-                             const std::vector<std::vector<std::uint32_t>>& lists) {
+                                    const std::vector<std::vector<std::uint32_t>>& lists) {
     std::vector<Tri> out;
     for (const auto& idx : lists) {
         for (std::size_t j = 0; j + 2 < idx.size(); j += 3) {
