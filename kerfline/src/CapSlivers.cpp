@@ -71,7 +71,9 @@ void RemoveSlivers(std::span<const glm::dvec2> points, std::vector<std::uint32_t
         k = end;
     }
 
-    auto corner = [&](std::uint32_t t, std::uint32_t k) -> std::uint32_t& { return triangles[3 * t + k % 3]; };
+    auto corner = [&](std::uint32_t t, std::uint32_t k) -> std::uint32_t& {
+        return triangles[3 * t + k % 3];
+    };
     // Flips edge k of sliver t when that helps; the pair's triangles are t and its neighbour u.
     auto tryFlip = [&](std::uint32_t t) {
         const double before = area(t);
@@ -101,7 +103,8 @@ void RemoveSlivers(std::span<const glm::dvec2> points, std::vector<std::uint32_t
         const std::uint32_t across = opposite[3 * t + k];
         const std::uint32_t u = across / 3;
         const std::uint32_t m = across % 3;
-        const std::uint32_t a = corner(t, k), b = corner(t, k + 1), c = corner(t, k + 2), d = corner(u, m + 2);
+        const std::uint32_t a = corner(t, k), b = corner(t, k + 1), c = corner(t, k + 2),
+                            d = corner(u, m + 2);
         const std::uint32_t tBC = opposite[3 * t + (k + 1) % 3];
         const std::uint32_t tCA = opposite[3 * t + (k + 2) % 3];
         const std::uint32_t uAD = opposite[3 * u + (m + 1) % 3];
@@ -113,8 +116,8 @@ void RemoveSlivers(std::span<const glm::dvec2> points, std::vector<std::uint32_t
         triangles[3 * u] = d;
         triangles[3 * u + 1] = b;
         triangles[3 * u + 2] = c;
-        const std::uint32_t links[6][2] = {{3 * t, uAD},     {3 * t + 1, 3 * u + 2}, {3 * t + 2, tCA},
-                                           {3 * u, uDB},     {3 * u + 1, tBC},       {3 * u + 2, 3 * t + 1}};
+        const std::uint32_t links[6][2] = {{3 * t, uAD}, {3 * t + 1, 3 * u + 2}, {3 * t + 2, tCA},
+                                           {3 * u, uDB}, {3 * u + 1, tBC},       {3 * u + 2, 3 * t + 1}};
         for (const auto& [edge, other] : links) {
             opposite[edge] = other;
             if (other != kNone) {

@@ -46,21 +46,24 @@ void MatchCapCorners(std::span<const Triangle> cap, SliceWorkspace& ws) {
     const std::size_t corners = 3 * cap.size();
     std::vector<std::uint32_t>& order = ws.capCornerRemap;
     order.resize(3 * corners);
-    std::uint32_t* const sorted = order.data();
     std::uint32_t* const first = order.data() + corners;
+    // Sorted as small records of their own: a Triangle holds every attribute of its corners, and
+    // comparing through them would read the whole cap for every comparison.
+    std::vector<SliceWorkspace::CapCorner>& sorted = ws.capCorners;
+    sorted.resize(corners);
     for (std::uint32_t c = 0; c < corners; ++c) {
-        sorted[c] = c;
+        sorted[c] = {CornerPosition(cap, c), c};
     }
     // Equal positions next to each other, the first appearance first among them.
-    std::sort(sorted, sorted + corners, [&](std::uint32_t a, std::uint32_t b) {
-        const glm::vec3 pa = CornerPosition(cap, a);
-        const glm::vec3 pb = CornerPosition(cap, b);
-        return PositionLess(pa, pb) || (pa == pb && a < b);
-    });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const SliceWorkspace::CapCorner& a, const SliceWorkspace::CapCorner& b) {
+                  return PositionLess(a.position, b.position) ||
+                         (a.position == b.position && a.corner < b.corner);
+              });
     // Each corner's first corner at the same place, which is the first of its group in the order.
     for (std::size_t k = 0; k < corners; ++k) {
-        const bool repeat = k > 0 && CornerPosition(cap, sorted[k]) == CornerPosition(cap, sorted[k - 1]);
-        first[sorted[k]] = repeat ? first[sorted[k - 1]] : sorted[k];
+        const bool repeat = k > 0 && sorted[k].position == sorted[k - 1].position;
+        first[sorted[k].corner] = repeat ? first[sorted[k - 1].corner] : sorted[k].corner;
     }
 }
 

@@ -17,7 +17,7 @@
 namespace Kerfline {
 
 // The working state of slicing runs, kept by a caller that cuts often: after the first few cuts its
-// arrays are large enough and cutting allocates nothing (the parallel form allocates its threads).
+// arrays are large enough and cutting allocates nothing, on any number of threads.
 // Nothing in it is meant to be read between cuts; a workspace serves one cut at a time.
 struct SliceWorkspace {
     IntersectionResult result;
@@ -118,6 +118,11 @@ struct SliceWorkspace {
     };
     WeldSide weld[2];
     std::vector<std::uint32_t> capCornerRemap;
+    struct CapCorner {
+        glm::vec3 position;
+        std::uint32_t corner;
+    };
+    std::vector<CapCorner> capCorners;
 };
 
 }  // namespace Kerfline
