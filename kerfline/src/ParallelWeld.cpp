@@ -71,9 +71,20 @@ std::size_t TriangleCount(const SideLists& lists) {
     return lists.triangleEnds.empty() ? 0 : lists.triangleEnds.back();
 }
 
-template <class T>
-void Copy(const std::vector<T>& from, std::size_t i, std::vector<T>& to, std::size_t id) {
-    to[id] = from[i];
+// Vertex i of the arrays given (the source mesh's, or the pieces' corners) as vertex id of out.
+template <class Positions, class Uvs, class Normals, class Tangents>
+void CopyVertex(AttributeFlags flags, const Positions& positions, const Uvs& uvs, const Normals& normals,
+                const Tangents& tangents, std::size_t i, HullMesh& out, std::size_t id) {
+    out.positions[id] = positions[i];
+    if (flags.uv) {
+        out.uvs[id] = uvs[i];
+    }
+    if (flags.normal) {
+        out.normals[id] = normals[i];
+    }
+    if (flags.tangent) {
+        out.tangents[id] = tangents[i];
+    }
 }
 
 }  // namespace
@@ -198,16 +209,7 @@ void WeldSteps::WriteStretch(int hull, std::size_t k, HullMesh& out) {
             continue;
         }
         remap[v] = id;
-        out.positions[id] = mesh.positions[v];
-        if (flags.uv) {
-            out.uvs[id] = mesh.uvs[v];
-        }
-        if (flags.normal) {
-            out.normals[id] = mesh.normals[v];
-        }
-        if (flags.tangent) {
-            out.tangents[id] = mesh.tangents[v];
-        }
+        CopyVertex(flags, mesh.positions, mesh.uvs, mesh.normals, mesh.tangents, v, out, id);
         ++id;
     }
 }
@@ -216,17 +218,8 @@ void WeldSteps::WriteCrossings(int hull, HullMesh& out) {
     const SliceWorkspace::WeldSide& side = ws.weld[hull];
     for (std::size_t slot = 0; slot < side.crossingCorners.size(); ++slot) {
         const std::size_t k = side.crossingCorners[slot];
-        const std::size_t id = side.sourceCount + slot;
-        Copy(ws.piecePositions, k, out.positions, id);
-        if (flags.uv) {
-            Copy(ws.pieceUvs, k, out.uvs, id);
-        }
-        if (flags.normal) {
-            Copy(ws.pieceNormals, k, out.normals, id);
-        }
-        if (flags.tangent) {
-            Copy(ws.pieceTangents, k, out.tangents, id);
-        }
+        CopyVertex(flags, ws.piecePositions, ws.pieceUvs, ws.pieceNormals, ws.pieceTangents, k, out,
+                   side.sourceCount + slot);
     }
 }
 
