@@ -1,7 +1,8 @@
-// Welding as stream compaction (Blelloch, "Prefix Sums and Their Applications", 1990): mark the
-// source vertices a hull uses, count the marks per stretch of the vertex list, turn the counts into
-// each stretch's first number by a prefix sum, and let every thread number and copy its own stretch
-// and then write its own share of the triangles. Crossings are few; one thread numbers them.
+// Welding as stream compaction (Blelloch, "Prefix Sums and Their Applications", 1990): with the
+// source vertices a hull uses marked (as the triangles were sorted), count the marks per stretch of
+// the vertex list, turn the counts into each stretch's first number by a prefix sum, and let every
+// thread number and copy its own stretch and then write its own share of the triangles. Crossings
+// are few; one thread numbers them.
 #include "ParallelWeld.h"
 
 #include <algorithm>
@@ -97,33 +98,8 @@ bool WeldSteps::Prepare(int hull) {
     }
     ShareTriangles(lists.runs, lists.ends.back(), triangles, workers,
                    hull == 0 ? ws.upperShares : ws.lowerShares);
-    SliceWorkspace::WeldSide& side = ws.weld[hull];
-    side.used.assign(mesh.positions.size(), 0);
-    side.stretchStarts.assign(stretches + 1, 0);
+    ws.weld[hull].stretchStarts.assign(stretches + 1, 0);
     return true;
-}
-
-void WeldSteps::Mark(int hull, std::size_t w) {
-    const SideLists lists = Lists(ws, hull);
-    std::uint8_t* const used = ws.weld[hull].used.data();
-    // Threads whose shares meet a vertex both mark it: the stores are atomic, all of the same value.
-    auto mark = [used](std::uint32_t v) { __atomic_store_n(used + v, std::uint8_t{1}, __ATOMIC_RELAXED); };
-    const std::uint64_t* const keys = ws.pieceKeys.data();
-    WalkSide(
-        mesh, lists.runs, lists.ends, lists.shares[w],
-        lists.shares[w + 1].triangle - lists.shares[w].triangle,
-        [&](std::size_t, const std::uint32_t* indices, std::size_t n) {
-            for (std::size_t k = 0; k < 3 * n; ++k) {
-                mark(indices[k]);
-            }
-        },
-        [&](std::size_t, std::size_t firstPiece, std::size_t n) {
-            for (std::size_t k = 3 * firstPiece; k < 3 * (firstPiece + n); ++k) {
-                if (IsVertexKey(keys[k])) {
-                    mark(static_cast<std::uint32_t>(keys[k]));
-                }
-            }
-        });
 }
 
 void WeldSteps::Count(int hull, std::size_t k) {

@@ -27,11 +27,9 @@ struct WeldSteps {
     std::size_t workers;    // shares of each hull's triangles
     std::size_t stretches;  // stretches of the source vertex list
 
-    // Shares out the hull's triangles and clears its marks; false when its side has no triangle.
+    // Shares out the hull's triangles; false when its side has no triangle.
     bool Prepare(int hull);
-    // Marks the source vertices that share w of the hull's triangles uses.
-    void Mark(int hull, std::size_t w);
-    // Counts the marked vertices of stretch k.
+    // Counts the vertices of stretch k that the hull uses (marked while the triangles were sorted).
     void Count(int hull, std::size_t k);
     // Numbers the hull's crossings in the order its pieces name them.
     void GatherCrossings(int hull);
@@ -46,7 +44,7 @@ struct WeldSteps {
 };
 
 // Both hulls welded from the sorted runs, on `threads` threads; triangulateCap (which fills ws.cap
-// and says whether there is a cap) runs on one of them while the others mark.
+// and says whether there is a cap) runs on one of them while the others count.
 template <class TriangulateCap>
 void WriteWeldedHulls(const MeshView& mesh, SliceWorkspace& ws, AttributeFlags flags,
                       const TriangulateCap& triangulateCap, std::uint32_t crossIndex, std::size_t threads,
@@ -55,27 +53,20 @@ void WriteWeldedHulls(const MeshView& mesh, SliceWorkspace& ws, AttributeFlags f
     HullMesh* hulls[2] = {&out.upperStorage(), &out.lowerStorage()};
     const bool present[2] = {steps.Prepare(0), steps.Prepare(1)};
     bool capped = false;
-    ParallelChunks(threads, workers + 1, [&](std::size_t c) {
+    ParallelChunks(threads, steps.stretches + 3, [&](std::size_t c) {
         if (c == 0) {
             capped = triangulateCap();
             return;
         }
-        for (int h = 0; h < 2; ++h) {
-            if (present[h]) {
-                steps.Mark(h, c - 1);
-            }
-        }
-    });
-    ParallelChunks(threads, steps.stretches + 2, [&](std::size_t c) {
-        if (c < 2) {
-            if (present[c]) {
-                steps.GatherCrossings(static_cast<int>(c));
+        if (c < 3) {
+            if (present[c - 1]) {
+                steps.GatherCrossings(static_cast<int>(c - 1));
             }
             return;
         }
         for (int h = 0; h < 2; ++h) {
             if (present[h]) {
-                steps.Count(h, c - 2);
+                steps.Count(h, c - 3);
             }
         }
     });

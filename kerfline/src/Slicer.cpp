@@ -260,11 +260,22 @@ void ClassifyVertices(const MeshView& mesh, const Plane& pl, const SliceOptions&
     double* const distances = ws.vertexDistances.data();
     const glm::dvec3 n(pl.normal());
     const double dist = pl.dist();
+    // A welded cut marks the vertices each hull uses as it sorts the triangles: clear the marks.
+    for (SliceWorkspace::WeldSide& side : ws.weld) {
+        side.used.resize(options.weld ? vertexCount : 0);
+    }
+    std::uint8_t* const usedUpper = ws.weld[0].used.data();
+    std::uint8_t* const usedLower = ws.weld[1].used.data();
+    const bool weld = options.weld;
     detail::ParallelChunks(threads, workers, [&](std::size_t w) {
         const std::size_t end = detail::ShareBegin(vertexCount, workers, w + 1);
         for (std::size_t v = detail::ShareBegin(vertexCount, workers, w); v < end; ++v) {
             distances[v] = glm::dot(n, glm::dvec3(positions[v])) - dist;
             sides[v] = detail::SideOfDistance(distances[v], static_cast<double>(band));
+            if (weld) {
+                usedUpper[v] = 0;
+                usedLower[v] = 0;
+            }
         }
     });
 }
@@ -691,8 +702,13 @@ SliceResult Slicer::Slice(const MeshView& mesh, const Plane& pl, const TextureRe
             ? SortTriangles(mesh, GameSplitter{mesh, meshFlags, pl}, threads, workers, false, ws, anyValid,
                             firstHasTriangles)
             : SortTriangles(mesh,
-                            detail::WatertightSplitter{mesh, meshFlags, ws.vertexDistances.data(),
-                                                       pl.normal(), options.cap == CapMode::Exact},
+                            detail::WatertightSplitter{mesh,
+                                                       meshFlags,
+                                                       ws.vertexDistances.data(),
+                                                       pl.normal(),
+                                                       options.cap == CapMode::Exact,
+                                                       {options.weld ? ws.weld[0].used.data() : nullptr,
+                                                        options.weld ? ws.weld[1].used.data() : nullptr}},
                             threads, workers, true, ws, anyValid, firstHasTriangles);
     if (!outcome.isCut()) {
         out.Clear();

@@ -52,6 +52,13 @@ struct WatertightSplitter {
     // The exact cut: a triangle lying in the plane goes with the material behind it (the side its
     // front faces away from), bounds the cap there, and does not count as a side of the cut.
     bool exactPlaneFaces;
+    // For a welded cut, a flag per source vertex and hull (upper, lower) set when the hull uses the
+    // vertex; null otherwise. Parts sorted at once may set one flag together: the stores are atomic.
+    std::uint8_t* used[2] = {nullptr, nullptr};
+
+    void MarkUsed(bool up, std::uint32_t v) const {
+        __atomic_store_n(used[up ? 0 : 1] + v, std::uint8_t{1}, __ATOMIC_RELAXED);
+    }
 
     struct Corner {
         SplitCorner corner;
@@ -96,6 +103,13 @@ struct WatertightSplitter {
         keys[at + 1] = b.key;
         keys[at + 2] = c.key;
         (up ? target.upper : target.lower).AddPiece(piece);
+        if (used[0] != nullptr) {
+            for (const Corner* corner : {&a, &b, &c}) {
+                if (IsVertexKey(corner->key)) {
+                    MarkUsed(up, static_cast<std::uint32_t>(corner->key));
+                }
+            }
+        }
     }
 
     template <class Lists>
@@ -163,6 +177,11 @@ struct WatertightSplitter {
     template <class Lists>
     void Whole(SortTarget<Lists>& target, std::uint32_t i0, std::uint32_t i1, std::uint32_t i2,
                SideOfPlane sa, SideOfPlane sb, SideOfPlane sc, bool up) const {
+        if (used[0] != nullptr) {
+            MarkUsed(up, i0);
+            MarkUsed(up, i1);
+            MarkUsed(up, i2);
+        }
         if (up) {
             return;
         }
