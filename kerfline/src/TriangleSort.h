@@ -120,6 +120,8 @@ public:
         m_nextPiece = piece + std::size_t{1};
         ++m_triangles;
     }
+    // A run belongs to one submesh: the next piece, whatever its number, starts a run of its own.
+    void EndSubmesh() { m_nextPiece = kNone; }
     std::size_t RunCount() const { return m_runs.Count(); }
     std::size_t TriangleCount() const { return m_triangles; }
 
@@ -257,6 +259,8 @@ SliceResult SortRanges(const MeshView& mesh, const std::uint8_t* sides, std::spa
             }
         }
         endRun();
+        target.upper.EndSubmesh();
+        target.lower.EndSubmesh();
         // A side counts as cut when it has triangles other than those in the plane that do not count.
         ends.push_back({s, target.upper.RunCount(), target.lower.RunCount(), target.upper.TriangleCount(),
                         target.lower.TriangleCount(), target.upper.TriangleCount() > upperStart + planeUpper,

@@ -216,6 +216,38 @@ TEST(Slicer, TwoSubmeshesKeepTheirOwnTriangles) {
     }
 }
 
+// A welded hull keeps each submesh's triangles in its own index list, in order, also where the
+// pieces of one submesh's last split triangle and the next one's first follow each other: the same
+// triangles as the unwelded cut, wherever the submeshes are split.
+TEST(Slicer, WeldedSubmeshesKeepTheirOwnPieces) {
+    for (std::ptrdiff_t split = 3; split < 36; split += 3) {
+        SCOPED_TRACE(testing::Message() << "submesh 1 from index " << split);
+        OwnedMesh box = Box();
+        const std::vector<std::uint32_t> all = box.submeshes[0];
+        box.submeshes = {std::vector<std::uint32_t>(all.begin(), all.begin() + split),
+                         std::vector<std::uint32_t>(all.begin() + split, all.end())};
+        SlicedHull plain;
+        SlicedHull welded;
+        ASSERT_TRUE(Slicer::Slice(box.View(), kMiddle, kWhole, 2, plain, {.cap = CapMode::Exact}).isCut());
+        ASSERT_TRUE(
+            Slicer::Slice(box.View(), kMiddle, kWhole, 2, welded, {.cap = CapMode::Exact, .weld = true})
+                .isCut());
+        for (const bool upper : {true, false}) {
+            const HullMesh& a = upper ? *plain.upperHull() : *plain.lowerHull();
+            const HullMesh& b = upper ? *welded.upperHull() : *welded.lowerHull();
+            ASSERT_EQ(a.submeshes.size(), b.submeshes.size());
+            for (std::size_t s = 0; s < 2; ++s) {
+                ASSERT_EQ(a.submeshes[s].size(), b.submeshes[s].size()) << "submesh " << s;
+                for (std::size_t k = 0; k < a.submeshes[s].size(); ++k) {
+                    ASSERT_LT(b.submeshes[s][k], b.positions.size());
+                    EXPECT_EQ(a.positions[a.submeshes[s][k]], b.positions[b.submeshes[s][k]])
+                        << "submesh " << s << ", index " << k;
+                }
+            }
+        }
+    }
+}
+
 TEST(Slicer, BrokenIndexListsAreReportedNotRead) {
     OwnedMesh outOfRange = Box();
     outOfRange.submeshes[0][7] = 24;
