@@ -136,7 +136,7 @@ void WeldSteps::GatherCrossings(int hull) {
         });
 }
 
-void WeldSteps::Size(int hull, bool capped, std::uint32_t crossIndex, HullMesh& out) {
+void WeldSteps::Size(int hull, HullMesh& out) {
     SliceWorkspace::WeldSide& side = ws.weld[hull];
     for (std::size_t k = 0; k < stretches; ++k) {
         side.stretchStarts[k + 1] += side.stretchStarts[k];
@@ -161,15 +161,13 @@ void WeldSteps::Size(int hull, bool capped, std::uint32_t crossIndex, HullMesh& 
     out.capVertexCount = 0;
     const SideLists lists = Lists(ws, hull);
     const std::size_t submeshCount = mesh.submeshes.size();
-    const bool capAppended = capped && !ws.cap.empty() && crossIndex >= submeshCount;
-    out.submeshes.resize(submeshCount + (capAppended ? 1 : 0));
+    if (out.submeshes.size() < submeshCount) {
+        out.submeshes.resize(submeshCount);
+    }
     std::size_t begin = 0;
     for (std::size_t s = 0; s < submeshCount; ++s) {
         out.submeshes[s].resize(3 * (lists.triangleEnds[s] - begin));
         begin = lists.triangleEnds[s];
-    }
-    if (capAppended) {
-        out.submeshes[submeshCount].clear();
     }
 }
 

@@ -33,9 +33,9 @@ struct WeldSteps {
     void Count(int hull, std::size_t k);
     // Numbers the hull's crossings in the order its pieces name them.
     void GatherCrossings(int hull);
-    // Turns the counts into each stretch's first vertex and sizes the hull's arrays; the cap, if
-    // any, goes to submesh crossIndex (a new last one when that is past the source's).
-    void Size(int hull, bool capped, std::uint32_t crossIndex, HullMesh& out);
+    // Turns the counts into each stretch's first vertex and sizes the hull's arrays for its side
+    // walls (a list the cap will take, past the source's submeshes, is left as it is).
+    void Size(int hull, HullMesh& out);
     // Numbers stretch k's vertices and copies their attributes.
     void WriteStretch(int hull, std::size_t k, HullMesh& out);
     void WriteCrossings(int hull, HullMesh& out);
@@ -44,7 +44,7 @@ struct WeldSteps {
 };
 
 // Both hulls welded from the sorted runs, on `threads` threads; triangulateCap (which fills ws.cap
-// and says whether there is a cap) runs on one of them while the others count.
+// and says whether there is a cap) runs on one of them while the others copy vertices.
 template <class TriangulateCap>
 void WriteWeldedHulls(const MeshView& mesh, SliceWorkspace& ws, AttributeFlags flags,
                       const TriangulateCap& triangulateCap, std::uint32_t crossIndex, std::size_t threads,
@@ -52,36 +52,31 @@ void WriteWeldedHulls(const MeshView& mesh, SliceWorkspace& ws, AttributeFlags f
     WeldSteps steps{mesh, ws, flags, workers, workers};
     HullMesh* hulls[2] = {&out.upperStorage(), &out.lowerStorage()};
     const bool present[2] = {steps.Prepare(0), steps.Prepare(1)};
-    bool capped = false;
-    ParallelChunks(threads, steps.stretches + 3, [&](std::size_t c) {
-        if (c == 0) {
-            capped = triangulateCap();
-            return;
-        }
-        if (c < 3) {
-            if (present[c - 1]) {
-                steps.GatherCrossings(static_cast<int>(c - 1));
+    ParallelChunks(threads, steps.stretches + 2, [&](std::size_t c) {
+        if (c < 2) {
+            if (present[c]) {
+                steps.GatherCrossings(static_cast<int>(c));
             }
             return;
         }
         for (int h = 0; h < 2; ++h) {
             if (present[h]) {
-                steps.Count(h, c - 3);
+                steps.Count(h, c - 2);
             }
         }
     });
     for (int h = 0; h < 2; ++h) {
         if (present[h]) {
-            steps.Size(h, capped, crossIndex, *hulls[h]);
+            steps.Size(h, *hulls[h]);
         } else {
             hulls[h]->Clear();
         }
     }
-    const std::span<const Triangle> cap =
-        capped ? std::span<const Triangle>(ws.cap) : std::span<const Triangle>();
+    // The cap, one thread's work, is made while the others copy the vertices and write indices.
+    bool capped = false;
     ParallelChunks(threads, steps.stretches + 3, [&](std::size_t c) {
         if (c == 0) {
-            MatchCapCorners(cap, ws);
+            capped = triangulateCap();
             return;
         }
         if (c < 3) {
@@ -96,18 +91,31 @@ void WriteWeldedHulls(const MeshView& mesh, SliceWorkspace& ws, AttributeFlags f
             }
         }
     });
-    ParallelChunks(threads, workers, [&](std::size_t w) {
+    const std::span<const Triangle> cap =
+        capped ? std::span<const Triangle>(ws.cap) : std::span<const Triangle>();
+    ParallelChunks(threads, workers + 1, [&](std::size_t c) {
+        if (c == 0) {
+            MatchCapCorners(cap, ws);
+            return;
+        }
         for (int h = 0; h < 2; ++h) {
             if (present[h]) {
-                steps.WriteIndices(h, w, *hulls[h]);
+                steps.WriteIndices(h, c - 1, *hulls[h]);
             }
         }
     });
     const std::size_t submeshCount = mesh.submeshes.size();
+    const bool capAppended = !cap.empty() && crossIndex >= submeshCount;
     for (int h = 0; h < 2; ++h) {
-        if (present[h] && !cap.empty()) {
-            WriteWeldedCap(cap, crossIndex >= submeshCount ? submeshCount : crossIndex, h == 0, flags, ws,
-                           *hulls[h]);
+        if (!present[h]) {
+            continue;
+        }
+        hulls[h]->submeshes.resize(submeshCount + (capAppended ? 1 : 0));
+        if (capAppended) {
+            hulls[h]->submeshes[submeshCount].clear();
+        }
+        if (!cap.empty()) {
+            WriteWeldedCap(cap, capAppended ? submeshCount : crossIndex, h == 0, flags, ws, *hulls[h]);
         }
     }
     out.SetPresent(present[0], present[1]);
