@@ -108,7 +108,7 @@ void WeldSteps::Count(int hull, std::size_t k) {
     std::uint32_t count = 0;
     for (std::size_t v = ShareBegin(vertexCount, stretches, k); v < ShareBegin(vertexCount, stretches, k + 1);
          ++v) {
-        count += used[v];
+        count += used[v] == ws.usedMark;
     }
     ws.weld[hull].stretchStarts[k + 1] = count;
 }
@@ -179,7 +179,7 @@ void WeldSteps::WriteStretch(int hull, std::size_t k, HullMesh& out) {
     std::uint32_t id = side.stretchStarts[k];
     for (std::size_t v = ShareBegin(vertexCount, stretches, k); v < ShareBegin(vertexCount, stretches, k + 1);
          ++v) {
-        if (used[v] == 0) {
+        if (used[v] != ws.usedMark) {
             continue;
         }
         remap[v] = id;

@@ -260,22 +260,23 @@ void ClassifyVertices(const MeshView& mesh, const Plane& pl, const SliceOptions&
     double* const distances = ws.vertexDistances.data();
     const glm::dvec3 n(pl.normal());
     const double dist = pl.dist();
-    // A welded cut marks the vertices each hull uses as it sorts the triangles: clear the marks.
-    for (SliceWorkspace::WeldSide& side : ws.weld) {
-        side.used.resize(options.weld ? vertexCount : 0);
+    // A welded cut marks the vertices each hull uses, as it sorts the triangles, with this cut's
+    // number: the marks of earlier cuts need no clearing, but for once in 255 cuts.
+    if (options.weld) {
+        ws.usedMark = static_cast<std::uint8_t>(ws.usedMark + 1);
+        for (SliceWorkspace::WeldSide& side : ws.weld) {
+            if (ws.usedMark == 0) {
+                std::fill(side.used.begin(), side.used.end(), std::uint8_t{0});
+            }
+            side.used.resize(vertexCount);
+        }
+        ws.usedMark = std::max<std::uint8_t>(ws.usedMark, 1);
     }
-    std::uint8_t* const usedUpper = ws.weld[0].used.data();
-    std::uint8_t* const usedLower = ws.weld[1].used.data();
-    const bool weld = options.weld;
     detail::ParallelChunks(threads, workers, [&](std::size_t w) {
         const std::size_t end = detail::ShareBegin(vertexCount, workers, w + 1);
         for (std::size_t v = detail::ShareBegin(vertexCount, workers, w); v < end; ++v) {
             distances[v] = glm::dot(n, glm::dvec3(positions[v])) - dist;
             sides[v] = detail::SideOfDistance(distances[v], static_cast<double>(band));
-            if (weld) {
-                usedUpper[v] = 0;
-                usedLower[v] = 0;
-            }
         }
     });
 }
@@ -708,7 +709,8 @@ SliceResult Slicer::Slice(const MeshView& mesh, const Plane& pl, const TextureRe
                                                        pl.normal(),
                                                        options.cap == CapMode::Exact,
                                                        {options.weld ? ws.weld[0].used.data() : nullptr,
-                                                        options.weld ? ws.weld[1].used.data() : nullptr}},
+                                                        options.weld ? ws.weld[1].used.data() : nullptr},
+                                                       ws.usedMark},
                             threads, workers, true, ws, anyValid, firstHasTriangles);
     if (!outcome.isCut()) {
         out.Clear();

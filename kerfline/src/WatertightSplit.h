@@ -52,12 +52,13 @@ struct WatertightSplitter {
     // The exact cut: a triangle lying in the plane goes with the material behind it (the side its
     // front faces away from), bounds the cap there, and does not count as a side of the cut.
     bool exactPlaneFaces;
-    // For a welded cut, a flag per source vertex and hull (upper, lower) set when the hull uses the
-    // vertex; null otherwise. Parts sorted at once may set one flag together: the stores are atomic.
+    // For a welded cut, a flag per source vertex and hull (upper, lower) set to `mark` when the hull
+    // uses the vertex; null otherwise. Parts sorted at once may set one flag together: the stores are atomic.
     std::uint8_t* used[2] = {nullptr, nullptr};
+    std::uint8_t mark = 1;  // this cut's number in the flags; other values are earlier cuts'
 
     void MarkUsed(bool up, std::uint32_t v) const {
-        __atomic_store_n(used[up ? 0 : 1] + v, std::uint8_t{1}, __ATOMIC_RELAXED);
+        __atomic_store_n(used[up ? 0 : 1] + v, mark, __ATOMIC_RELAXED);
     }
 
     struct Corner {

@@ -248,6 +248,33 @@ TEST(Slicer, WeldedSubmeshesKeepTheirOwnPieces) {
     }
 }
 
+// A workspace marks the vertices of each welded cut with the cut's number and clears its marks only
+// when the numbers run out (every 255 cuts). The first cut here marks the top of a sphere for its
+// upper hull, and every later one the bottom (its normal points down): the 255th later cut, numbered
+// like the first again, must not find the first one's marks.
+TEST(Slicer, AWorkspaceServesManyWeldedCuts) {
+    OwnedMesh sphere = KerflineTest::UvSphere(6, 12);
+    const SliceOptions options{.cap = CapMode::Exact, .weld = true};
+    const Plane up(glm::vec3(0.0f, 0.1f, 0.0f), glm::vec3(0, 1, 0));
+    const Plane down(glm::vec3(0.0f, 0.1f, 0.0f), glm::vec3(0, -1, 0));
+    SlicedHull fresh;
+    ASSERT_TRUE(Slicer::Slice(sphere.View(), down, kWhole, 1, fresh, options).isCut());
+    SlicedHull out;
+    SliceWorkspace ws;
+    for (int cut = 0; cut < 300; ++cut) {
+        ASSERT_TRUE(Slicer::Slice(sphere.View(), cut == 0 ? up : down, kWhole, 1, out, ws, options).isCut());
+        if (cut == 0) {
+            continue;
+        }
+        for (const bool upper : {true, false}) {
+            const HullMesh& a = upper ? *out.upperHull() : *out.lowerHull();
+            const HullMesh& b = upper ? *fresh.upperHull() : *fresh.lowerHull();
+            ASSERT_EQ(a.positions, b.positions) << "cut " << cut;
+            ASSERT_EQ(a.submeshes, b.submeshes) << "cut " << cut;
+        }
+    }
+}
+
 TEST(Slicer, BrokenIndexListsAreReportedNotRead) {
     OwnedMesh outOfRange = Box();
     outOfRange.submeshes[0][7] = 24;

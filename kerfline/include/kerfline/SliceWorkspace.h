@@ -117,6 +117,7 @@ struct SliceWorkspace {
         std::uint32_t sourceCount = 0;
     };
     WeldSide weld[2];
+    std::uint8_t usedMark = 0;  // the number the last welded cut marked its vertices with
     std::vector<std::uint32_t> capCornerRemap;
     struct CapCorner {
         glm::vec3 position;
