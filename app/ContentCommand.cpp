@@ -1,14 +1,25 @@
 #include "ContentCommand.h"
 
+#include <algorithm>
 #include <ostream>
 
+#include "Options.h"
 #include "engine/content/ContentCheck.h"
 
 namespace lather {
 
 int RunContentCommand(const std::vector<std::string>& args, const ContentPaths& defaults, std::ostream& out,
                       std::ostream& err, const std::function<bool(const std::string&)>& builtInCode) {
-    constexpr const char* kUsage = "usage: lather content check [--content DIR] [--assets DIR]...\n";
+    constexpr const char* kUsage =
+        "usage: lather content check [--content DIR] [--assets DIR]...\n"
+        "lists every problem of the scenes, templates and assets, one a line; exit 1 if there is any\n"
+        "  --content DIR   check this content folder instead of the game's own\n"
+        "  --assets DIR    a folder of assets in place of the generated ones (may be repeated)\n";
+    if (std::find_if(args.begin(), args.end(),
+                     [](const std::string& a) { return a == "--help" || a == "-h"; }) != args.end()) {
+        out << kUsage;
+        return 0;
+    }
     if (args.empty() || args[0] != "check") {
         err << "lather: "
             << (args.empty() ? std::string("content needs a command")
@@ -21,20 +32,23 @@ int RunContentCommand(const std::vector<std::string>& args, const ContentPaths& 
     std::vector<std::filesystem::path> assets;
     bool assetsGiven = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        if ((args[i] == "--content" || args[i] == "--assets") && i + 1 < args.size() &&
-            !args[i + 1].empty()) {
-            if (args[i] == "--content")
-                content = args[++i];
-            else
-                assets.emplace_back(args[++i]), assetsGiven = true;
-        } else {
+        const OptionWord word = SplitOptionWord(args[i]);
+        const bool folderOption = word.name == "--content" || word.name == "--assets";
+        std::string folder;
+        if (folderOption && word.value)
+            folder = *word.value;
+        else if (folderOption && i + 1 < args.size())
+            folder = args[++i];
+        if (folder.empty()) {
             err << "lather: "
-                << (args[i] == "--content" || args[i] == "--assets" ? args[i] + " needs a directory"
-                                                                    : "unknown argument " + args[i])
-                << "\n"
+                << (folderOption ? word.name + " needs a directory" : "unknown argument " + args[i]) << "\n"
                 << kUsage;
             return 2;
         }
+        if (word.name == "--content")
+            content = folder;
+        else
+            assets.emplace_back(folder), assetsGiven = true;
     }
     if (content.empty()) {
         err << "lather: no content folder was found beside the game: --content DIR names one\n" << kUsage;

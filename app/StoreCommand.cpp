@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -37,6 +38,8 @@ Arguments Parse(const std::vector<std::string>& args) {
             parsed.words.push_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;
+        } else if (arg == "--help") {
+            // Handled before anything else on the line is looked at.
         } else if (arg == "--data-dir") {
             if (i + 1 == args.size() || args[i + 1].empty())
                 parsed.error = "--data-dir needs a directory";
@@ -137,12 +140,17 @@ int RunStoreCommand(const std::vector<std::string>& args) {
 
 int RunStoreCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const Arguments parsed = Parse(args);
-    if (!parsed.error.empty()) return Fail(err, kBadArguments, parsed.error);
     const std::vector<std::string>& words = parsed.words;
-    if (words.size() == 1 && (words[0] == "help" || words[0] == "-h")) {
+    // Asking for help wins over anything else on the line, as it does for the game's own options.
+    const auto optionsEnd = std::find(args.begin(), args.end(), "--");
+    const bool help = std::find(args.begin(), optionsEnd, "--help") != optionsEnd ||
+                      std::find(args.begin(), optionsEnd, "-h") != optionsEnd ||
+                      (words.size() == 1 && words[0] == "help");
+    if (help) {
         out << kUsage;
         return 0;
     }
+    if (!parsed.error.empty()) return Fail(err, kBadArguments, parsed.error);
     const bool dump = words.size() == 1 && words[0] == "dump";
     const bool set = words.size() == 4 && words[0] == "set";
     if (!dump && !set) {

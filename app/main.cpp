@@ -1,3 +1,5 @@
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +11,7 @@
 
 #include "ContentCommand.h"
 #include "Options.h"
+#include "ReminderCommand.h"
 #include "StoreCommand.h"
 #include "engine/EngineTypes.h"
 #include "engine/audio/AudioSystem.h"
@@ -23,8 +26,10 @@
 #include "engine/platform/DeviceServices.h"
 #include "engine/platform/GameLoop.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/Store.h"
+#include "engine/ui/FontLibrary.h"
 #include "game/GameSetup.h"
 #include "game/cutting/AutoplayBot.h"
 
@@ -67,6 +72,7 @@ int main(int argc, char** argv) {
     engine::LogLevel level = engine::LogLevel::Info;
     engine::Log::ParseLevel(options.logLevel, level);
     engine::Log::SetLevel(level);
+    if (options.notifyNow) return lather::RunNotifyNow(options, engine::ExecutablePath(argv[0]).string());
     if (!options.command.empty() && options.command[0] == "store") {
         std::vector<std::string> words(options.command.begin() + 1, options.command.end());
         if (!options.dataDir.empty()) {
@@ -125,6 +131,7 @@ int main(int argc, char** argv) {
     if (!folders.found) return Fail(1, folders.NotFoundMessage());
     engine::ContentLibrary& content = runtime.Service<engine::ContentLibrary>();
     content.Configure(folders.content, {folders.generated});
+    runtime.Service<engine::FontLibrary>().SetFallbackFolder(folders.fonts.string());
     {
         const std::vector<std::string> codeScenes = runtime.BuildList();
         if (!content.Install(runtime)) {
@@ -142,6 +149,10 @@ int main(int argc, char** argv) {
         runtime.SetBuildList(scenes);
     }
 
+    // Ctrl-C and a service manager's stop end a run the same way, windowed or not: after the frame, with
+    // the normal exit. SDL would turn them into a window close (exit 0) and only where it has a window.
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
+    engine::CatchStopSignals();
     // Particles and the overlay run in a headless game too; only the drawing needs a window.
     engine::RenderSystem::Of(runtime);
     std::unique_ptr<engine::Platform> platform;
@@ -173,7 +184,12 @@ int main(int argc, char** argv) {
         std::string notifierProblem;
         std::unique_ptr<engine::DesktopNotifier> notifier = engine::MakeSystemNotifier(notifierProblem);
         if (!notifier) engine::Log::Info("Notifications go to the log: {}", notifierProblem);
-        services.SetNotifications(engine::MakeDesktopNotifications(std::move(notifier)));
+        // What is still pending when the window closes goes to the user's service manager.
+        std::string keeperProblem;
+        std::unique_ptr<engine::NotificationKeeper> keeper =
+            engine::MakeSystemdUserTimers(engine::ExecutablePath(argv[0]).string(), keeperProblem);
+        if (!keeper) engine::Log::Info("Reminders show only while the game runs: {}", keeperProblem);
+        services.SetNotifications(engine::MakeDesktopNotifications(std::move(notifier), std::move(keeper)));
         engine::TestAdNetworkOptions ads;
         ads.interactive = true;
         services.SetAdMediation(std::make_unique<engine::TestAdNetwork>(ads));
@@ -195,7 +211,7 @@ int main(int argc, char** argv) {
     if (options.autoplay) {
         // The bot plays through the pointer, like a player, and stays across scene loads.
         engine::GameObject* bot = runtime.CreateObject("AutoplayBot");
-        bot->AddComponent<lather::AutoplayBot>();
+        bot->AddComponent<lather::AutoplayBot>()->closeAdvertsEarly = options.autoplayCloseAds;
         runtime.DontDestroyOnLoad(bot);
     }
     if (!runtime.LoadSceneNow(firstScene)) return Fail(1, "the scene '" + firstScene + "' failed to load");
@@ -203,5 +219,7 @@ int main(int argc, char** argv) {
     engine::LoopOptions loop;
     loop.maxFrames = options.frames;
     loop.screenshotPath = options.screenshot;
-    return engine::RunGameLoop(runtime, *platform, loop);
+    const int code = engine::RunGameLoop(runtime, *platform, loop);
+    services.notifications().HandOver();
+    return code;
 }

@@ -12,3 +12,9 @@ add_test(NAME install_relocatable
          COMMAND bash ${CMAKE_SOURCE_DIR}/app/tests/install_relocatable.sh ${CMAKE_BINARY_DIR}
                  ${CMAKE_CURRENT_BINARY_DIR}/install-test ${CMAKE_SOURCE_DIR})
 set_tests_properties(install_relocatable PROPERTIES TIMEOUT 300 RUN_SERIAL FALSE)
+
+# The .deb has Debian's layout and its Depends (cpack, in a few seconds).
+add_test(NAME deb_package_layout
+         COMMAND bash ${CMAKE_SOURCE_DIR}/app/tests/deb_package.sh ${CMAKE_BINARY_DIR}
+                 ${CMAKE_CURRENT_BINARY_DIR}/deb-package-test)
+set_tests_properties(deb_package_layout PROPERTIES TIMEOUT 300)

@@ -16,6 +16,8 @@ find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(TinyGLTF REQUIRED CONFIG)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)
+# The interface fonts are found where the system keeps them.
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 if(LATHER_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

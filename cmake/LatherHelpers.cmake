@@ -1,6 +1,11 @@
-# Warnings as errors on our own code only.
+# Warnings as errors on our own code only. A distribution building with a newer compiler turns them off
+# (-DLATHER_WERROR=OFF) rather than meet a new warning as a failed build; our own builds keep them.
+option(LATHER_WERROR "Treat warnings in Lather's own code as errors" ON)
 function(lather_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(LATHER_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC 12 raises a spurious -Wrestrict on "literal" + std::string at -O3.
     target_compile_options(${target} PRIVATE -Wno-restrict)

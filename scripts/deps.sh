@@ -11,7 +11,7 @@ packages=(
   libopenal-dev libsndfile1-dev
   libsqlite3-dev sqlite3
   libicu-dev
-  libdbus-1-dev dbus-daemon
+  libdbus-1-dev dbus-daemon libfontconfig-dev
   libtinygltf-dev nlohmann-json3-dev libglm-dev libstb-dev zlib1g-dev
   libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -103,3 +103,32 @@ TEST(ContentCommand, ReportsChildrenNestedTooDeepWithoutRunningOutOfStack) {
     for (int i = 0; i < 64; ++i) path += i == 0 ? "N" : "/N";
     EXPECT_EQ(run.out, "scenes/Deep.json: " + path + ": children: objects nest more than 64 levels deep\n");
 }
+
+TEST(ContentCommand, HelpPrintsTheUsageAndSucceeds) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--help"},
+                                               {"check", "--help"},
+                                               {"check", "-h"},
+                                               {"check", "--content", "/nonexistent", "--help"}}) {
+        std::ostringstream out, err;
+        EXPECT_EQ(lather::RunContentCommand(args, {"/nonexistent", ""}, out, err), 0)
+            << testing::PrintToString(args);
+        EXPECT_NE(out.str().find("usage: lather content check"), std::string::npos);
+        EXPECT_EQ(err.str(), "");
+    }
+}
+
+// Both spellings of a folder option name the same folder.
+TEST(ContentCommand, FolderOptionsTakeTheirValueAfterAnEqualsSign) {
+    engine::RegisterEngineTypes();
+    ContentFolder folder;
+    folder.Write("build.json", R"({"scenes": ["Menu"]})");
+    folder.Write("scenes/Menu.json", R"({"objects": [{"name": "Camera", "tag": "MainCamera"}]})");
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"check", "--content", folder.path().string()},
+                                               {"check", "--content=" + folder.path().string()}}) {
+        const CommandRun run = Check(args, {"/nonexistent", ""});
+        EXPECT_EQ(run.out, "content ok: " + folder.path().string() + "\n") << run.err;
+    }
+    EXPECT_EQ(Check({"check", "--content="}, {"/nonexistent", ""}).code, 2);
+}

@@ -85,6 +85,41 @@ TEST_F(StoreCommandTest, DumpReadsAReadOnlyStore) {
     EXPECT_EQ(failure, "");
 }
 
+// A dump is a look, not a use: a store at rest keeps no side files after it, and a store a running
+// game holds open is read up to its last commit (still in the game's write-ahead log).
+TEST_F(StoreCommandTest, DumpLeavesNoSideFilesAndSeesARunningGamesCommits) {
+    const std::filesystem::path file = dir_ / "store.sqlite3";
+    const auto sideFiles = [&file] {
+        return std::filesystem::exists(file.string() + "-wal") ||
+               std::filesystem::exists(file.string() + "-shm");
+    };
+    engine::Store::Open(dir_).store->SetInt("coins", 7);
+    ASSERT_FALSE(sideFiles());
+    ASSERT_EQ(RunIn({"dump"}), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "coins\tint\t7\n");
+    EXPECT_FALSE(sideFiles());
+
+    auto running = engine::Store::Open(dir_).store;
+    running->SetInt("coins", 9);
+    ASSERT_TRUE(sideFiles());
+    ASSERT_EQ(RunIn({"dump"}), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "coins\tint\t9\n");
+    running->SetInt("coins", 10);
+    EXPECT_EQ(running->HasUnsavedChanges(), false);
+    running.reset();
+    EXPECT_FALSE(sideFiles());
+}
+
+// Asking for help wins over anything else on the line.
+TEST_F(StoreCommandTest, HelpPrintsTheUsageAndSucceeds) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"-h"}, {"help"}, {"dump", "--help"}, {"set", "--help"}, {"--bogus", "--help"}}) {
+        EXPECT_EQ(Run(args), 0) << testing::PrintToString(args) << err_.str();
+        EXPECT_NE(out_.str().find("usage: lather store dump"), std::string::npos);
+        EXPECT_EQ(err_.str(), "");
+    }
+}
+
 TEST_F(StoreCommandTest, SetTakesValuesThatLookLikeOptionsAfterADoubleDash) {
     ASSERT_EQ(Run({"--data-dir", dir_.string(), "set", "note", "text", "--", "--not-an-option"}), 0)
         << err_.str();
@@ -109,6 +144,11 @@ struct BadArguments {
     std::vector<std::string> args;
     const char* message;
 };
+
+// Test names show the case, not its bytes.
+void PrintTo(const BadArguments& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StoreCommandBadArguments : public StoreCommandTest,
                                  public ::testing::WithParamInterface<BadArguments> {};

@@ -3,12 +3,10 @@
 # same knife under "Knife", the same cells knocked loose, the same coins.
 # Usage: record_replay_cli.sh LATHER WORK_DIR
 set -eu
+name=record_replay_cli
 lather=$1
 work=$2
-rm -rf "$work"
-mkdir -p "$work"
-fail() { echo "record_replay_cli: $*" >&2; exit 1; }
-stored() { "$lather" store dump --data-dir "$1" | awk -F '\t' -v key="$2" '$1 == key { print $3 }'; }
+. "$(dirname "$0")/cli_lib.sh"
 
 # In a 720x1280 window the middle knife of the top row sits at (360, 667) and "Cut!" at (360, 328);
 # they come before the bot reacts to the panel. The bot makes the sweeps after that, through the

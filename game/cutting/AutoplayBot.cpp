@@ -8,6 +8,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DeviceServices.h"
+#include "engine/platform/TestAdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/cutting/Cutter.h"
@@ -74,11 +76,13 @@ void AutoplayBot::Update() {
         if (PressIfShown("Close")) return;
     }
     if (ShownObject("FinishPanel")) {
+        if (closeAdvertsEarly && CloseAdvertEarly()) return;
         finishShownFor_ += engine::Time::deltaTime();
         if (finishShownFor_ >= finishPanelWait && PressFinishPanelControl()) finishShownFor_ = 0;
         return;
     }
     finishShownFor_ = 0;
+    advertAsked_ = false;
     if (engine::SceneManager::GetActiveScene().name == "SoapPeeling") {
         PlanPeelDrag();
         return;
@@ -217,6 +221,32 @@ bool AutoplayBot::CollectDailyReward() {
     DailyRewardSystem::RewardItemButton* due = calendar->DueItemButton();
     if (!due || !due->gameObject().activeInHierarchy()) return false;
     Press(due->gameObject());
+    return true;
+}
+
+bool AutoplayBot::CloseAdvertEarly() {
+    engine::TestAdNetwork* network = engine::DeviceServices::Current().testAdNetwork();
+    if (!network) return false;
+    if (network->adState() == engine::TestAdNetwork::AdState::Showing) {
+        advertShownFor_ += engine::Time::unscaledDeltaTime();
+        if (advertShownFor_ < advertWatchSeconds) return true;
+        advertShownFor_ = 0;
+        // In a window the advert waits for its close control, which the finger taps like any button.
+        engine::GameObject* overlay = network->overlay();
+        engine::Transform* close = overlay ? overlay->transform().Find("Close") : nullptr;
+        if (close)
+            Press(close->gameObject());
+        else
+            network->CloseShownAd();
+        return true;
+    }
+    if (advertAsked_) return false;
+    engine::GameObject* claim = ShownObject("Claim2X");
+    auto* button = claim ? claim->GetComponent<engine::Button>() : nullptr;
+    if (!button || !button->IsInteractable()) return false;
+    advertAsked_ = true;
+    advertShownFor_ = 0;
+    Press(*claim);
     return true;
 }
 

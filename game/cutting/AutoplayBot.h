@@ -29,6 +29,10 @@ public:
     // Frames a player takes to see a button before tapping it (at least one: the layout has to
     // place a newly shown panel before its buttons can be aimed at).
     int reactionFrames = 12;
+    // Meets the advert that pays nothing: on each finish panel, presses "2x coins" once and closes the
+    // advert after advertWatchSeconds (unscaled), before it has paid; then moves on as usual.
+    bool closeAdvertsEarly = false;
+    float advertWatchSeconds = 1.0f;
 
     void Update() override;
 
@@ -43,7 +47,9 @@ public:
             .field("pauseFrames", &AutoplayBot::pauseFrames)
             .field("peelDragFrames", &AutoplayBot::peelDragFrames)
             .field("peelDragStep", &AutoplayBot::peelDragStep)
-            .field("reactionFrames", &AutoplayBot::reactionFrames);
+            .field("reactionFrames", &AutoplayBot::reactionFrames)
+            .field("closeAdvertsEarly", &AutoplayBot::closeAdvertsEarly)
+            .field("advertWatchSeconds", &AutoplayBot::advertWatchSeconds);
     }
 
 private:
@@ -65,6 +71,8 @@ private:
     bool CollectDailyReward();
     // Peeling: one downward drag over the soap while a layer is waiting to be peeled.
     bool PlanPeelDrag();
+    // With closeAdvertsEarly: asks a finish panel for its advert once, and closes it before it pays.
+    bool CloseAdvertEarly();
 
     std::deque<engine::PointerEvent> script_;
     engine::Ref<engine::GameObject> pendingButton_;
@@ -76,6 +84,8 @@ private:
     int presses_ = 0;
     int peelDrags_ = 0;
     bool knifeChosen_ = false;
+    bool advertAsked_ = false;
+    float advertShownFor_ = 0;
 };
 
 }  // namespace lather

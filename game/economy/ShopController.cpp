@@ -12,6 +12,7 @@
 #include "game/audio/VibrationManager.h"
 #include "game/economy/CoinBalance.h"
 #include "game/economy/ObjectItemKey.h"
+#include "game/economy/getTopBarInfo.h"
 
 namespace lather {
 
@@ -38,15 +39,16 @@ void ShopController::Awake() {
     Instance = this;
 }
 
+void ShopController::OnEnable() {
+    if (engine::Text* coins = Coins.Get()) coins->text = std::to_string(Read(keys::kCoins));
+}
+
 void ShopController::Start() {
     if (engine::Text* days = Days.Get())
         days->text = "DAY  " + std::to_string(Read(keys::kTitleDay));
     else
         engine::Log::Error("ShopController on '{}': Days is not set", name());
-    if (engine::Text* coins = Coins.Get())
-        coins->text = std::to_string(Read(keys::kCoins));
-    else
-        engine::Log::Error("ShopController on '{}': Coins is not set", name());
+    if (!Coins) engine::Log::Error("ShopController on '{}': Coins is not set", name());
     if (Selection.empty() || !Selection[0])
         engine::Log::Error("ShopController on '{}': Selection has no first panel", name());
     else
@@ -120,6 +122,8 @@ bool ShopController::CanPay(int price, bool playPanelAnimation) {
 void ShopController::Pay(int price) {
     const int balance = AddToCoinBalance(-price);
     if (engine::Text* coins = Coins.Get()) coins->text = std::to_string(balance);
+    // The menu's bar is seen again once the shop closes.
+    if (getTopBarInfo* bar = getTopBarInfo::Instance.Get()) bar->ShowCoins(balance);
 }
 
 void ShopController::KnifeBuy(int coins) {

@@ -44,6 +44,9 @@ public:
     static constexpr int kNotEnoughCashMilliseconds = 1000;
 
     void Awake() override;
+    // Each time the shop opens: coins taken elsewhere since (the menu's free coins, the calendar)
+    // must show, not the balance of its first opening.
+    void OnEnable() override;
     void Start() override;
 
     void Shopselection(int index);

@@ -57,6 +57,11 @@ void getTopBarInfo::MoveToUnknownLocation() {
     transform().SetLocalPosition({kOffScreenX, 0, 0});
 }
 
+void getTopBarInfo::ShowCoins(int balance) {
+    coinsNum = balance;
+    if (engine::Text* coins = Coins.Get()) coins->text = std::to_string(balance);
+}
+
 void getTopBarInfo::Describe(engine::TypeInfo<getTopBarInfo>& type) {
     type.field("Coins", &getTopBarInfo::Coins)
         .field("level", &getTopBarInfo::level)

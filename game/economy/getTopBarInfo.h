@@ -28,6 +28,8 @@ public:
     void PlaySettingButtonSound();
     void Home();
     void MoveToUnknownLocation();
+    // A balance changed by the scene (a purchase, a claim): the bar shows it and counts on from it.
+    void ShowCoins(int balance);
 
     static void Describe(engine::TypeInfo<getTopBarInfo>& type);
 };

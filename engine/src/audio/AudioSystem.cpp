@@ -35,7 +35,8 @@ bool AudioSystem::OpenDevice(const std::string& deviceName) {
     std::string error;
     std::unique_ptr<AudioBackend> device = OpenALBackend::OpenDevice(deviceName, error);
     if (!device) {
-        if (!warnedNoDevice_) Log::Warning("No sound device ({}): the game plays silently", error);
+        // A machine without sound is no fault of the game's: said once, at info.
+        if (!warnedNoDevice_) Log::Info("No sound device ({}): the game plays silently", error);
         warnedNoDevice_ = true;
         SetBackend(nullptr);
         return false;

@@ -4,6 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
 
 #include "engine/core/Log.h"
 
@@ -15,9 +21,48 @@ namespace {
 constexpr float kMinPitch = 0.01f;
 constexpr float kMaxPitch = 10.0f;
 
+#ifndef __EMSCRIPTEN__
+// ALSA's messages (about a missing sound card, say) as the game's debug lines instead of stderr.
+extern "C" void AlsaMessage(const char* file, int line, const char* function, int err, const char* format,
+                            ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (err != 0)
+        Log::Debug("ALSA: {} ({}:{} {}: error {})", text, file ? file : "?", line, function ? function : "?",
+                   err);
+    else
+        Log::Debug("ALSA: {} ({}:{} {})", text, file ? file : "?", line, function ? function : "?");
+}
+#endif
+
+// The sound library and the system's sound layer under it speak at the game's log level, once per
+// process and before the library's first call reads its settings.
+void RouteSoundLibraryMessages() {
+#ifndef __EMSCRIPTEN__
+    static bool routed = false;
+    if (routed) return;
+    routed = true;
+    // OpenAL Soft (1.19) has no log callback: its own lines (to stderr) come only at the debug level.
+    // A level the player set in the environment wins.
+    setenv("ALSOFT_LOGLEVEL", Log::Level() == LogLevel::Debug ? "3" : "0", 0);
+    // OpenAL Soft loads ALSA itself; the library is loaded once per process, so the handler set on
+    // our handle is the one its calls use. The handle stays open for as long as they may.
+    if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL)) {
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+            set(AlsaMessage);
+    }
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<OpenALBackend> OpenALBackend::OpenDevice(const std::string& deviceName, std::string& error) {
+    RouteSoundLibraryMessages();
     ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
     if (!device) {
         error = deviceName.empty() ? "the default device cannot be opened"

@@ -33,6 +33,7 @@ ContentFolders FindContentFolders(const std::filesystem::path& executable) {
         if (IsDirectory(share / "content")) {
             folders.content = share / "content";
             folders.generated = share / "generated";
+            folders.fonts = share / "fonts";
             folders.found = true;
             break;
         }

@@ -50,6 +50,10 @@ void Log::SetLevel(LogLevel level) {
     gLevel = level;
 }
 
+LogLevel Log::Level() {
+    return gLevel;
+}
+
 bool Log::ParseLevel(std::string_view text, LogLevel& out) {
     if (text == "debug")
         out = LogLevel::Debug;

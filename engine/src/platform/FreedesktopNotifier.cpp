@@ -23,6 +23,10 @@ constexpr const char* kService = "org.freedesktop.Notifications";
 constexpr const char* kPath = "/org/freedesktop/Notifications";
 constexpr const char* kInterface = "org.freedesktop.Notifications";
 constexpr const char* kAppName = "Lather";
+// The game's icon (share/icons/hicolor/.../lather.svg) and desktop entry (lather.desktop): the desktop
+// shows the one and groups the notification under the other.
+constexpr const char* kAppIcon = "lather";
+constexpr const char* kDesktopEntry = "lather";
 // The action a click on the notification's body invokes.
 constexpr const char* kDefaultAction = "default";
 // -1: the service's own display time.
@@ -113,7 +117,7 @@ private:
     static bool AppendNotify(DBusMessage* call, const LocalNotification& notification) {
         const char* appName = kAppName;
         dbus_uint32_t replaces = 0;
-        const char* icon = notification.smallIcon.c_str();
+        const char* icon = notification.smallIcon.empty() ? kAppIcon : notification.smallIcon.c_str();
         const char* summary = notification.title.c_str();
         const char* body = notification.text.c_str();
         dbus_int32_t expiry = kServiceExpiry;
@@ -133,6 +137,7 @@ private:
              dbus_message_iter_close_container(&args, &actions);
         DBusMessageIter hints;
         ok = ok && dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, "{sv}", &hints);
+        ok = ok && AppendTextHint(hints, "desktop-entry", kDesktopEntry);
         if (ok && !notification.largeIcon.empty())
             ok = AppendTextHint(hints, "image-path", notification.largeIcon);
         ok = ok && dbus_message_iter_close_container(&args, &hints) &&

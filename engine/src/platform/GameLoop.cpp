@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/StopSignals.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -66,7 +67,7 @@ int RunGameLoop(Runtime& runtime, Platform& platform, const LoopOptions& options
     std::int64_t frames = 0;
     // The game's own work each frame, without the wait for the screen.
     FrameTimes work;
-    while (options.maxFrames < 0 || frames < options.maxFrames) {
+    while ((options.maxFrames < 0 || frames < options.maxFrames) && !StopSignal()) {
         if (!platform.PumpEvents(runtime, runtime.input())) break;
         const float deltaTime = platform.NextDeltaTime();
         const auto start = std::chrono::steady_clock::now();
@@ -77,6 +78,10 @@ int RunGameLoop(Runtime& runtime, Platform& platform, const LoopOptions& options
     }
     if (!options.screenshotPath.empty()) platform.SaveScreenshot(options.screenshotPath);
     Log::Debug("Frame work over {}", work.Summary());
+    if (const int signal = StopSignal()) {
+        Log::Info("Stopped by signal {} after {} frames", signal, frames);
+        return 128 + signal;
+    }
     return 0;
 }
 #endif

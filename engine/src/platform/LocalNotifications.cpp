@@ -109,8 +109,9 @@ void LogShown(const ShownNotification& shown) {
 
 class DesktopNotifications : public LocalNotifications {
 public:
-    explicit DesktopNotifications(std::unique_ptr<DesktopNotifier> notifier)
-        : notifier_(std::move(notifier)) {}
+    DesktopNotifications(std::unique_ptr<DesktopNotifier> notifier,
+                         std::unique_ptr<NotificationKeeper> keeper)
+        : notifier_(std::move(notifier)), keeper_(std::move(keeper)) {}
 
     void RegisterChannel(const NotificationChannel& channel) override { schedule_.RegisterChannel(channel); }
     NotificationId Schedule(const std::string& channelId, const LocalNotification& notification) override {
@@ -120,6 +121,11 @@ public:
     void CancelAll() override {
         schedule_.CancelAll();
         if (notifier_) notifier_->CloseAll();
+        if (keeper_) keeper_->CancelAll();
+    }
+    void HandOver() override {
+        if (!keeper_) return;
+        for (const ScheduledNotification& pending : schedule_.pending()) keeper_->Keep(pending);
     }
     std::optional<ShownNotification> OpenedFromNotification() const override { return openedFrom_; }
 
@@ -139,13 +145,15 @@ public:
 private:
     NotificationSchedule schedule_;
     std::unique_ptr<DesktopNotifier> notifier_;
+    std::unique_ptr<NotificationKeeper> keeper_;
     std::optional<ShownNotification> openedFrom_;
 };
 
 }  // namespace
 
-std::unique_ptr<LocalNotifications> MakeDesktopNotifications(std::unique_ptr<DesktopNotifier> notifier) {
-    return std::make_unique<DesktopNotifications>(std::move(notifier));
+std::unique_ptr<LocalNotifications> MakeDesktopNotifications(std::unique_ptr<DesktopNotifier> notifier,
+                                                             std::unique_ptr<NotificationKeeper> keeper) {
+    return std::make_unique<DesktopNotifications>(std::move(notifier), std::move(keeper));
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -39,6 +40,23 @@ bool Accessible(const std::filesystem::path& path) {
         if (std::filesystem::exists(file, ec) && !CanReadAndWrite(file)) return false;
     }
     return true;
+}
+
+// An SQLite URI naming `path` and nothing else: every byte but the unreserved ones and '/' is
+// percent-encoded, so no part of a folder's name can read as a query or a fragment.
+std::string FileUri(const std::filesystem::path& path, const char* query) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : path.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        }
+    }
+    return uri + "?" + query;
 }
 
 StoreFile::Status Classify(int rc, const std::filesystem::path& path) {
@@ -77,8 +95,17 @@ StoreFile::Opened StoreFile::OpenWith(const std::filesystem::path& path, Values&
     std::unique_ptr<StoreFile> file(new StoreFile);
     file->path_ = path;
     // An absolute path: SQLite takes a name starting "file:" as a URI.
-    const std::string name = std::filesystem::absolute(path).string();
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const std::filesystem::path absolute = std::filesystem::absolute(path);
+    std::string name = absolute.string();
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    std::error_code ec;
+    if (readOnly && !std::filesystem::exists(absolute.string() + "-wal", ec)) {
+        // Without a write-ahead log the file alone holds every commit. A reader that opens it as
+        // unchanging takes no locks and leaves no -wal and -shm behind, which an ordinary read-only
+        // connection would (it cannot checkpoint, so it never removes them).
+        name = FileUri(absolute, "immutable=1");
+        flags |= SQLITE_OPEN_URI;
+    }
     int rc = sqlite3_open_v2(name.c_str(), &file->db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         out.error = file->db_ ? sqlite3_errmsg(file->db_) : sqlite3_errstr(rc);

@@ -2,10 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
+#include <fontconfig/fontconfig.h>
+#endif
 
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "engine/core/Runtime.h"
@@ -13,13 +17,42 @@
 namespace engine {
 
 namespace {
-constexpr const char* kSystemFontFolder = "/usr/share/fonts/truetype/dejavu";
+
+// The system's fonts by file name ("DejaVuSans.ttf"), wherever its distribution keeps them, as
+// fontconfig lists them. Where two folders hold a file of that name the first path in byte order wins.
+std::map<std::string, std::string> SystemFontFiles() {
+    std::map<std::string, std::string> files;
+#ifndef __EMSCRIPTEN__
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return files;
+    FcPattern* any = FcPatternCreate();
+    FcObjectSet* fileOnly = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet* fonts = any && fileOnly ? FcFontList(config, any, fileOnly) : nullptr;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file) continue;
+        const std::string path(reinterpret_cast<const char*>(file));
+        const std::string name = std::filesystem::path(path).filename().string();
+        auto [it, added] = files.emplace(name, path);
+        if (!added && path < it->second) it->second = path;
+    }
+    if (fonts) FcFontSetDestroy(fonts);
+    if (fileOnly) FcObjectSetDestroy(fileOnly);
+    if (any) FcPatternDestroy(any);
+    FcConfigDestroy(config);
+#endif
+    return files;
 }
+
+}  // namespace
 
 struct FontLibrary::Impl {
     bool ready = false;
     std::string initError;
     std::vector<std::string> folders;
+    std::string fallbackFolder;
+    // Read from fontconfig on the first look-up that reaches it.
+    std::optional<std::map<std::string, std::string>> systemFiles;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
 
     TTF_Font* Open(const std::string& path, int pixelSize, std::string& error) {
@@ -56,6 +89,10 @@ void FontLibrary::AddSearchPath(const std::string& folder) {
     impl_->folders.push_back(folder);
 }
 
+void FontLibrary::SetFallbackFolder(const std::string& folder) {
+    impl_->fallbackFolder = folder;
+}
+
 std::string FontLibrary::Resolve(const std::string& fontFile) const {
     namespace fs = std::filesystem;
     if (fontFile.empty()) return {};
@@ -63,13 +100,18 @@ std::string FontLibrary::Resolve(const std::string& fontFile) const {
     if (fs::path(fontFile).is_absolute()) return fs::is_regular_file(fontFile, ec) ? fontFile : std::string();
     // A font name never climbs out of the font folders.
     if (fontFile.find("..") != std::string::npos) return {};
-    std::vector<std::string> folders = impl_->folders;
-    folders.push_back(kSystemFontFolder);
-    for (const std::string& folder : folders) {
+    const auto inFolder = [&](const std::string& folder) {
         const fs::path candidate = fs::path(folder) / fontFile;
-        if (fs::is_regular_file(candidate, ec)) return candidate.string();
+        return !folder.empty() && fs::is_regular_file(candidate, ec) ? candidate.string() : std::string();
+    };
+    for (const std::string& folder : impl_->folders) {
+        if (std::string path = inFolder(folder); !path.empty()) return path;
     }
-    return {};
+    if (!impl_->systemFiles) impl_->systemFiles = SystemFontFiles();
+    if (const auto it = impl_->systemFiles->find(fontFile); it != impl_->systemFiles->end()) {
+        if (fs::is_regular_file(it->second, ec)) return it->second;
+    }
+    return inFolder(impl_->fallbackFolder);
 }
 
 bool FontLibrary::Render(const std::string& fontFile, int pixelSize, const std::string& utf8, int wrapWidth,

@@ -20,6 +20,11 @@ struct FileCase {
     int frames;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const FileCase& c, std::ostream* os) {
+    *os << c.fileName;
+}
+
 class ClipFormats : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(ClipFormats, ReadsLengthLayoutAndSamples) {

@@ -162,14 +162,15 @@ TEST(SoundDevice, LoopStartedBeforeTheOutputOpensIsHeardOnceItDoes) {
     EXPECT_TRUE(music->isPlaying());
 }
 
-TEST(SoundDevice, MissingDeviceFallsBackToSilenceWithOneWarning) {
+// No sound card is the machine's state, not the game's fault: one info line, nothing at warning.
+TEST(SoundDevice, MissingDeviceFallsBackToSilenceWithOneInfoLine) {
     testkit::Harness h(0.01f);
     AudioSystem& audio = AudioSystem::Get();
     EXPECT_FALSE(audio.OpenDevice("No Such Sound Card"));
     EXPECT_FALSE(audio.OpenDevice("No Such Sound Card"));
     EXPECT_TRUE(audio.IsSilent());
-    EXPECT_EQ(h.log().Count(LogLevel::Warning), 1);
-    EXPECT_EQ(h.log().Count(LogLevel::Warning, "No sound device"), 1);
+    EXPECT_EQ(h.log().Count(LogLevel::Warning), 0);
+    EXPECT_EQ(h.log().Count(LogLevel::Info, "No sound device"), 1);
 
     // Silent, the game goes on as before.
     auto* source = CreateObject("Speaker")->AddComponent<AudioSource>();

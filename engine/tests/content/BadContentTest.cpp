@@ -11,6 +11,11 @@ struct BadCase {
     const char* expected;  // the problem's whole text, or the start of it
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 // Every kind of bad content, each in a scene of its own.
 const BadCase kBadCases[] = {
     {"unknown component type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",

@@ -17,6 +17,11 @@ struct BadPoint {
     Vector3 point;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const BadPoint& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const BadPoint kBadPoints[] = {
     {"NotANumber", Vector3(std::numeric_limits<float>::quiet_NaN(), 0, 0)},
     {"Infinite", Vector3(0, std::numeric_limits<float>::infinity(), 0)},

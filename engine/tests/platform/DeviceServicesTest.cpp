@@ -11,6 +11,11 @@ struct LinkCase {
     bool opened;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << "'" << c.address << "'";
+}
+
 class LinkFilter : public ::testing::TestWithParam<LinkCase> {};
 
 TEST_P(LinkFilter, OpensOnlyWebAndStoreAddresses) {

@@ -83,7 +83,7 @@ protected:
     std::unique_ptr<LocalNotifications> notifications;
 };
 
-TEST_F(FreedesktopNotifierTest, ADueNotificationGoesToTheDesktopWithItsTitleAndTextAndNoIconName) {
+TEST_F(FreedesktopNotifierTest, ADueNotificationGoesToTheDesktopWithItsTitleTextAndTheGamesIcon) {
     service = std::make_unique<testkit::RecordingDesktopService>(bus.address());
     ASSERT_TRUE(service->ok()) << service->error();
     Connect();
@@ -98,8 +98,10 @@ TEST_F(FreedesktopNotifierTest, ADueNotificationGoesToTheDesktopWithItsTitleAndT
     EXPECT_EQ(shown.appName, "Lather");
     EXPECT_EQ(shown.summary, "Fresh soap");
     EXPECT_EQ(shown.body, "A new bar is waiting for your knife");
-    EXPECT_EQ(shown.appIcon, "") << "no icon name: the desktop's default icon";
+    EXPECT_EQ(shown.appIcon, "lather") << "no icon name of its own: the game's icon";
     EXPECT_EQ(std::count(shown.hints.begin(), shown.hints.end(), "image-path"), 0);
+    EXPECT_EQ(std::count(shown.hints.begin(), shown.hints.end(), "desktop-entry"), 1)
+        << "the desktop groups it under the game's entry";
     EXPECT_NE(std::find(shown.actions.begin(), shown.actions.end(), "default"), shown.actions.end());
     PollFor(std::chrono::milliseconds(100));
     EXPECT_EQ(h.log().Count(LogLevel::Info, "Notification on channel"), 0) << "shown, so not logged";
@@ -112,7 +114,7 @@ TEST_F(FreedesktopNotifierTest, GivenIconNamesGoToTheDesktopToo) {
     withIcons.largeIcon = "icon_0";
     ASSERT_NO_FATAL_FAILURE(ShowOne(withIcons));
     EXPECT_EQ(service->shown[0].appIcon, "icon_small");
-    EXPECT_EQ(service->shown[0].hints, std::vector<std::string>{"image-path"});
+    EXPECT_EQ(service->shown[0].hints, (std::vector<std::string>{"desktop-entry", "image-path"}));
 }
 
 TEST_F(FreedesktopNotifierTest, AClickOnTheShownNotificationIsWhatTheGameWasOpenedFrom) {

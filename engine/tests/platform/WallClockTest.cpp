@@ -19,6 +19,11 @@ struct CultureCase {
     const char* text;  // what kMoment looks like there
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const CultureCase& c, std::ostream* os) {
+    *os << c.locale;
+}
+
 class CultureText : public ::testing::TestWithParam<CultureCase> {};
 
 TEST_P(CultureText, WritesTheGeneralFormAndReadsItBackToTheSecond) {

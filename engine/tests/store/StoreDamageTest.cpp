@@ -47,6 +47,11 @@ struct DamagedCase {
     std::string (*bytes)();
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DamagedStoreFile : public ::testing::TestWithParam<DamagedCase> {};
 
 TEST_P(DamagedStoreFile, IsMovedAsideAndTheStoreStartsEmpty) {
@@ -218,6 +223,11 @@ struct UnusableCase {
     // Makes the data directory to try under `root`; empty when the case cannot run here.
     std::filesystem::path (*prepare)(const std::filesystem::path& root);
 };
+
+// Test names show the case, not its bytes.
+void PrintTo(const UnusableCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::filesystem::path BelowARegularFile(const std::filesystem::path& root) {
     WriteFile(root / "file", "x");

@@ -80,6 +80,11 @@ struct Stored {
     StoreValue value;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const Stored& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StoreRoundTrip : public ::testing::TestWithParam<Stored> {};
 
 bool SameValue(const StoreValue& a, const StoreValue& b) {
@@ -205,6 +210,11 @@ struct DataDirCase {
     const char* home;
     const char* expected;
 };
+
+// Test names show the case, not its bytes.
+void PrintTo(const DataDirCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DefaultDataDirTest : public ::testing::TestWithParam<DataDirCase> {};
 

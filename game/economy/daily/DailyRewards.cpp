@@ -117,6 +117,12 @@ void DailyRewards::OnClaimButtonClick() {
         engine::Log::Error("DailyRewards on '{}': rewardsDB is not set; nothing claimed", name());
         return;
     }
+    // Only what is on offer is paid: a second tap while the calendar closes (the seventh day's card
+    // is not marked collected after the week starts over) must not claim the next day too.
+    if (!_isRewardReady) {
+        engine::Log::Debug("DailyRewards: no reward is on offer; nothing claimed");
+        return;
+    }
     const Reward* reward = db->GetReward(_nextRewardIndex);
     if (!reward) return;
     switch (reward->type) {
@@ -197,10 +203,7 @@ void DailyRewards::ShowCoins() const {
     const std::string balance = std::to_string(Read(keys::kCoins));
     if (engine::Text* label = coins.Get()) label->text = balance;
     // The scene's own coin display (the main menu's bar) shows the new balance too.
-    if (getTopBarInfo* bar = getTopBarInfo::Instance.Get()) {
-        bar->coinsNum = Read(keys::kCoins);
-        if (engine::Text* label = bar->Coins.Get()) label->text = balance;
-    }
+    if (getTopBarInfo* bar = getTopBarInfo::Instance.Get()) bar->ShowCoins(Read(keys::kCoins));
 }
 
 void DailyRewards::ShowNextRewardTime() const {

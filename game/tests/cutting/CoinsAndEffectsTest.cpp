@@ -39,6 +39,11 @@ struct CountUpCase {
     std::string shownWhenPaid;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const CountUpCase& c, std::ostream* os) {
+    *os << "Pay" << c.pay;
+}
+
 class CountUpTest : public CoinsAndEffectsTest, public ::testing::WithParamInterface<CountUpCase> {};
 
 TEST_P(CountUpTest, PayIsCountedUpFromTwentyAndPaidOnceJustBeforeTheEnd) {

@@ -116,6 +116,11 @@ struct KnifePanelCase {
     bool panelShown;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const KnifePanelCase& c, std::ostream* os) {
+    *os << c.choicesSinceLaunch << "ChoicesSinceLaunch";
+}
+
 class KnifePanelTest : public SoapCuttingTest, public ::testing::WithParamInterface<KnifePanelCase> {};
 
 TEST_P(KnifePanelTest, KnifeChoicePanelOpensOnlyOnTheFirstLevelAfterLaunch) {
@@ -208,6 +213,11 @@ struct NextSceneCase {
     int sceneswitchAfter;
     int allScenesAfter;
 };
+
+// Test names show the case, not its bytes.
+void PrintTo(const NextSceneCase& c, std::ostream* os) {
+    *os << "Switch" << c.sceneswitch << "Of" << c.allScenes;
+}
 
 class NextSceneTest : public SoapCuttingTest, public ::testing::WithParamInterface<NextSceneCase> {};
 

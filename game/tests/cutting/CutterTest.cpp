@@ -93,6 +93,11 @@ struct ThresholdCase {
     bool finished;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const ThresholdCase& c, std::ostream* os) {
+    *os << "Stage" << c.stage << "With" << c.cellsLeft << "CellsLeft";
+}
+
 class CutterThresholdTest : public CutterTest, public ::testing::WithParamInterface<ThresholdCase> {};
 
 TEST_P(CutterThresholdTest, LayerEndsAtSixCellsLeftAndTheBottomOneAtEleven) {
@@ -281,6 +286,11 @@ struct LevelEndCase {
     bool itemFound;
     bool revealMoves;
 };
+
+// Test names show the case, not its bytes.
+void PrintTo(const LevelEndCase& c, std::ostream* os) {
+    *os << c.scene;
+}
 
 class CutterLevelEndTest : public CuttingTest, public ::testing::WithParamInterface<LevelEndCase> {};
 

@@ -135,6 +135,12 @@ struct ClampCase {
     engine::Vector3 expected;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const ClampCase& c, std::ostream* os) {
+    *os << "Home(" << c.home.x << "," << c.home.y << "," << c.home.z << ")Swipe(" << c.swipe.x << ","
+        << c.swipe.y << ")";
+}
+
 class KnifeClampTest : public KnifeControlTest, public ::testing::WithParamInterface<ClampCase> {};
 
 TEST_P(KnifeClampTest, KnifeStaysInsideTheRangeAroundTheWorldOrigin) {

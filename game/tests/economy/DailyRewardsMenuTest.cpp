@@ -143,6 +143,11 @@ struct MarkCase {
     bool opens;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const MarkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DailyRewardsMenuMark : public DailyRewardsMenuTest, public ::testing::WithParamInterface<MarkCase> {};
 
 TEST_P(DailyRewardsMenuMark, TheMenuOpensTheCalendarFromTwentyThreeHoursOn) {
@@ -190,6 +195,29 @@ TEST_F(DailyRewardsMenuTest, TheSeventhClaimStartsTheWeekOver) {
     h.StepSeconds(2.1f);
     EXPECT_FALSE(CalendarOpen());
 }
+
+// Two quick taps on the card on offer, on each day of the week: the calendar is still open for its
+// 2 s close, and after the seventh day no card is marked collected to stop the second tap.
+class DailyRewardsMenuDoubleTap : public DailyRewardsMenuTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DailyRewardsMenuDoubleTap, TheDayOnOfferPaysOnceHoweverFastItIsTapped) {
+    const int index = GetParam();
+    EarlierRun(index, kStart - 23 * kHour);
+    EnterMenu();
+    ASSERT_TRUE(Due(index + 1));
+    Tap(Day(index + 1));
+    Tap(Day(index + 1));
+    EXPECT_EQ(engine::Prefs().GetInt("coins") + engine::Prefs().GetInt("Gems"), kWeek[index]);
+    EXPECT_EQ(engine::Prefs().GetInt("Next_Reward_Index", -1), (index + 1) % 7);
+    h.StepSeconds(2.1f);
+    EXPECT_FALSE(CalendarOpen());
+    EXPECT_EQ(engine::Prefs().GetInt("coins") + engine::Prefs().GetInt("Gems"), kWeek[index]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Week, DailyRewardsMenuDoubleTap, ::testing::Range(0, 7),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Day" + std::to_string(info.param + 1);
+                         });
 
 // The calendar survives scene loads; the menu's own check object asks it again at every visit.
 TEST_F(DailyRewardsMenuTest, ComingBackToTheMenuADayLaterOffersTheNextDayOnTheSameCalendar) {

@@ -168,6 +168,11 @@ struct ElapsedCase {
     bool opens;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const ElapsedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DailyRewardsTiming : public DailyRewardsFixture, public ::testing::WithParamInterface<ElapsedCase> {};
 
 TEST_P(DailyRewardsTiming, OpensOnlyOnceTheDelayHasPassedByTheLocalClock) {

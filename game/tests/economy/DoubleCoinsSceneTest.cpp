@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 
 #include "engine/render/ParticleSystem.h"
@@ -43,7 +44,9 @@ protected:
         return text ? text->text : "";
     }
     std::string TopBarCoins() { return getTopBarInfo::Instance->Coins->text; }
-    RewardPanelController* Panel() { return Find(kButtons)->GetComponent<RewardPanelController>(); }
+    RewardPanelController* Panel() {
+        return Find(kButtons + "/Claim2X")->GetComponent<RewardPanelController>();
+    }
 };
 
 TEST_F(DoubleCoinsSceneTest, TheDoubleCoinsButtonPaysTheLevelAgainOnceShowsTwiceThePayAndMovesOn) {
@@ -52,7 +55,8 @@ TEST_F(DoubleCoinsSceneTest, TheDoubleCoinsButtonPaysTheLevelAgainOnceShowsTwice
     const int level = engine::Prefs().GetInt("level");
     ASSERT_TRUE(Find(kButtons + "/Claim2X")->GetComponent<engine::Button>()->interactable);
     ASSERT_TRUE(Click(kButtons + "/Claim2X"));
-    EXPECT_FALSE(Shown(kButtons));  // the reward panel hides at once; the advert shows
+    EXPECT_FALSE(Shown(kButtons + "/Claim2X"));  // the pressed button hides at once; the advert shows
+    EXPECT_TRUE(Shown(kButtons + "/NoThanks"));
     EXPECT_EQ(network().adState(), engine::TestAdNetwork::AdState::Showing);
     h.StepSeconds(4.9f);
     EXPECT_EQ(engine::Prefs().GetInt("coins"), pay);
@@ -112,6 +116,79 @@ TEST_F(DoubleCoinsSceneTest, WithNoAdvertReadyTheButtonIsOffAndTheBotStillMovesO
     ASSERT_TRUE(h.StepUntil([&] { return engine::Prefs().GetInt("level") == level + 1; }, 40 * 60));
     EXPECT_EQ(engine::Prefs().GetInt("coins"), pay);
 }
+
+TEST_F(DoubleCoinsSceneTest, TheBotThatClosesTheAdvertEarlyStillReachesTheNextLevel) {
+    ASSERT_TRUE(installed);
+    engine::Random::Seed(3);
+    engine::GameObject* object = h.runtime().CreateObject("AutoplayBot");
+    h.runtime().DontDestroyOnLoad(object);
+    AutoplayBot* bot = object->AddComponent<AutoplayBot>();
+    bot->closeAdvertsEarly = true;
+    bot->finishPanelWait = 8.0f;
+    ASSERT_TRUE(h.runtime().LoadSceneNow("SoapCutting"));
+    h.Step();
+    ASSERT_EQ(engine::Prefs().GetInt("level"), 1);
+    ASSERT_TRUE(h.StepUntil([] { return engine::Prefs().GetInt("level") == 2; }, 60 * 60));
+    EXPECT_EQ(network().showsRequested(), 1);
+    const int pay = engine::Prefs().GetInt("thisSession");
+    EXPECT_GE(pay, 20);
+    EXPECT_EQ(engine::Prefs().GetInt("coins"), pay) << "the advert closed early paid nothing";
+    EXPECT_TRUE(h.log().Contains("Scene 'SoapCutting' loaded"));
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
+}
+
+// How the advert asked for by "2x coins" ends without paying.
+enum class AdvertEnd { ClosedEarly, FailedToShow };
+
+struct FinishPanelCase {
+    const char* scene;
+    AdvertEnd end;
+};
+
+// Test names show the case, not its bytes.
+void PrintTo(const FinishPanelCase& c, std::ostream* os) {
+    *os << c.scene << (c.end == AdvertEnd::ClosedEarly ? " closed early" : " failed to show");
+}
+
+class FinishPanelAdvertTest : public DoubleCoinsSceneTest,
+                              public ::testing::WithParamInterface<FinishPanelCase> {};
+
+TEST_P(FinishPanelAdvertTest, AnAdvertThatPaysNothingLeavesNoThanksToLeadOn) {
+    const FinishPanelCase c = GetParam();
+    const int pay = PlayToFinishPanel(c.scene);
+    const int level = engine::Prefs().GetInt("level");
+    const int hubLoads = h.log().Count(engine::LogLevel::Info, "Scene 'SoapCutting' loaded");
+    network().failShows = c.end == AdvertEnd::FailedToShow;
+    ASSERT_TRUE(Click(kButtons + "/Claim2X"));
+    if (c.end == AdvertEnd::ClosedEarly) {
+        ASSERT_EQ(network().adState(), engine::TestAdNetwork::AdState::Showing);
+        h.StepSeconds(2.0f);
+        network().CloseShownAd();
+    }
+    h.StepSeconds(2.0f);
+    EXPECT_EQ(engine::Prefs().GetInt("coins"), pay);
+    EXPECT_EQ(PayText(c.scene), std::to_string(pay));
+    EXPECT_FALSE(Shown(kButtons + "/Claim2X"));
+    ASSERT_TRUE(Shown(kButtons + "/NoThanks")) << "the finish panel of " << c.scene << " has no way on";
+    ASSERT_TRUE(Click(kButtons + "/NoThanks"));
+    h.Step(2);
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Info, "Scene 'SoapCutting' loaded"), hubLoads + 1) << c.scene;
+    EXPECT_EQ(engine::Prefs().GetInt("level"), std::string(c.scene) == "SoapCutting" ? level + 1 : level);
+    EXPECT_EQ(engine::Prefs().GetInt("coins"), pay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, FinishPanelAdvertTest,
+                         ::testing::Values(FinishPanelCase{"SoapCutting", AdvertEnd::ClosedEarly},
+                                           FinishPanelCase{"SoapMakingCut", AdvertEnd::ClosedEarly},
+                                           FinishPanelCase{"SoapFillingCut", AdvertEnd::ClosedEarly},
+                                           FinishPanelCase{"Bonuslevel", AdvertEnd::ClosedEarly},
+                                           FinishPanelCase{"SoapPeeling", AdvertEnd::ClosedEarly},
+                                           FinishPanelCase{"SoapCutting", AdvertEnd::FailedToShow}),
+                         [](const ::testing::TestParamInfo<FinishPanelCase>& info) {
+                             return std::string(info.param.scene) + (info.param.end == AdvertEnd::ClosedEarly
+                                                                         ? "ClosedEarly"
+                                                                         : "FailedToShow");
+                         });
 
 // The main menu's free coins, through its buttons and the advert.
 TEST_F(DoubleCoinsSceneTest, TheMainMenusFreeRewardPaysThroughItsButtonsAndShowsTheBalance) {

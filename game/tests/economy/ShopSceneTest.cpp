@@ -186,6 +186,31 @@ TEST_F(ShopSceneTest, TheFreeCoinsOfTheShopPayFiftyAfterTheAdvertAndBothBalances
     EXPECT_EQ(ShopCoins(), "50");
 }
 
+TEST_F(ShopSceneTest, ReopenedAfterCoinsCameElsewhereTheShopShowsTheStoredBalance) {
+    OpenShop(20);
+    ASSERT_EQ(ShopCoins(), "20");
+    ASSERT_TRUE(Click(kShop + "/Header/Close"));
+    ASSERT_FALSE(Shown(kShop));
+    // The menu's free coins: 100 for the first advert.
+    ASSERT_TRUE(Click("Canvas/MenuBar/FreeCoinsButton"));
+    ASSERT_TRUE(Click("Canvas/FreeReward/FreeRewardPanel/Card/Ad0"));
+    h.StepSeconds(5.2f);
+    ASSERT_EQ(engine::Prefs().GetInt("coins"), 120);
+    ASSERT_EQ(MenuCoins(), "120");
+    ASSERT_TRUE(Click("Canvas/MenuBar/ShopButton"));
+    h.Step();
+    ASSERT_TRUE(Shown(kShop));
+    EXPECT_EQ(ShopCoins(), "120");
+}
+
+TEST_F(ShopSceneTest, AfterAPurchaseTheMenuShowsTheStoredBalanceOnceTheShopCloses) {
+    OpenShop(2000);
+    ASSERT_TRUE(Click(kKnives + "/Knife2/Lock"));
+    ASSERT_EQ(engine::Prefs().GetInt("coins"), 1700);
+    ASSERT_TRUE(Click(kShop + "/Header/Close"));
+    EXPECT_EQ(MenuCoins(), "1700");
+}
+
 TEST_F(ShopSceneTest, AKnifeBoughtInTheShopIsOfferedInTheKnifeChoiceAndUsedOnceChosen) {
     OpenShop(400);
     ASSERT_TRUE(Click(kKnives + "/Knife2/Lock"));

@@ -214,6 +214,11 @@ struct ExtraButtonsCase {
     bool shown;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const ExtraButtonsCase& c, std::ostream* os) {
+    *os << c.claimed << "Claimed";
+}
+
 class UnlockPanelButtonsTest : public UnlockPanelTest,
                                public ::testing::WithParamInterface<ExtraButtonsCase> {};
 
@@ -247,6 +252,11 @@ struct OverlayCase {
     int unlockedValue;  // "...Unlocked"
     bool visible;
 };
+
+// Test names show the case, not its bytes.
+void PrintTo(const OverlayCase& c, std::ostream* os) {
+    *os << c.kind;
+}
 
 class LockOverlayTest : public EconomyTest, public ::testing::WithParamInterface<OverlayCase> {};
 

@@ -26,6 +26,11 @@ struct ScreenSize {
     int width, height;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const ScreenSize& c, std::ostream* os) {
+    *os << c.width << "x" << c.height;
+}
+
 struct SceneElements {
     const char* scene;
     int frames;  // until the entry animations and the loading bar are over

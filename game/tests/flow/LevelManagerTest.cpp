@@ -214,6 +214,11 @@ struct PastTheEnd {
     int storedDay, storedLevel;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const PastTheEnd& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LevelManagerPastTheEnd : public LevelManagerTest, public ::testing::WithParamInterface<PastTheEnd> {};
 
 TEST_P(LevelManagerPastTheEnd, StopsWithAnErrorAndSpawnsNothing) {

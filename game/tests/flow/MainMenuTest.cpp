@@ -302,6 +302,12 @@ struct SafeAreaCase {
     engine::Vector2 min, max;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const SafeAreaCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height << "Safe(" << c.safe.x << "," << c.safe.y << "," << c.safe.width << ","
+        << c.safe.height << ")";
+}
+
 class SafeAreaTest : public ManagersTest, public ::testing::WithParamInterface<SafeAreaCase> {};
 
 TEST_P(SafeAreaTest, AnchorsCoverTheSafeArea) {

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "MakingFixture.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/DeviceServices.h"
+#include "engine/platform/TestAdNetwork.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/Store.h"
 #include "game/GameSetup.h"
+#include "game/ads/RewardedButton.h"
 #include "game/cutting/AutoplayBot.h"
 #include "game/cutting/GameManager.h"
 #include "game/cutting/SoapMakingCutController.h"
@@ -139,6 +143,77 @@ TEST_F(SoapFillingSceneTest, TheFilledSoapKeepsItsItemWhenTheMoldMovesAway) {
     EXPECT_TRUE(cut->CurrentItem->transform().IsChildOf(cut->CurrentSoap->transform()));
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error, ""), 0);
 }
+
+// Two of the items are covered by an overlay that one watched advert opens for good, each under its
+// own key; an advert that pays nothing leaves the overlay and the other items to pick.
+class AdvertLockTest : public SoapFillingSceneTest {
+protected:
+    engine::GameObject* Find(const std::string& path) { return test::FindPath(h.runtime(), path); }
+    engine::TestAdNetwork& network() { return *engine::DeviceServices::Of(h.runtime()).testAdNetwork(); }
+    static std::string Gift(int n) { return "Canvas/ItemSelection/Card/Gift" + std::to_string(n); }
+    // The scene with a mold slid in and the items on show; the first advert has loaded by then.
+    void ShowItems() {
+        SoapFillingController* scene = Enter();
+        ASSERT_TRUE(scene);
+        scene->MoldGeneration(0);
+        h.StepSeconds(1.2f);
+        ASSERT_TRUE(Shown(scene->ItemSelection));
+    }
+    void Tap(const std::string& path) { test::TapMiddle(h, *Find(path)); }
+};
+
+enum class Watched { ToTheEnd, ClosedEarly, FailedToShow };
+
+struct AdvertLockCase {
+    const char* name;
+    int gift;
+    const char* key;
+    Watched watched;
+};
+
+// Test names show the case, not its bytes.
+void PrintTo(const AdvertLockCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AdvertLockCases : public AdvertLockTest, public ::testing::WithParamInterface<AdvertLockCase> {};
+
+TEST_P(AdvertLockCases, OneWatchedAdvertOpensTheItemForGoodAndAnythingLessLeavesTheOthersToPick) {
+    const AdvertLockCase c = GetParam();
+    const int other = c.gift == 4 ? 5 : 4;
+    ShowItems();
+    ASSERT_TRUE(Shown(Find(Gift(c.gift) + "/Lock")));
+    ASSERT_TRUE(Shown(Find(Gift(other) + "/Lock")));
+    network().failShows = c.watched == Watched::FailedToShow;
+    // The overlay takes the finger: the item under it is not picked.
+    Tap(Gift(c.gift));
+    EXPECT_FALSE(engine::Prefs().HasKey("FillingItem"));
+    if (c.watched == Watched::ClosedEarly) {
+        h.StepSeconds(2.0f);
+        network().CloseShownAd();
+    }
+    h.StepSeconds(5.2f);
+    const bool opened = c.watched == Watched::ToTheEnd;
+    EXPECT_EQ(Shown(Find(Gift(c.gift) + "/Lock")), !opened);
+    EXPECT_EQ(engine::Prefs().GetInt(c.key, 0), opened ? 1 : 0);
+    EXPECT_TRUE(Shown(Find(Gift(other) + "/Lock"))) << "the other item has a key of its own";
+    // The way on: the opened item, or else an item no overlay covers.
+    const int pick = opened ? c.gift : 0;
+    Tap(Gift(pick));
+    EXPECT_EQ(engine::Prefs().GetInt("FillingItem", -1), pick);
+    // The next visit: opened for good, or still offered for an advert.
+    ShowItems();
+    EXPECT_EQ(Shown(Find(Gift(c.gift) + "/Lock")), !opened);
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error, ""), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gifts, AdvertLockCases,
+    ::testing::Values(AdvertLockCase{"RingWatched", 4, "SoapFillingGift4Rewarded", Watched::ToTheEnd},
+                      AdvertLockCase{"FishWatched", 5, "SoapFillingGift5Rewarded", Watched::ToTheEnd},
+                      AdvertLockCase{"ClosedEarly", 4, "SoapFillingGift4Rewarded", Watched::ClosedEarly},
+                      AdvertLockCase{"FailedToShow", 5, "SoapFillingGift5Rewarded", Watched::FailedToShow}),
+    [](const ::testing::TestParamInfo<AdvertLockCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SoapFillingSceneTest, TheBotFillsASoapCutsItAndComesBack) {
     ASSERT_TRUE(installed);

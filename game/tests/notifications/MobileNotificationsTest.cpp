@@ -48,6 +48,11 @@ struct IconCase {
     std::string expectedLarge;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const IconCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class IconNamesTest : public NotificationsTest, public ::testing::WithParamInterface<IconCase> {};
 
 TEST_P(IconNamesTest, IconsApplyOnlyWithASmallIcon) {

@@ -21,6 +21,11 @@ struct IntervalCase {
     bool configurationError;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const IntervalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ReminderIntervalTest : public NotificationsTest, public ::testing::WithParamInterface<IntervalCase> {};
 
 TEST_P(ReminderIntervalTest, StartCancelsEverythingAndSchedulesOneReminderAtTheInterval) {

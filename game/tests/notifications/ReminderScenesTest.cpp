@@ -75,7 +75,7 @@ TEST_F(ReminderScenesTest, EachStartOfTheMenuOrTheCuttingSceneReplacesTheOneDail
 
 // The desktop build: a recording notification service on a private session bus stands in for the
 // desktop's own.
-TEST_F(ReminderScenesTest, TheReminderReachesTheDesktopADayLaterWithItsTextsAndNoIconName) {
+TEST_F(ReminderScenesTest, TheReminderReachesTheDesktopADayLaterWithItsTextsAndTheGamesIcon) {
     testkit::SessionBus bus;
     ASSERT_TRUE(bus.ok()) << bus.error();
     testkit::RecordingDesktopService desktop(bus.address());
@@ -94,8 +94,9 @@ TEST_F(ReminderScenesTest, TheReminderReachesTheDesktopADayLaterWithItsTextsAndN
     ASSERT_TRUE(desktop.WaitForShown(1, std::chrono::seconds(5)));
     const testkit::RecordingDesktopService::Shown& shown = desktop.shown[0];
     EXPECT_EQ(ShippedTexts().count({shown.summary, shown.body}), 1u) << shown.summary << " / " << shown.body;
-    EXPECT_EQ(shown.appIcon, "");
+    EXPECT_EQ(shown.appIcon, "lather") << "no icon of its own: the game's";
     EXPECT_EQ(std::count(shown.hints.begin(), shown.hints.end(), "image-path"), 0);
+    EXPECT_EQ(std::count(shown.hints.begin(), shown.hints.end(), "desktop-entry"), 1);
     EXPECT_EQ(h.log().Count(engine::LogLevel::Info, "Notification on channel"), 0);
 
     // The player clicks it: that is the notification the game was opened from.
@@ -109,6 +110,47 @@ TEST_F(ReminderScenesTest, TheReminderReachesTheDesktopADayLaterWithItsTextsAndN
     }
     EXPECT_EQ(MobileNotifications::AppWasOpenFromNotification(),
               std::optional<std::string>("Opened from Notification"));
+}
+
+// Stands in for the user's service manager: what was handed over, and how often it was all taken back.
+class RecordingKeeper : public engine::NotificationKeeper {
+public:
+    explicit RecordingKeeper(RecordingKeeper** self) { *self = this; }
+    void CancelAll() override {
+        ++cancelled;
+        kept.clear();
+    }
+    bool Keep(const engine::ScheduledNotification& pending) override {
+        kept.push_back(pending);
+        return true;
+    }
+    int cancelled = 0;
+    std::vector<engine::ScheduledNotification> kept;
+};
+
+// The game closes an hour after the menu started: the reminder goes to the service manager, due a
+// day after that start; the next run's menu takes it back before scheduling its own.
+TEST_F(ReminderScenesTest, AtCloseTheReminderIsHandedOverAndTheNextStartTakesItBack) {
+    RecordingKeeper* keeper = nullptr;
+    Device().SetNotifications(
+        engine::MakeDesktopNotifications(nullptr, std::make_unique<RecordingKeeper>(&keeper)));
+    Enter("MainMenu");
+    const engine::UnixMilliseconds started = Device().Now();
+    EXPECT_EQ(keeper->cancelled, 1) << "the start took back what an earlier run left";
+    Clock().AdvanceSeconds(3600);
+    h.Step();
+    EXPECT_TRUE(keeper->kept.empty()) << "nothing is handed over while the game runs";
+
+    Device().notifications().HandOver();
+    ASSERT_EQ(keeper->kept.size(), 1u);
+    const engine::ScheduledNotification& kept = keeper->kept[0];
+    EXPECT_EQ(kept.nextFireTime, started + 24 * kHour);
+    EXPECT_EQ(kept.notification.repeatInterval, 24 * kHour);
+    EXPECT_EQ(ShippedTexts().count({kept.notification.title, kept.notification.text}), 1u);
+
+    Enter("MainMenu");
+    EXPECT_EQ(keeper->cancelled, 2);
+    EXPECT_TRUE(keeper->kept.empty());
 }
 
 }  // namespace

@@ -14,6 +14,11 @@ struct AddCase {
     int a, b, sum;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const AddCase& c, std::ostream* os) {
+    *os << c.a << "+" << c.b;
+}
+
 class SaturatingAddTest : public ::testing::TestWithParam<AddCase> {};
 
 TEST_P(SaturatingAddTest, AddsAndHoldsAtTheLimits) {

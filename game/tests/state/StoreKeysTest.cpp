@@ -70,6 +70,11 @@ struct ItemKeyCase {
     const char* expected;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const ItemKeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ItemKeyTest : public ::testing::TestWithParam<ItemKeyCase> {};
 
 TEST_P(ItemKeyTest, JoinsNameTransformsAndSuffix) {

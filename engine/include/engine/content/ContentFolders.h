@@ -8,7 +8,7 @@ namespace engine {
 
 // Where the game's scenes and templates and its generated assets are.
 //
-// An installed game is <prefix>/bin/lather with <prefix>/share/lather/{content,generated}; a build
+// An installed game is <prefix>/bin/lather with <prefix>/share/lather/{content,generated,fonts}; a build
 // tree holds the same share/lather beside its executable. Nothing of the machine that built the
 // game is compiled in: the folders are looked for from the running executable's folder upward (it
 // and its next two parents), and LATHER_CONTENT_DIR / LATHER_GENERATED_DIR, when set, name them
@@ -16,6 +16,8 @@ namespace engine {
 struct ContentFolders {
     std::filesystem::path content;
     std::filesystem::path generated;
+    // The interface fonts shipped with the game (share/lather/fonts), for systems that have none.
+    std::filesystem::path fonts;
     // False when no share/lather was found and the environment names no content folder; `searched`
     // then lists where it was looked for.
     bool found = false;

@@ -19,6 +19,8 @@ struct LogRecord {
 namespace Log {
 void Write(LogLevel level, std::string_view text);
 void SetLevel(LogLevel level);
+// The lowest level written to the console.
+LogLevel Level();
 // Parses "debug", "info", "warning"/"warn", "error", "off"; false when the text is none of them.
 bool ParseLevel(std::string_view text, LogLevel& out);
 

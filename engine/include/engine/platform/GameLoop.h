@@ -13,7 +13,8 @@ struct LoopOptions {
     std::string screenshotPath;   // written when the loop stops
 };
 
-// Runs frames until the platform quits or maxFrames is reached; returns the exit code (0).
+// Runs frames until the platform quits, maxFrames is reached or a stop signal is caught
+// (StopSignals.h); returns the exit code: 0, or 128 + the signal that stopped it.
 int RunGameLoop(Runtime& runtime, Platform& platform, const LoopOptions& options);
 
 }  // namespace engine

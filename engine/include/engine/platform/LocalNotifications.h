@@ -74,6 +74,8 @@ public:
     virtual std::optional<ShownNotification> OpenedFromNotification() const = 0;
     // Once a frame with the wall clock's time: shows what is due, where the backend shows anything.
     virtual void Poll(UnixMilliseconds /*now*/) {}
+    // When the game closes: hands what is still pending to the system, where one keeps it.
+    virtual void HandOver() {}
 };
 
 // The bookkeeping every backend without a system notification centre shares: the channels, the
@@ -159,11 +161,34 @@ std::unique_ptr<DesktopNotifier> MakeFreedesktopNotifier(const std::string& addr
 // is none.
 std::unique_ptr<DesktopNotifier> MakeSystemNotifier(std::string& why);
 
+// Keeps notifications for the desktop while the game is not running.
+class NotificationKeeper {
+public:
+    virtual ~NotificationKeeper() = default;
+    // Takes back everything handed over before, by this run or an earlier one.
+    virtual void CancelAll() = 0;
+    // Hands over one pending notification; false (with a logged reason) when it could not.
+    virtual bool Keep(const ScheduledNotification& pending) = 0;
+};
+
+// The user's systemd service manager: each notification becomes a transient timer
+// (lather-reminder-<due time>.timer) that runs `program --notify-now ...` when it is due, without a
+// shell. Null, with `why`, when there is no user service manager to talk to.
+std::unique_ptr<NotificationKeeper> MakeSystemdUserTimers(const std::string& program, std::string& why);
+
+// The command that hands `pending` to the user's service manager: systemd-run's arguments, due at
+// its next fire time (UTC) and running `program` with the notification's contents.
+std::vector<std::string> SystemdTimerCommand(const std::string& program,
+                                             const ScheduledNotification& pending);
+
 // The desktop backend: keeps the schedule itself and, when the wall clock reaches a notification,
 // hands it to `notifier`. Without a notifier, or when the desktop turns it down, the notification
 // is written to the log as one info line instead. A click on a shown notification counts as the
 // notification the game was opened from.
+// With a keeper, cancelling also cancels what earlier runs handed over, and HandOver() gives it
+// whatever is pending when the game closes.
 std::unique_ptr<LocalNotifications> MakeDesktopNotifications(
-    std::unique_ptr<DesktopNotifier> notifier = nullptr);
+    std::unique_ptr<DesktopNotifier> notifier = nullptr,
+    std::unique_ptr<NotificationKeeper> keeper = nullptr);
 
 }  // namespace engine

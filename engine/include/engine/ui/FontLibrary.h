@@ -21,9 +21,14 @@ public:
 
     static FontLibrary& Current();
 
-    // Folders searched for font files, in order (the system's DejaVu folder comes last).
+    // Folders searched for font files, in order, before the system's fonts.
     void AddSearchPath(const std::string& folder);
-    // The full path of a font file, or empty when no folder holds it.
+    // The folder of the fonts shipped with the game, searched last: where the system has none of
+    // that name (no DejaVu installed, or fontconfig finding nothing).
+    void SetFallbackFolder(const std::string& folder);
+    // The full path of a font file: from the search folders, else the system's font of that file
+    // name (through fontconfig, wherever the distribution keeps it), else the fallback folder.
+    // Empty when none holds it.
     std::string Resolve(const std::string& fontFile) const;
 
     // Renders UTF-8 text in white (its coverage in alpha) into `target`, wrapping lines at
