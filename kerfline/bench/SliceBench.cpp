@@ -84,14 +84,17 @@ Plane CutPlane(Cut cut) {
                               : Plane(centre, glm::normalize(glm::vec3(0.3f, 1.0f, 0.45f)));
 }
 
-// One cut per iteration; range 3 is the cap mode (0 convex, 1 exact), range 4 the thread count.
+// One cut per iteration; range 3 is the cap mode (0 convex, 1 exact), range 4 weld (0 or 1), range
+// 5 the thread count. Threaded cuts are timed by the wall clock (UseRealTime), so Mtri/s is what a
+// caller waiting for the cut sees, not the main thread's share of the work.
 void BM_Slice(benchmark::State& state) {
     const Shape shape = static_cast<Shape>(state.range(0));
     const int size = static_cast<int>(state.range(1));
     const Cut cut = static_cast<Cut>(state.range(2));
     SliceOptions options;
     options.cap = state.range(3) == 0 ? CapMode::Convex : CapMode::Exact;
-    options.threads = static_cast<std::uint32_t>(state.range(4));
+    options.weld = state.range(4) != 0;
+    options.threads = static_cast<std::uint32_t>(state.range(5));
     OwnedMesh& mesh = Cached(shape, size);
     const MeshView view = mesh.View();
     const Plane plane = CutPlane(cut);
@@ -165,26 +168,32 @@ void BM_PlainCopy(benchmark::State& state) {
                                                   benchmark::Counter::kIsRate);
 }
 
+// The game's cut, the exact cap, and the exact cap welded (closed, indexed halves).
+constexpr int kModes[][2] = {{0, 0}, {1, 0}, {1, 1}};
+
 void Arguments(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"shape", "size", "cut", "cap", "threads"});
+    b->ArgNames({"shape", "size", "cut", "cap", "weld", "threads"});
     for (int shape : {kSphere, kTorus, kRoundedBox}) {
-        for (int size = 0; size < 4; ++size) {
+        for (int size = 0; size < 3; ++size) {
             for (int cut : {kHorizontal, kOblique}) {
-                for (int cap : {0, 1}) {
-                    b->Args({shape, size, cut, cap, 1});
+                for (const auto& mode : kModes) {
+                    b->Args({shape, size, cut, mode[0], mode[1], 1});
                 }
             }
         }
     }
-    // The largest meshes on four threads.
+    // The largest meshes on one, two and four threads, side by side.
     for (int shape : {kSphere, kTorus, kRoundedBox}) {
         for (int cut : {kHorizontal, kOblique}) {
-            for (int cap : {0, 1}) {
-                b->Args({shape, 3, cut, cap, 4});
+            for (const auto& mode : kModes) {
+                for (int threads : {1, 2, 4}) {
+                    b->Args({shape, 3, cut, mode[0], mode[1], threads});
+                }
             }
         }
     }
     b->Unit(benchmark::kMillisecond);
+    b->UseRealTime();
 }
 
 void CopyArguments(benchmark::internal::Benchmark* b) {
@@ -197,6 +206,7 @@ void CopyArguments(benchmark::internal::Benchmark* b) {
         }
     }
     b->Unit(benchmark::kMillisecond);
+    b->UseRealTime();
 }
 
 // One cell of the cutting grid: a 12-triangle box, cut through its middle as a layer is split off.
@@ -220,7 +230,7 @@ void BM_SliceBoxCell(benchmark::State& state) {
                                                   benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_SliceBoxCell)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SliceBoxCell)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Slice)->Apply(Arguments);
 BENCHMARK(BM_PlainCopy)->Apply(CopyArguments);
 

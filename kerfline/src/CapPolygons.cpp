@@ -7,12 +7,12 @@
 #include <glm/geometric.hpp>
 #include <limits>
 
+#include "CapSlivers.h"
 #include "CapTriangle.h"
 #include "EarClipper.h"
 #include "TangentFrame.h"
 #include "VectorMath.h"
 #include "WatertightSplit.h"
-#include "kerfline/Mapped2D.h"
 
 namespace Kerfline {
 namespace {
@@ -22,6 +22,8 @@ using Scratch = CapPolygons::Scratch;
 // A chain's end joins the nearest chain start within this part of the cut's size.
 constexpr float kGap = 1e-5f;
 constexpr std::uint32_t kNoChain = 0xffffffffu;
+// A cap triangle with less than this part of the cap's area is a sliver, to be flipped away.
+constexpr double kSliver = 1e-7;
 
 // Joins the chains that did not close, end to start, each end to the nearest start within the gap,
 // and adds the loops so closed. A mesh whose seam repeats its vertices a rounding apart, or whose
@@ -35,15 +37,17 @@ void JoinChains(std::span<const glm::vec3> edges, Scratch& scratch) {
     auto start = [&](std::uint32_t c) { return from(scratch.chainEdges[scratch.chainStarts[c]]); };
     auto end = [&](std::uint32_t c) { return to(scratch.chainEdges[scratch.chainStarts[c + 1] - 1]); };
 
-    glm::vec3 lo(std::numeric_limits<float>::max());
-    glm::vec3 hi(-std::numeric_limits<float>::max());
+    glm::dvec3 lo(std::numeric_limits<double>::max());
+    glm::dvec3 hi(-std::numeric_limits<double>::max());
     for (const glm::vec3& p : edges) {
         if (detail::IsFinite(p)) {
-            lo = glm::min(lo, p);
-            hi = glm::max(hi, p);
+            lo = glm::min(lo, glm::dvec3(p));
+            hi = glm::max(hi, glm::dvec3(p));
         }
     }
-    const float gap = kGap * glm::length(hi - lo);
+    // The cut's size in doubles, which a cut across most of the float range does not overflow.
+    const auto gap = static_cast<float>(std::min(static_cast<double>(kGap) * glm::length(hi - lo),
+                                                 static_cast<double>(std::numeric_limits<float>::max())));
 
     std::vector<std::uint32_t>& order = scratch.chainOrder;
     order.resize(chains);
@@ -123,18 +127,31 @@ void ChainLoops(std::span<const glm::vec3> edges, Scratch& scratch) {
             scratch.used[e] = 1;
         }
     }
-    // The first unused edge starting at p, or count.
-    auto startingAt = [&](glm::vec3 p) {
-        auto it = std::lower_bound(order.begin(), order.end(), p, [&](std::uint32_t e, glm::vec3 q) {
-            return detail::PositionLess(from(e), q);
+    // The first unused edge starting at p (and ending at q, when given), or count.
+    auto startingAt = [&](glm::vec3 p, const glm::vec3* q) {
+        auto it = std::lower_bound(order.begin(), order.end(), p, [&](std::uint32_t e, glm::vec3 r) {
+            return detail::PositionLess(from(e), r);
         });
         for (; it != order.end() && from(*it) == p; ++it) {
-            if (scratch.used[*it] == 0) {
+            if (scratch.used[*it] == 0 && (q == nullptr || to(*it) == *q)) {
                 return *it;
             }
         }
         return count;
     };
+    // An edge run both ways bounds nothing: two faces of one side meet there in the plane (a fold
+    // that touches it, or a face lying in it beside the section). Both go before the chaining, which
+    // could otherwise turn back along one where loops meet.
+    for (std::uint32_t e = 0; e < count; ++e) {
+        if (scratch.used[e] == 0) {
+            const glm::vec3 start = from(e);
+            const std::uint32_t back = startingAt(to(e), &start);
+            if (back != count && back != e) {
+                scratch.used[e] = 1;
+                scratch.used[back] = 1;
+            }
+        }
+    }
     scratch.loopPoints.clear();
     scratch.loopStarts.clear();
     scratch.chainEdges.clear();
@@ -153,7 +170,7 @@ void ChainLoops(std::span<const glm::vec3> edges, Scratch& scratch) {
                 closed = true;
                 break;
             }
-            e = startingAt(to(e));
+            e = startingAt(to(e), nullptr);
         }
         if (closed && scratch.loopPoints.size() - loopStart >= 3) {
             scratch.loopStarts.push_back(static_cast<std::uint32_t>(loopStart));
@@ -244,39 +261,26 @@ bool CapPolygons::Triangulate(std::span<const glm::vec3> edges, glm::vec3 normal
         return false;
     }
 
-    // Texture coordinates as the convex cap lays them out, so both caps look alike.
+    // The plane's own coordinates, in doubles from a point of the cut: counter-clockwise about the
+    // normal, and as fine far from the origin as near it. The first axis is the convex cap's u.
     glm::vec3 u = detail::NormalizedOrZero(glm::cross(normal, glm::vec3(0.0f, 1.0f, 0.0f)));
     if (glm::dot(u, u) < 1e-10f) {
         u = detail::NormalizedOrZero(glm::cross(normal, glm::vec3(0.0f, 0.0f, 1.0f)));
     }
-    const glm::vec3 v = glm::cross(u, normal);
-    // The plane's own coordinates, in doubles from a point of the cut: counter-clockwise about the
-    // normal, and as fine far from the origin as near it.
     const glm::dvec3 e1(u);
     const glm::dvec3 e2 = glm::cross(glm::dvec3(unitNormal), e1);
     const glm::dvec3 origin(edges[2 * static_cast<std::size_t>(scratch.loopPoints[0])]);
     const std::size_t edgeCount = edges.size() / 2;
     scratch.plane.resize(edgeCount);
     scratch.uvs.resize(edgeCount);
-    float minX = std::numeric_limits<float>::max();
-    float maxX = -std::numeric_limits<float>::max();
-    float minY = std::numeric_limits<float>::max();
-    float maxY = -std::numeric_limits<float>::max();
     glm::dvec2 lo(std::numeric_limits<double>::max());
     glm::dvec2 hi(-std::numeric_limits<double>::max());
     for (const std::uint32_t e : scratch.loopPoints) {
-        const glm::vec3 p = edges[2 * static_cast<std::size_t>(e)];
-        const glm::dvec3 d = glm::dvec3(p) - origin;
+        const glm::dvec3 d = glm::dvec3(edges[2 * static_cast<std::size_t>(e)]) - origin;
         const glm::dvec2 q(glm::dot(d, e1), glm::dot(d, e2));
         scratch.plane[e] = q;
         lo = glm::min(lo, q);
         hi = glm::max(hi, q);
-        const glm::vec2 m = Mapped2D(p, u, v).mappedValue();
-        scratch.uvs[e] = m;
-        minX = std::min(minX, m.x);
-        maxX = std::max(maxX, m.x);
-        minY = std::min(minY, m.y);
-        maxY = std::max(maxY, m.y);
     }
     Nest(scratch.plane, glm::length(hi - lo), scratch);
 
@@ -302,11 +306,21 @@ bool CapPolygons::Triangulate(std::span<const glm::vec3> edges, glm::vec3 normal
     if (scratch.triangles.empty()) {
         return false;
     }
+    detail::RemoveSlivers(scratch.plane, scratch.triangles, kSliver, scratch);
 
-    // Each corner's texture coordinates once: a corner serves three triangles or so.
+    // Each corner's texture coordinates once: a corner serves three triangles or so. They map the
+    // section's bounds onto the region as the convex cap's do (its second axis, u × normal, runs
+    // against e2), worked out in doubles, which a section wider than a float's range still fits.
+    auto unit = [](double from, double width) {
+        const double t = from / width;
+        return static_cast<float>(std::isfinite(t) ? t : 0.0);
+    };
     for (const std::uint32_t e : scratch.loopPoints) {
-        const glm::vec2 m = scratch.uvs[e];
-        scratch.uvs[e] = detail::CapUv(texRegion, m, minX, maxX, minY, maxY);
+        const glm::dvec2 q = scratch.plane[e];
+        const float x = unit(q.x - lo.x, hi.x - lo.x);
+        const float y = unit(hi.y - q.y, hi.y - lo.y);
+        scratch.uvs[e] = glm::vec2(texRegion.startX() + (texRegion.endX() - texRegion.startX()) * x,
+                                   texRegion.startY() + (texRegion.endY() - texRegion.startY()) * y);
     }
     tri.reserve(scratch.triangles.size() / 3);
     for (std::size_t k = 0; k < scratch.triangles.size(); k += 3) {

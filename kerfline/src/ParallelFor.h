@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "WorkerPool.h"
+
 namespace Kerfline::detail {
 
 template <class Job>
@@ -30,7 +32,8 @@ void ParallelFor(std::size_t count, const Job& job) {
 
 // Runs job(0) .. job(chunks − 1) on `threads` threads, each taking the next chunk nobody has taken:
 // a thread that the system holds back (other programs on a busy machine) leaves its chunks to the
-// others instead of keeping them all waiting. What a chunk does depends on its number alone.
+// others instead of keeping them all waiting. What a chunk does depends on its number alone. The
+// threads are the process's worker pool, so nothing is started or allocated per call.
 template <class Job>
 void ParallelChunks(std::size_t threads, std::size_t chunks, const Job& job) {
     if (threads <= 1 || chunks <= 1) {
@@ -39,12 +42,9 @@ void ParallelChunks(std::size_t threads, std::size_t chunks, const Job& job) {
         }
         return;
     }
-    std::atomic<std::size_t> next{0};
-    ParallelFor(std::min(threads, chunks), [&](std::size_t) {
-        for (std::size_t c = next.fetch_add(1); c < chunks; c = next.fetch_add(1)) {
-            job(c);
-        }
-    });
+    RunOnPool(
+        std::min(threads, chunks), chunks,
+        [](const void* context, std::size_t c) { (*static_cast<const Job*>(context))(c); }, &job);
 }
 
 // [begin, end) of worker w's share of n items split into count nearly equal parts.

@@ -4,16 +4,17 @@
 #include "kerfline/Slicer.h"
 
 #include <algorithm>
+#include <array>
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 #include <limits>
 
+#include "ParallelWeld.h"
 #include "TriangleSort.h"
 #include "TriangleSplit.h"
 #include "VectorMath.h"
 #include "WatertightSplit.h"
-#include "WeldedHull.h"
 #include "kerfline/CapPolygons.h"
 #include "kerfline/Triangulator.h"
 
@@ -166,6 +167,9 @@ struct GameSplitter {
     template <class Lists>
     void Whole(detail::SortTarget<Lists>&, std::uint32_t, std::uint32_t, std::uint32_t, SideOfPlane,
                SideOfPlane, SideOfPlane, bool) const {}
+    // A triangle lying in the plane counts as upper, and as a triangle of that side.
+    bool InPlaneGoesUp(std::uint32_t, std::uint32_t, std::uint32_t) const { return true; }
+    bool InPlaneCounts() const { return true; }
 };
 
 // The side test of Plane::SideOf as arithmetic: UP 0, DOWN 1, ON 2 (also for a NaN distance).
@@ -183,6 +187,9 @@ constexpr float kRelativeBand = 1e-6f;
 constexpr std::size_t kTrianglesPerWorker = 1u << 16;
 
 constexpr std::size_t kPartsPerThread = 4;
+
+// The most parts the mesh's bounds are found in.
+constexpr std::size_t kMaxBoundsParts = 64;
 
 std::size_t WorkerCount(std::uint32_t threads, std::size_t items) {
     const std::size_t useful = std::max<std::size_t>(1, items / kTrianglesPerWorker);
@@ -217,29 +224,59 @@ void ClassifyVertices(const MeshView& mesh, const Plane& pl, const SliceOptions&
         return;
     }
     float band = Intersector::Epsilon;
-    if (options.tolerance == ToleranceMode::Relative) {
-        glm::vec3 lo(std::numeric_limits<float>::max());
-        glm::vec3 hi(-std::numeric_limits<float>::max());
-        for (std::size_t v = 0; v < vertexCount; ++v) {
-            if (detail::IsFinite(positions[v])) {
-                lo = glm::min(lo, positions[v]);
-                hi = glm::max(hi, positions[v]);
+    if (options.Tolerance() == ToleranceMode::Relative) {
+        // Each worker bounds its stretch of the vertices; the diagonal is taken in doubles, which
+        // a mesh spanning most of the float range does not overflow.
+        std::array<glm::vec3, 2 * kMaxBoundsParts> bounds;
+        const std::size_t parts = std::min(workers, kMaxBoundsParts);
+        detail::ParallelChunks(threads, parts, [&](std::size_t w) {
+            glm::vec3 lo(std::numeric_limits<float>::max());
+            glm::vec3 hi(-std::numeric_limits<float>::max());
+            const std::size_t end = detail::ShareBegin(vertexCount, parts, w + 1);
+            for (std::size_t v = detail::ShareBegin(vertexCount, parts, w); v < end; ++v) {
+                if (detail::IsFinite(positions[v])) {
+                    lo = glm::min(lo, positions[v]);
+                    hi = glm::max(hi, positions[v]);
+                }
             }
+            bounds[2 * w] = lo;
+            bounds[2 * w + 1] = hi;
+        });
+        glm::dvec3 lo(std::numeric_limits<double>::max());
+        glm::dvec3 hi(-std::numeric_limits<double>::max());
+        for (std::size_t w = 0; w < parts; ++w) {
+            lo = glm::min(lo, glm::dvec3(bounds[2 * w]));
+            hi = glm::max(hi, glm::dvec3(bounds[2 * w + 1]));
         }
-        const float diagonal = vertexCount == 0 || lo.x > hi.x ? 0.0f : glm::length(hi - lo);
-        band = kRelativeBand * diagonal * glm::length(pl.normal());
+        const double diagonal = vertexCount == 0 || lo.x > hi.x ? 0.0 : glm::length(hi - lo);
+        band = static_cast<float>(
+            std::min(static_cast<double>(kRelativeBand) * diagonal * glm::length(glm::dvec3(pl.normal())),
+                     static_cast<double>(std::numeric_limits<float>::max())));
     }
     if (ws.vertexDistances.size() < vertexCount) {
         ws.vertexDistances.resize(vertexCount);
     }
-    float* const distances = ws.vertexDistances.data();
-    const glm::vec3 n = pl.normal();
-    const float dist = pl.dist();
+    // In doubles: a mesh near the ends of the float range has distances beyond it.
+    double* const distances = ws.vertexDistances.data();
+    const glm::dvec3 n(pl.normal());
+    const double dist = pl.dist();
+    // A welded cut marks the vertices each hull uses, as it sorts the triangles, with this cut's
+    // number: the marks of earlier cuts need no clearing, but for once in 255 cuts.
+    if (options.weld) {
+        ws.usedMark = static_cast<std::uint8_t>(ws.usedMark + 1);
+        for (SliceWorkspace::WeldSide& side : ws.weld) {
+            if (ws.usedMark == 0) {
+                std::fill(side.used.begin(), side.used.end(), std::uint8_t{0});
+            }
+            side.used.resize(vertexCount);
+        }
+        ws.usedMark = std::max<std::uint8_t>(ws.usedMark, 1);
+    }
     detail::ParallelChunks(threads, workers, [&](std::size_t w) {
         const std::size_t end = detail::ShareBegin(vertexCount, workers, w + 1);
         for (std::size_t v = detail::ShareBegin(vertexCount, workers, w); v < end; ++v) {
-            distances[v] = glm::dot(n, positions[v]) - dist;
-            sides[v] = detail::SideOfDistance(distances[v], band);
+            distances[v] = glm::dot(n, glm::dvec3(positions[v])) - dist;
+            sides[v] = detail::SideOfDistance(distances[v], static_cast<double>(band));
         }
     });
 }
@@ -326,8 +363,8 @@ SliceResult SortTriangles(const MeshView& mesh, const Splitter& splitter, std::s
     std::size_t usable = 0;
     const SliceResult listError = detail::CheckIndexLists(mesh, usable);
     const Flags flags = splitter.flags;
-    std::vector<std::uint8_t> hasUpperStorage;
-    std::vector<std::uint8_t> hasLowerStorage;
+    std::vector<std::uint8_t>& hasUpperStorage = ws.submeshHasUpper;
+    std::vector<std::uint8_t>& hasLowerStorage = ws.submeshHasLower;
     if (ws.parts.size() < std::max<std::size_t>(workers, 1)) {
         ws.parts.resize(std::max<std::size_t>(workers, 1));
     }
@@ -358,17 +395,16 @@ SliceResult SortTriangles(const MeshView& mesh, const Splitter& splitter, std::s
             }
         }
     } else {
-        std::vector<SliceResult> results(workers);
         detail::ParallelChunks(threads, workers, [&](std::size_t w) {
             SliceWorkspace::Part& part = ws.parts[w];
             part.ends.clear();
             detail::SortTarget<SliceWorkspace::Part> target(part, flags);
-            results[w] =
+            part.result =
                 detail::SortRanges(mesh, ws.vertexSides.data(), part.ranges, splitter, target, part.ends);
         });
-        for (const SliceResult& result : results) {
-            if (result.isError()) {
-                return result;
+        for (std::size_t w = 0; w < workers; ++w) {
+            if (ws.parts[w].result.isError()) {
+                return ws.parts[w].result;
             }
         }
         hasUpperStorage.assign(usable, 0);
@@ -396,32 +432,9 @@ template <class T>
 void CopyAttribute(const MeshView& mesh, const std::vector<Run>& runs, const std::vector<std::size_t>& ends,
                    const T* const source, const T* const pieces, T* out, ShareStart start,
                    std::size_t count) {
-    const Run* const run = runs.data();
-    std::size_t s = 0;
-    while (s < ends.size() && ends[s] <= start.run) {
-        ++s;
-    }
-    std::size_t offset = start.offset;
-    for (std::size_t r = start.run; count > 0 && s < ends.size(); ++r) {
-        while (s < ends.size() && ends[s] <= r) {
-            ++s;
-        }
-        if (s == ends.size()) {
-            break;
-        }
-        const std::uint32_t first = run[r].first;
-        const std::size_t n = std::min<std::size_t>(run[r].count - offset, count);
-        if ((first & SliceWorkspace::kPiece) != 0) {
-            const T* from = pieces + 3 * (static_cast<std::size_t>(first & ~SliceWorkspace::kPiece) + offset);
-            for (std::size_t t = 0; t < n; ++t) {
-                out[0] = from[0];
-                out[1] = from[1];
-                out[2] = from[2];
-                from += 3;
-                out += 3;
-            }
-        } else {
-            const std::uint32_t* from = mesh.submeshes[s].data() + first + 3 * offset;
+    detail::WalkSide(
+        mesh, runs, ends, start, count,
+        [&](std::size_t, const std::uint32_t* from, std::size_t n) {
             for (std::size_t t = 0; t < n; ++t) {
                 out[0] = source[from[0]];
                 out[1] = source[from[1]];
@@ -429,28 +442,17 @@ void CopyAttribute(const MeshView& mesh, const std::vector<Run>& runs, const std
                 from += 3;
                 out += 3;
             }
-        }
-        count -= n;
-        offset = 0;
-    }
-}
-
-// Each worker's start, for shares of equal numbers of triangles.
-void ShareTriangles(const std::vector<Run>& runs, std::size_t runCount, std::size_t triangleCount,
-                    std::size_t workers, std::vector<ShareStart>& starts) {
-    starts.assign(workers + 1, ShareStart{runCount, 0, triangleCount});
-    starts[0] = ShareStart{};
-    std::size_t w = 1;
-    std::size_t before = 0;
-    for (std::size_t r = 0; r < runCount && w < workers; ++r) {
-        const std::size_t after = before + runs[r].count;
-        while (w < workers && detail::ShareBegin(triangleCount, workers, w) < after) {
-            const std::size_t target = detail::ShareBegin(triangleCount, workers, w);
-            starts[w] = ShareStart{r, target - before, target};
-            ++w;
-        }
-        before = after;
-    }
+        },
+        [&](std::size_t, std::size_t firstPiece, std::size_t n) {
+            const T* from = pieces + 3 * firstPiece;
+            for (std::size_t t = 0; t < n; ++t) {
+                out[0] = from[0];
+                out[1] = from[1];
+                out[2] = from[2];
+                from += 3;
+                out += 3;
+            }
+        });
 }
 
 // Sizes one hull's arrays for its side walls and cap and works out each worker's share of the
@@ -479,7 +481,7 @@ bool PrepareHull(const MeshView& mesh, const SliceWorkspace& ws, Flags flags, st
         out.submeshes[submeshCount].clear();
     }
     if (workers > 1) {
-        ShareTriangles(runs, ends.back(), triangleCount, workers, starts);
+        detail::ShareTriangles(runs, ends.back(), triangleCount, workers, starts);
     } else {
         starts.assign({ShareStart{}, ShareStart{ends.back(), 0, triangleCount}});
     }
@@ -700,7 +702,15 @@ SliceResult Slicer::Slice(const MeshView& mesh, const Plane& pl, const TextureRe
         options.IsDefaultCut()
             ? SortTriangles(mesh, GameSplitter{mesh, meshFlags, pl}, threads, workers, false, ws, anyValid,
                             firstHasTriangles)
-            : SortTriangles(mesh, detail::WatertightSplitter{mesh, meshFlags, ws.vertexDistances.data()},
+            : SortTriangles(mesh,
+                            detail::WatertightSplitter{mesh,
+                                                       meshFlags,
+                                                       ws.vertexDistances.data(),
+                                                       pl.normal(),
+                                                       options.cap == CapMode::Exact,
+                                                       {options.weld ? ws.weld[0].used.data() : nullptr,
+                                                        options.weld ? ws.weld[1].used.data() : nullptr},
+                                                       ws.usedMark},
                             threads, workers, true, ws, anyValid, firstHasTriangles);
     if (!outcome.isCut()) {
         out.Clear();
@@ -711,19 +721,13 @@ SliceResult Slicer::Slice(const MeshView& mesh, const Plane& pl, const TextureRe
         return options.cap == CapMode::Exact
                    ? CapPolygons::Triangulate(points, pl.normal(), ws.cap, region, ws.capPolygons)
                    : Triangulator::MonotoneChain(points, pl.normal(), ws.cap, region, ws.triangulator,
-                                                 options.tolerance);
+                                                 options.Tolerance());
     };
     // Only the first submesh decides which attributes the hulls carry: none when it is empty.
     const Flags flags{firstHasTriangles && mesh.HasUV(), firstHasTriangles && mesh.HasNormal(),
                       firstHasTriangles && mesh.HasTangent()};
     if (options.weld) {
-        const std::span<const Triangle> cap =
-            triangulateCap() ? std::span<const Triangle>(ws.cap) : std::span<const Triangle>();
-        const bool upper =
-            detail::WriteWeldedHull(mesh, ws, flags, cap, crossIndex, true, out.upperStorage());
-        const bool lower =
-            detail::WriteWeldedHull(mesh, ws, flags, cap, crossIndex, false, out.lowerStorage());
-        out.SetPresent(upper, lower);
+        detail::WriteWeldedHulls(mesh, ws, flags, triangulateCap, crossIndex, threads, workers, out);
     } else {
         // The convex cap fans its hull's corners, at most all the points; the exact one ear-clips
         // its loops, a triangle per edge and two per hole at most, edges being pairs of points.

@@ -120,6 +120,8 @@ public:
         m_nextPiece = piece + std::size_t{1};
         ++m_triangles;
     }
+    // A run belongs to one submesh: the next piece, whatever its number, starts a run of its own.
+    void EndSubmesh() { m_nextPiece = kNone; }
     std::size_t RunCount() const { return m_runs.Count(); }
     std::size_t TriangleCount() const { return m_triangles; }
 
@@ -200,7 +202,8 @@ using TriangleRange = SliceWorkspace::Range;
 
 // Files the triangles of `ranges` (in order) into target; a Splitter splits the triangles that
 // straddle the plane: Split(target, j, i0, i1, i2, sa, sb, sc) → whether pieces were filed, and
-// Whole(target, i0, i1, i2, sa, sb, sc, up) sees each triangle that stays whole.
+// Whole(target, i0, i1, i2, sa, sb, sc, up) sees each triangle that stays whole. InPlaneGoesUp
+// places a triangle lying in the plane, and InPlaneCounts says whether it makes its side cut.
 template <class Splitter, class Lists>
 SliceResult SortRanges(const MeshView& mesh, const std::uint8_t* sides, std::span<const TriangleRange> ranges,
                        Splitter& splitter, SortTarget<Lists>& target, std::vector<SubmeshEnd>& ends) {
@@ -209,6 +212,8 @@ SliceResult SortRanges(const MeshView& mesh, const std::uint8_t* sides, std::spa
         const std::size_t s = range.submesh;
         const std::size_t upperStart = target.upper.TriangleCount();
         const std::size_t lowerStart = target.lower.TriangleCount();
+        std::size_t planeUpper = 0;
+        std::size_t planeLower = 0;
         // The run of whole triangles being gathered, kept here rather than in a list so that most
         // triangles cost a comparison and a count. Any split, or a change of side, ends it.
         std::size_t runStart = 0;
@@ -238,7 +243,11 @@ SliceResult SortRanges(const MeshView& mesh, const std::uint8_t* sides, std::spa
                     continue;
                 }
             }
-            const bool up = WholeGoesUp(sa, sb, sc);
+            const bool inPlane = sa == SideOfPlane::ON && sb == SideOfPlane::ON && sc == SideOfPlane::ON;
+            const bool up = inPlane ? splitter.InPlaneGoesUp(i0, i1, i2) : WholeGoesUp(sa, sb, sc);
+            if (inPlane && !splitter.InPlaneCounts()) {
+                ++(up ? planeUpper : planeLower);
+            }
             splitter.Whole(target, i0, i1, i2, sa, sb, sc, up);
             if (runCount != 0 && up == runUp) {
                 ++runCount;
@@ -250,9 +259,12 @@ SliceResult SortRanges(const MeshView& mesh, const std::uint8_t* sides, std::spa
             }
         }
         endRun();
+        target.upper.EndSubmesh();
+        target.lower.EndSubmesh();
+        // A side counts as cut when it has triangles other than those in the plane that do not count.
         ends.push_back({s, target.upper.RunCount(), target.lower.RunCount(), target.upper.TriangleCount(),
-                        target.lower.TriangleCount(), target.upper.TriangleCount() > upperStart,
-                        target.lower.TriangleCount() > lowerStart});
+                        target.lower.TriangleCount(), target.upper.TriangleCount() > upperStart + planeUpper,
+                        target.lower.TriangleCount() > lowerStart + planeLower});
     }
     target.lists.pointCount = target.points.Count();
     return SliceResult{};
@@ -309,6 +321,57 @@ inline void SplitIntoRanges(const MeshView& mesh, std::size_t usable, std::size_
                 filled = 0;
             }
         }
+    }
+}
+
+using ShareStart = SliceWorkspace::Share;
+
+// Each worker's start, for shares of equal numbers of a side's triangles; one more for the end.
+inline void ShareTriangles(const std::vector<Run>& runs, std::size_t runCount, std::size_t triangleCount,
+                           std::size_t workers, std::vector<ShareStart>& starts) {
+    starts.assign(workers + 1, ShareStart{runCount, 0, triangleCount});
+    starts[0] = ShareStart{};
+    std::size_t w = 1;
+    std::size_t before = 0;
+    for (std::size_t r = 0; r < runCount && w < workers; ++r) {
+        const std::size_t after = before + runs[r].count;
+        while (w < workers && ShareBegin(triangleCount, workers, w) < after) {
+            const std::size_t target = ShareBegin(triangleCount, workers, w);
+            starts[w] = ShareStart{r, target - before, target};
+            ++w;
+        }
+        before = after;
+    }
+}
+
+// Visits `count` triangles of a side from `start`, in order, a stretch of a run at a time:
+// whole(s, indices, n) for n whole triangles of submesh s at indices (three a triangle), and
+// pieces(s, firstPiece, n) for n consecutive pieces.
+template <class Whole, class Pieces>
+void WalkSide(const MeshView& mesh, const std::vector<Run>& runs, const std::vector<std::size_t>& ends,
+              ShareStart start, std::size_t count, const Whole& whole, const Pieces& pieces) {
+    const Run* const run = runs.data();
+    std::size_t s = 0;
+    while (s < ends.size() && ends[s] <= start.run) {
+        ++s;
+    }
+    std::size_t offset = start.offset;
+    for (std::size_t r = start.run; count > 0 && s < ends.size(); ++r) {
+        while (s < ends.size() && ends[s] <= r) {
+            ++s;
+        }
+        if (s == ends.size()) {
+            break;
+        }
+        const std::uint32_t first = run[r].first;
+        const std::size_t n = std::min<std::size_t>(run[r].count - offset, count);
+        if ((first & SliceWorkspace::kPiece) != 0) {
+            pieces(s, static_cast<std::size_t>(first & ~SliceWorkspace::kPiece) + offset, n);
+        } else {
+            whole(s, mesh.submeshes[s].data() + first + 3 * offset, n);
+        }
+        count -= n;
+        offset = 0;
     }
 }
 

@@ -7,6 +7,7 @@
 // split triangle also files the cap edge it contributes: from where its boundary enters the lower
 // side to where it leaves it, which runs the lower hull's cap counter-clockwise about the normal.
 #include <cstdint>
+#include <glm/geometric.hpp>
 #include <utility>
 
 #include "TriangleSort.h"
@@ -36,7 +37,8 @@ inline bool PositionLess(glm::vec3 a, glm::vec3 b) {
 }
 
 // The side code of a signed distance: UP 0, DOWN 1, ON 2 (also for a NaN distance).
-inline std::uint8_t SideOfDistance(float d, float band) {
+template <class Real>
+std::uint8_t SideOfDistance(Real d, Real band) {
     const int up = d > band;
     const int down = d < -band;
     return static_cast<std::uint8_t>(2 - 2 * up - down);
@@ -45,7 +47,19 @@ inline std::uint8_t SideOfDistance(float d, float band) {
 struct WatertightSplitter {
     const MeshView& mesh;
     Flags flags;
-    const float* distances;
+    const double* distances;
+    glm::vec3 normal;
+    // The exact cut: a triangle lying in the plane goes with the material behind it (the side its
+    // front faces away from), bounds the cap there, and does not count as a side of the cut.
+    bool exactPlaneFaces;
+    // For a welded cut, a flag per source vertex and hull (upper, lower) set to `mark` when the hull
+    // uses the vertex; null otherwise. Parts sorted at once may set one flag together: the stores are atomic.
+    std::uint8_t* used[2] = {nullptr, nullptr};
+    std::uint8_t mark = 1;  // this cut's number in the flags; other values are earlier cuts'
+
+    void MarkUsed(bool up, std::uint32_t v) const {
+        __atomic_store_n(used[up ? 0 : 1] + v, mark, __ATOMIC_RELAXED);
+    }
 
     struct Corner {
         SplitCorner corner;
@@ -58,19 +72,22 @@ struct WatertightSplitter {
         if (PositionLess(mesh.positions[j], mesh.positions[i])) {
             std::swap(i, j);
         }
-        const float di = distances[i];
-        const float t = di / (di - distances[j]);
+        const double di = distances[i];
+        const double td = di / (di - distances[j]);
+        const auto t = static_cast<float>(td);
         Corner c{{}, EdgeKey(i, j)};
-        const glm::vec3 a = mesh.positions[i];
-        c.corner.position = a + (mesh.positions[j] - a) * t;
+        // In doubles, so that an edge spanning most of the float range does not overflow.
+        const glm::dvec3 a(mesh.positions[i]);
+        c.corner.position = glm::vec3(a + (glm::dvec3(mesh.positions[j]) - a) * td);
+        // Weighted sums rather than a + (b − a) t, whose difference can overflow.
         if (flags.uv) {
-            c.corner.attributes.uv = mesh.uvs[i] + (mesh.uvs[j] - mesh.uvs[i]) * t;
+            c.corner.attributes.uv = mesh.uvs[i] * (1.0f - t) + mesh.uvs[j] * t;
         }
         if (flags.normal) {
-            c.corner.attributes.normal = mesh.normals[i] + (mesh.normals[j] - mesh.normals[i]) * t;
+            c.corner.attributes.normal = mesh.normals[i] * (1.0f - t) + mesh.normals[j] * t;
         }
         if (flags.tangent) {
-            c.corner.attributes.tangent = mesh.tangents[i] + (mesh.tangents[j] - mesh.tangents[i]) * t;
+            c.corner.attributes.tangent = mesh.tangents[i] * (1.0f - t) + mesh.tangents[j] * t;
         }
         return c;
     }
@@ -87,6 +104,13 @@ struct WatertightSplitter {
         keys[at + 1] = b.key;
         keys[at + 2] = c.key;
         (up ? target.upper : target.lower).AddPiece(piece);
+        if (used[0] != nullptr) {
+            for (const Corner* corner : {&a, &b, &c}) {
+                if (IsVertexKey(corner->key)) {
+                    MarkUsed(up, static_cast<std::uint32_t>(corner->key));
+                }
+            }
+        }
     }
 
     template <class Lists>
@@ -135,15 +159,35 @@ struct WatertightSplitter {
         return true;
     }
 
-    // A lower triangle with an edge in the plane borders the cap along that edge, run the other way.
+    // Which side a triangle lying in the plane goes to: upper (the game's rule), or in the exact
+    // cut the side behind its front, upper when it faces against the normal.
+    bool InPlaneGoesUp(std::uint32_t i0, std::uint32_t i1, std::uint32_t i2) const {
+        if (!exactPlaneFaces) {
+            return true;
+        }
+        const glm::dvec3 a(mesh.positions[i0]);
+        const glm::dvec3 facing =
+            glm::cross(glm::dvec3(mesh.positions[i1]) - a, glm::dvec3(mesh.positions[i2]) - a);
+        return glm::dot(facing, glm::dvec3(normal)) < 0.0;
+    }
+    bool InPlaneCounts() const { return !exactPlaneFaces; }
+
+    // A lower triangle with an edge in the plane borders the cap along that edge, run the other way;
+    // one lying in the plane (the exact cut's, facing along the normal) along all three: the cap
+    // then covers the section less that face, which closes the lower hull itself.
     template <class Lists>
     void Whole(SortTarget<Lists>& target, std::uint32_t i0, std::uint32_t i1, std::uint32_t i2,
                SideOfPlane sa, SideOfPlane sb, SideOfPlane sc, bool up) const {
+        if (used[0] != nullptr) {
+            MarkUsed(up, i0);
+            MarkUsed(up, i1);
+            MarkUsed(up, i2);
+        }
         if (up) {
             return;
         }
         const bool on[3] = {sa == SideOfPlane::ON, sb == SideOfPlane::ON, sc == SideOfPlane::ON};
-        if (on[0] + on[1] + on[2] != 2) {
+        if (on[0] + on[1] + on[2] < 2) {
             return;
         }
         const std::uint32_t id[3] = {i0, i1, i2};

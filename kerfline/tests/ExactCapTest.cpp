@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "HullChecks.h"
 #include "SectionArea.h"
 #include "TestMeshes.h"
 #include "kerfline/Slicer.h"
@@ -110,58 +111,12 @@ glm::dvec3 Centre(const OwnedMesh& mesh) {
     return sum / static_cast<double>(mesh.positions.size());
 }
 
+using KerflineTest::CapArea;
+using KerflineTest::ClosedAndOriented;
 using KerflineTest::ExactSection;
 using KerflineTest::Section;
-using Tri = std::array<glm::vec3, 3>;
-
-std::vector<Tri> TrianglesOf(const std::vector<glm::vec3>& positions,
-                             const std::vector<std::vector<std::uint32_t>>& lists) {
-    std::vector<Tri> out;
-    for (const auto& idx : lists) {
-        for (std::size_t j = 0; j + 2 < idx.size(); j += 3) {
-            out.push_back({positions[idx[j]], positions[idx[j + 1]], positions[idx[j + 2]]});
-        }
-    }
-    return out;
-}
-
-double Volume(const std::vector<Tri>& tris, glm::dvec3 origin) {
-    double v = 0.0;
-    for (const Tri& t : tris) {
-        v += glm::dot(glm::dvec3(t[0]) - origin,
-                      glm::cross(glm::dvec3(t[1]) - origin, glm::dvec3(t[2]) - origin));
-    }
-    return v / 6.0;
-}
-
-// Closed, oriented and manifold: with equal positions taken as one vertex, every edge is run once
-// each way. Triangles with two corners at one place are left out (they have no edges of their own).
-::testing::AssertionResult ClosedAndOriented(const HullMesh& mesh) {
-    std::map<std::array<float, 3>, int> ids;
-    auto id = [&](glm::vec3 p) {
-        return ids.emplace(std::array<float, 3>{p.x, p.y, p.z}, static_cast<int>(ids.size())).first->second;
-    };
-    std::map<std::pair<int, int>, int> directed;
-    for (const Tri& t : TrianglesOf(mesh.positions, mesh.submeshes)) {
-        const int v[3] = {id(t[0]), id(t[1]), id(t[2])};
-        if (v[0] == v[1] || v[1] == v[2] || v[0] == v[2]) {
-            continue;
-        }
-        for (int k = 0; k < 3; ++k) {
-            ++directed[{v[k], v[(k + 1) % 3]}];
-        }
-    }
-    for (const auto& [edge, count] : directed) {
-        const auto reverse = directed.find({edge.second, edge.first});
-        if (count != 1 || reverse == directed.end() || reverse->second != 1) {
-            return ::testing::AssertionFailure()
-                   << "edge " << edge.first << "-" << edge.second << " runs " << count
-                   << " times, its reverse " << (reverse == directed.end() ? 0 : reverse->second);
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
+using KerflineTest::TrianglesOf;
+using KerflineTest::Volume;
 // How far the cap may be off the exact section: its corners are floats, each rounded by about an
 // epsilon of the largest coordinate, and a vertex within the band of the plane stands in for the
 // crossing next to it.
@@ -174,27 +129,10 @@ double AreaSlack(const OwnedMesh& mesh, const Plane& pl, const Section& section,
         nearest = std::min(nearest, std::abs(glm::dot(pl.normal(), p) - pl.dist()));
     }
     double slack = 1e-6 * section.area + 4.0 * 1.2e-7 * largest * section.perimeter;
-    if (options.tolerance == ToleranceMode::Fixed && nearest <= 2.0f * Intersector::Epsilon) {
+    if (options.Tolerance() == ToleranceMode::Fixed && nearest <= 2.0f * Intersector::Epsilon) {
         slack += section.perimeter * Intersector::Epsilon / glm::length(pl.normal());
     }
     return slack;
-}
-
-double CapArea(const HullMesh& lower, glm::vec3 normal) {
-    const glm::dvec3 n = glm::normalize(glm::dvec3(normal));
-    const std::size_t capStart = lower.positions.size() - lower.capVertexCount;
-    double area = 0.0;
-    for (const auto& idx : lower.submeshes) {
-        for (std::size_t j = 0; j + 2 < idx.size(); j += 3) {
-            if (idx[j] >= capStart) {
-                const glm::dvec3 a(lower.positions[idx[j]]);
-                area += 0.5 * glm::dot(glm::cross(glm::dvec3(lower.positions[idx[j + 1]]) - a,
-                                                  glm::dvec3(lower.positions[idx[j + 2]]) - a),
-                                       n);
-            }
-        }
-    }
-    return area;
 }
 
 Plane RandomPlane(const OwnedMesh& mesh, std::mt19937& rng) {
@@ -259,7 +197,8 @@ TEST_P(ExactCapProperties, ClosedHalvesKeepTheVolumeAndCoverTheSection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kerfline, ExactCapProperties,
-    ::testing::Values(OptionsCase{"Exact", {.cap = CapMode::Exact}},
+    ::testing::Values(OptionsCase{"ExactFixed", {.cap = CapMode::Exact, .tolerance = ToleranceMode::Fixed}},
+                      OptionsCase{"Exact", {.cap = CapMode::Exact}},
                       OptionsCase{"ExactWelded", {.cap = CapMode::Exact, .weld = true}},
                       OptionsCase{"ExactRelative",
                                   {.cap = CapMode::Exact, .tolerance = ToleranceMode::Relative}}),
@@ -332,6 +271,56 @@ TEST(FarOffBoxes, KeepTheirCapsInBothModes) {
                         4.0 * rounding * section.perimeter + 1e-6);
         }
     }
+}
+
+// Boxes at any angle cut anywhere: a face crossed on its diagonal puts a crossing point on the
+// section's outline between two corners, and ear clipping such a straight corner leaves a triangle
+// without area. The cap must have none (none under 1e-7 of its area), and stay closed.
+TEST(ExactCapSlivers, AreFlippedAwayWithoutOpeningTheHalves) {
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<float> size(0.05f, 2.0f);
+    std::uniform_int_distribution<int> cell(-20, 20);
+    SlicedHull out;
+    SliceWorkspace ws;
+    int cuts = 0;
+    int capTriangles = 0;
+    int slivers = 0;
+    for (int round = 0; round < 3000 && !HasFatalFailure(); ++round) {
+        const glm::vec3 extent(size(rng), size(rng), size(rng));
+        OwnedMesh box =
+            Welded(KerflineTest::Box(glm::vec3(cell(rng), cell(rng), cell(rng)) * extent, extent));
+        Place(box, rng);
+        const Plane pl = RandomPlane(box, rng);
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        const SliceOptions options{.cap = CapMode::Exact, .weld = round % 2 == 1};
+        if (!Slicer::Slice(box.View(), pl, TextureRegion(), 1, out, ws, options).isCut()) {
+            continue;
+        }
+        ++cuts;
+        const HullMesh& lower = *out.lowerHull();
+        ASSERT_TRUE(ClosedAndOriented(lower));
+        ASSERT_TRUE(ClosedAndOriented(*out.upperHull()));
+        const double capArea = CapArea(lower, pl.normal());
+        const glm::dvec3 n = glm::normalize(glm::dvec3(pl.normal()));
+        const std::size_t capStart = lower.positions.size() - lower.capVertexCount;
+        for (const auto& idx : lower.submeshes) {
+            for (std::size_t j = 0; j + 2 < idx.size(); j += 3) {
+                if (idx[j] < capStart) {
+                    continue;
+                }
+                const glm::dvec3 a(lower.positions[idx[j]]);
+                const double area = 0.5 * glm::dot(glm::cross(glm::dvec3(lower.positions[idx[j + 1]]) - a,
+                                                              glm::dvec3(lower.positions[idx[j + 2]]) - a),
+                                                   n);
+                ++capTriangles;
+                slivers += area < 1e-7 * capArea;
+            }
+        }
+    }
+    std::printf("%d cuts, %d cap triangles, %d under 1e-7 of their cap's area\n", cuts, capTriangles,
+                slivers);
+    EXPECT_GT(cuts, 2000);
+    EXPECT_EQ(slivers, 0);
 }
 
 // Meshes that are open by a crack: the generators repeat seam vertices a rounding apart, and a

@@ -45,7 +45,9 @@ inline Section ExactSection(const OwnedMesh& mesh, const Kerfline::Plane& pl) {
         if (found != 2) {
             continue;
         }
-        const glm::dvec3 face = glm::cross(glm::dvec3(t[1] - t[0]), glm::dvec3(t[2] - t[0]));
+        // In doubles: the edges of a mesh near the ends of the float range are beyond it.
+        const glm::dvec3 face =
+            glm::cross(glm::dvec3(t[1]) - glm::dvec3(t[0]), glm::dvec3(t[2]) - glm::dvec3(t[0]));
         glm::dvec3 p = crossing[0] - origin;
         glm::dvec3 q = crossing[1] - origin;
         if (glm::dot(q - p, glm::cross(n, face)) < 0) {

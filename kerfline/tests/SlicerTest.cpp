@@ -216,6 +216,65 @@ TEST(Slicer, TwoSubmeshesKeepTheirOwnTriangles) {
     }
 }
 
+// A welded hull keeps each submesh's triangles in its own index list, in order, also where the
+// pieces of one submesh's last split triangle and the next one's first follow each other: the same
+// triangles as the unwelded cut, wherever the submeshes are split.
+TEST(Slicer, WeldedSubmeshesKeepTheirOwnPieces) {
+    for (std::ptrdiff_t split = 3; split < 36; split += 3) {
+        SCOPED_TRACE(testing::Message() << "submesh 1 from index " << split);
+        OwnedMesh box = Box();
+        const std::vector<std::uint32_t> all = box.submeshes[0];
+        box.submeshes = {std::vector<std::uint32_t>(all.begin(), all.begin() + split),
+                         std::vector<std::uint32_t>(all.begin() + split, all.end())};
+        SlicedHull plain;
+        SlicedHull welded;
+        ASSERT_TRUE(Slicer::Slice(box.View(), kMiddle, kWhole, 2, plain, {.cap = CapMode::Exact}).isCut());
+        ASSERT_TRUE(
+            Slicer::Slice(box.View(), kMiddle, kWhole, 2, welded, {.cap = CapMode::Exact, .weld = true})
+                .isCut());
+        for (const bool upper : {true, false}) {
+            const HullMesh& a = upper ? *plain.upperHull() : *plain.lowerHull();
+            const HullMesh& b = upper ? *welded.upperHull() : *welded.lowerHull();
+            ASSERT_EQ(a.submeshes.size(), b.submeshes.size());
+            for (std::size_t s = 0; s < 2; ++s) {
+                ASSERT_EQ(a.submeshes[s].size(), b.submeshes[s].size()) << "submesh " << s;
+                for (std::size_t k = 0; k < a.submeshes[s].size(); ++k) {
+                    ASSERT_LT(b.submeshes[s][k], b.positions.size());
+                    EXPECT_EQ(a.positions[a.submeshes[s][k]], b.positions[b.submeshes[s][k]])
+                        << "submesh " << s << ", index " << k;
+                }
+            }
+        }
+    }
+}
+
+// A workspace marks the vertices of each welded cut with the cut's number and clears its marks only
+// when the numbers run out (every 255 cuts). The first cut here marks the top of a sphere for its
+// upper hull, and every later one the bottom (its normal points down): the 255th later cut, numbered
+// like the first again, must not find the first one's marks.
+TEST(Slicer, AWorkspaceServesManyWeldedCuts) {
+    OwnedMesh sphere = KerflineTest::UvSphere(6, 12);
+    const SliceOptions options{.cap = CapMode::Exact, .weld = true};
+    const Plane up(glm::vec3(0.0f, 0.1f, 0.0f), glm::vec3(0, 1, 0));
+    const Plane down(glm::vec3(0.0f, 0.1f, 0.0f), glm::vec3(0, -1, 0));
+    SlicedHull fresh;
+    ASSERT_TRUE(Slicer::Slice(sphere.View(), down, kWhole, 1, fresh, options).isCut());
+    SlicedHull out;
+    SliceWorkspace ws;
+    for (int cut = 0; cut < 300; ++cut) {
+        ASSERT_TRUE(Slicer::Slice(sphere.View(), cut == 0 ? up : down, kWhole, 1, out, ws, options).isCut());
+        if (cut == 0) {
+            continue;
+        }
+        for (const bool upper : {true, false}) {
+            const HullMesh& a = upper ? *out.upperHull() : *out.lowerHull();
+            const HullMesh& b = upper ? *fresh.upperHull() : *fresh.lowerHull();
+            ASSERT_EQ(a.positions, b.positions) << "cut " << cut;
+            ASSERT_EQ(a.submeshes, b.submeshes) << "cut " << cut;
+        }
+    }
+}
+
 TEST(Slicer, BrokenIndexListsAreReportedNotRead) {
     OwnedMesh outOfRange = Box();
     outOfRange.submeshes[0][7] = 24;

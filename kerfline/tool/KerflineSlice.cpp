@@ -1,10 +1,13 @@
 // kerfline-slice: cuts a mesh file with a plane into two mesh files and prints a one-line summary.
 //
-//   kerfline-slice IN --point X Y Z --normal X Y Z [--cap convex|exact] [--threads N]
+//   kerfline-slice IN --point X Y Z --normal X Y Z [--cap convex|exact] [--threads N] [--json]
 //                  --upper OUT --lower OUT
+//   kerfline-slice --version
 //
 // Meshes are PLY or OBJ by their extension. Exit 0 when done (also when the plane misses; nothing
-// is written then), 2 for a bad option, 1 for a mesh that cannot be read, cut or written.
+// is written then), 2 for a bad option, 1 for a mesh that cannot be read, cut or written. Options
+// may come in any order. With --json a failure is one line of JSON on stdout instead of a message
+// on stderr, with the same exit code.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,9 +25,45 @@ namespace {
 
 using Kerfline::Tool::MeshFile;
 
+#ifndef KERFLINE_VERSION
+#define KERFLINE_VERSION "unknown"
+#endif
+
 constexpr const char* kUsage =
-    "usage: kerfline-slice IN --point X Y Z --normal X Y Z [--cap convex|exact] [--threads N] --upper OUT "
-    "--lower OUT";
+    "usage: kerfline-slice IN --point X Y Z --normal X Y Z [--cap convex|exact] [--threads N] [--json] "
+    "--upper OUT --lower OUT\n       kerfline-slice --version";
+
+// Whether failures are reported as JSON; set before anything can fail.
+bool gJson = false;
+
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", u);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// Reports a failure and gives its exit code.
+int Failure(int code, const std::string& message) {
+    if (gJson) {
+        std::printf("{\"error\":%s,\"exitCode\":%d}\n", JsonString(message).c_str(), code);
+    } else {
+        std::fprintf(stderr, "kerfline-slice: %s\n", message.c_str());
+        if (code == 2) std::fprintf(stderr, "%s\n", kUsage);
+    }
+    return code;
+}
 
 struct Arguments {
     std::string in;
@@ -38,8 +77,7 @@ struct Arguments {
 };
 
 int BadOption(const std::string& message) {
-    std::fprintf(stderr, "kerfline-slice: %s\n%s\n", message.c_str(), kUsage);
-    return 2;
+    return Failure(2, message);
 }
 
 bool Number(const char* text, float& value) {
@@ -59,11 +97,21 @@ int Parse(int argc, char** argv, Arguments& args) {
         (void)name;
         return true;
     };
+    // The cap mode chooses several options at once; it is applied after the loop so that it never
+    // undoes an option given before it (--threads 4 --cap convex).
+    std::string cap = "convex";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::printf("%s\n", kUsage);
             return -1;
+        }
+        if (arg == "--version") {
+            std::printf(gJson ? "{\"version\":\"%s\"}\n" : "kerfline-slice %s\n", KERFLINE_VERSION);
+            return -1;
+        }
+        if (arg == "--json") {
+            continue;
         }
         if (arg == "--point") {
             if (!vector(i, arg, args.point)) return BadOption("--point needs three numbers");
@@ -72,15 +120,9 @@ int Parse(int argc, char** argv, Arguments& args) {
             if (!vector(i, arg, args.normal)) return BadOption("--normal needs three numbers");
             args.hasNormal = true;
         } else if (arg == "--cap") {
-            const std::string mode = i + 1 < argc ? argv[++i] : "";
-            if (mode == "convex") {
-                args.options = {};
-            } else if (mode == "exact") {
-                args.options.cap = Kerfline::CapMode::Exact;
-                args.options.weld = true;
-                args.options.tolerance = Kerfline::ToleranceMode::Relative;
-            } else {
-                return BadOption("--cap is convex or exact, not \"" + mode + "\"");
+            cap = i + 1 < argc ? argv[++i] : "";
+            if (cap != "convex" && cap != "exact") {
+                return BadOption("--cap is convex or exact, not \"" + cap + "\"");
             }
         } else if (arg == "--threads") {
             const std::string count = i + 1 < argc ? argv[++i] : "";
@@ -100,6 +142,11 @@ int Parse(int argc, char** argv, Arguments& args) {
         } else {
             return BadOption("one input mesh only; \"" + arg + "\" is a second");
         }
+    }
+    if (cap == "exact") {
+        // Closed, welded halves; the exact cut takes its band from the mesh's own size.
+        args.options.cap = Kerfline::CapMode::Exact;
+        args.options.weld = true;
     }
     if (args.in.empty()) return BadOption("no input mesh");
     if (!args.hasPoint || !args.hasNormal) return BadOption("--point and --normal are both needed");
@@ -158,6 +205,12 @@ double CapArea(const Kerfline::HullMesh& lower, glm::vec3 normal) {
     return area;
 }
 
+// What the cut was asked for, so that a script's log says how each file was made.
+std::string Settings(const Arguments& args) {
+    return std::string("\"cap\":\"") + (args.options.cap == Kerfline::CapMode::Exact ? "exact" : "convex") +
+           "\",\"threads\":" + std::to_string(args.options.threads);
+}
+
 MeshFile ToFile(const Kerfline::HullMesh& hull) {
     MeshFile file;
     file.positions = hull.positions;
@@ -170,6 +223,9 @@ MeshFile ToFile(const Kerfline::HullMesh& hull) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        gJson = gJson || std::string(argv[i]) == "--json";
+    }
     Arguments args;
     if (const int code = Parse(argc, argv, args); code != 0) {
         return code < 0 ? 0 : code;
@@ -177,8 +233,7 @@ int main(int argc, char** argv) {
     MeshFile mesh;
     std::string error;
     if (!MeshFile::Read(args.in, mesh, error)) {
-        std::fprintf(stderr, "kerfline-slice: %s\n", error.c_str());
-        return 1;
+        return Failure(1, error);
     }
     const std::span<const std::uint32_t> submeshes[] = {mesh.indices};
     const Kerfline::MeshView view{mesh.positions, mesh.uvs, mesh.normals, {}, submeshes};
@@ -187,14 +242,14 @@ int main(int argc, char** argv) {
     const Kerfline::SliceResult result =
         Kerfline::Slicer::Slice(view, plane, Kerfline::TextureRegion(), 1, out, args.options);
     if (result.isError()) {
-        std::fprintf(stderr, "kerfline-slice: %s: %s\n", args.in.c_str(), result.Message().c_str());
-        return 1;
+        return Failure(1, args.in + ": " + result.Message());
     }
     if (!result.isCut()) {
         std::printf(
             "{\"cut\":false,\"upper\":{\"triangles\":0,\"closed\":false},\"lower\":{\"triangles\":0,"
             "\"closed\":false},"
-            "\"capArea\":0}\n");
+            "\"capArea\":0,%s}\n",
+            Settings(args).c_str());
         return 0;
     }
     const Kerfline::HullMesh empty;
@@ -202,15 +257,14 @@ int main(int argc, char** argv) {
     const Kerfline::HullMesh& lower = out.lowerHull() ? *out.lowerHull() : empty;
     for (const auto& [file, hull] : {std::pair{&args.upper, &upper}, std::pair{&args.lower, &lower}}) {
         if (!ToFile(*hull).Write(*file, error)) {
-            std::fprintf(stderr, "kerfline-slice: %s\n", error.c_str());
-            return 1;
+            return Failure(1, error);
         }
     }
     std::printf(
         "{\"cut\":true,\"upper\":{\"triangles\":%zu,\"closed\":%s},\"lower\":{\"triangles\":%zu,\"closed\":%"
         "s},"
-        "\"capArea\":%.17g}\n",
+        "\"capArea\":%.17g,%s}\n",
         upper.TriangleCount(), IsClosed(upper) ? "true" : "false", lower.TriangleCount(),
-        IsClosed(lower) ? "true" : "false", CapArea(lower, args.normal));
+        IsClosed(lower) ? "true" : "false", CapArea(lower, args.normal), Settings(args).c_str());
     return 0;
 }

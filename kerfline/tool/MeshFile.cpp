@@ -1,13 +1,17 @@
 // PLY and OBJ reading and writing: faces fanned into triangles, OBJ corners with their own texture
-// coordinate or normal made vertices of their own.
+// coordinate or normal made vertices of their own. Files are read whole and parsed in memory, every
+// count bounded by the bytes that follow it.
 #include "MeshFile.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <tuple>
 
 namespace Kerfline::Tool {
@@ -19,12 +23,94 @@ std::string Lower(std::string s) {
     return s;
 }
 
-bool Fail(std::string& error, const std::string& path, const std::string& what) {
-    error = path + ": " + what;
+bool Fail(std::string& error, const std::string& where, const std::string& what) {
+    error = where + ": " + what;
     return false;
 }
 
-// A PLY property: its name, its type's size, and for a list its count and item types.
+// Lines and whitespace-separated words of a file held in memory.
+class Text {
+public:
+    explicit Text(std::string_view bytes, std::size_t from = 0) : m_bytes(bytes), m_pos(from) {}
+
+    // The next line without its end (\n or \r\n); false at the end of the bytes.
+    bool NextLine(std::string_view& line) {
+        if (m_pos >= m_bytes.size()) {
+            return false;
+        }
+        const std::size_t end = m_bytes.find('\n', m_pos);
+        const std::size_t stop = end == std::string_view::npos ? m_bytes.size() : end;
+        line = m_bytes.substr(m_pos, stop - m_pos);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        m_pos = end == std::string_view::npos ? m_bytes.size() : end + 1;
+        ++m_line;
+        return true;
+    }
+    std::size_t LineNumber() const { return m_line; }
+    std::size_t Position() const { return m_pos; }
+    std::size_t Left() const { return m_bytes.size() - m_pos; }
+
+private:
+    std::string_view m_bytes;
+    std::size_t m_pos;
+    std::size_t m_line = 0;
+};
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// Takes the next word off the front of line; false when none is left.
+bool NextWord(std::string_view& line, std::string_view& word) {
+    std::size_t from = 0;
+    while (from < line.size() && IsSpace(line[from])) ++from;
+    if (from == line.size()) {
+        line = {};
+        return false;
+    }
+    std::size_t to = from;
+    while (to < line.size() && !IsSpace(line[to])) ++to;
+    word = line.substr(from, to - from);
+    line.remove_prefix(to);
+    return true;
+}
+
+// A number in C's notation (nan and inf included: the callers say which values they take).
+bool ParseNumber(std::string_view word, double& value) {
+    char buffer[64];
+    if (word.empty() || word.size() >= sizeof buffer) return false;
+    std::memcpy(buffer, word.data(), word.size());
+    buffer[word.size()] = '\0';
+    char* end = nullptr;
+    value = std::strtod(buffer, &end);
+    return end == buffer + word.size();
+}
+
+// A count in a header: decimal digits only, so "-1" or "1e9" is refused rather than wrapped.
+bool ParseCount(std::string_view word, std::uint64_t& value) {
+    if (word.empty() || word.size() > 18) return false;
+    value = 0;
+    for (const char c : word) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return true;
+}
+
+bool IsWhole(double v) {
+    return std::isfinite(v) && v == std::floor(v);
+}
+
+std::string Number(double v) {
+    if (IsWhole(v) && std::abs(v) < 1e18) return std::to_string(static_cast<long long>(v));
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", v);
+    return buffer;
+}
+
+// A PLY property: its name, its type, and for a list the type of its count.
 struct Property {
     std::string name;
     std::string type;
@@ -33,7 +119,7 @@ struct Property {
 };
 struct Element {
     std::string name;
-    std::size_t count = 0;
+    std::uint64_t count = 0;
     std::vector<Property> properties;
 };
 
@@ -46,9 +132,10 @@ std::size_t TypeSize(const std::string& t) {
     return 0;
 }
 
-double ReadBinary(std::istream& in, const std::string& t) {
+// One value of type t at bytes[at]; the caller has checked that it is there.
+double DecodeBinary(std::string_view bytes, std::size_t at, const std::string& t) {
     unsigned char b[8] = {};
-    in.read(reinterpret_cast<char*>(b), static_cast<std::streamsize>(TypeSize(t)));
+    std::memcpy(b, bytes.data() + at, TypeSize(t));
     auto as = [&](auto v) {
         std::memcpy(&v, b, sizeof v);
         return static_cast<double>(v);
@@ -63,57 +150,153 @@ double ReadBinary(std::istream& in, const std::string& t) {
     return as(double{});
 }
 
-bool ReadPly(const std::string& path, MeshFile& mesh, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail(error, path, "cannot be opened");
-    std::string line;
-    std::getline(in, line);
-    if (line.rfind("ply", 0) != 0) return Fail(error, path, "is not a PLY file (no \"ply\" line)");
-    bool binary = false;
-    std::vector<Element> elements;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::istringstream words(line);
-        std::string word;
-        words >> word;
+// Where a PLY item's values come from: the next line of an ASCII body, or the next bytes of a
+// binary one. Either way a value that is not there is an error naming the line or the offset.
+class PlyValues {
+public:
+    PlyValues(std::string_view bytes, std::size_t bodyStart, std::size_t headerLines, bool binary)
+        : m_bytes(bytes),
+          m_binary(binary),
+          m_text(bytes, bodyStart),
+          m_pos(bodyStart),
+          m_headerLines(headerLines) {}
+
+    bool binary() const { return m_binary; }
+    std::size_t Left() const { return m_binary ? m_bytes.size() - m_pos : m_text.Left(); }
+
+    // Starts an item: an ASCII item is one line.
+    bool BeginItem() {
+        if (m_binary) {
+            m_itemStart = m_pos;
+            return true;
+        }
+        return m_text.NextLine(m_line);
+    }
+    // Words (ASCII) or bytes (binary) left in the item for a list's values.
+    std::size_t Room() const { return m_binary ? m_bytes.size() - m_pos : (m_line.size() + 1) / 2; }
+
+    bool Next(const std::string& type, double& value) {
+        if (m_binary) {
+            const std::size_t size = TypeSize(type);
+            if (m_bytes.size() - m_pos < size) return false;
+            value = DecodeBinary(m_bytes, m_pos, type);
+            m_pos += size;
+            return true;
+        }
+        std::string_view word;
+        return NextWord(m_line, word) && ParseNumber(word, value);
+    }
+
+    // "line 14" or "byte offset 230", for the item being read.
+    std::string Where() const {
+        if (m_binary) return "byte offset " + std::to_string(m_itemStart);
+        return "line " + std::to_string(m_headerLines + m_text.LineNumber());
+    }
+
+private:
+    std::string_view m_bytes;
+    bool m_binary;
+    Text m_text;
+    std::string_view m_line;
+    std::size_t m_pos;
+    std::size_t m_itemStart = 0;
+    std::size_t m_headerLines;
+};
+
+bool ParsePlyHeader(Text& text, const std::string& name, bool& binary, std::vector<Element>& elements,
+                    std::string& error) {
+    std::string_view line;
+    if (!text.NextLine(line) || line != "ply")
+        return Fail(error, name, "is not a PLY file (no \"ply\" line)");
+    bool hasFormat = false;
+    while (text.NextLine(line)) {
+        const std::string at = name + " line " + std::to_string(text.LineNumber());
+        std::string_view word;
+        if (!NextWord(line, word)) continue;
         if (word == "format") {
-            std::string format;
-            words >> format;
-            if (format == "binary_little_endian")
+            std::string_view format;
+            NextWord(line, format);
+            if (format == "binary_little_endian") {
                 binary = true;
-            else if (format != "ascii")
-                return Fail(error, path, "PLY format " + format + " is not read");
+            } else if (format != "ascii") {
+                return Fail(error, at, "PLY format " + std::string(format) + " is not read");
+            }
+            hasFormat = true;
         } else if (word == "element") {
+            std::string_view elementName, count;
             Element e;
-            words >> e.name >> e.count;
+            if (!NextWord(line, elementName) || !NextWord(line, count) || !ParseCount(count, e.count)) {
+                return Fail(error, at, "an element needs a name and a count of items");
+            }
+            e.name = std::string(elementName);
             elements.push_back(e);
         } else if (word == "property") {
-            if (elements.empty()) return Fail(error, path, "PLY property before any element");
+            if (elements.empty()) return Fail(error, at, "PLY property before any element");
             Property p;
-            std::string type;
-            words >> type;
+            std::string_view type, countType, itemType, propertyName;
+            NextWord(line, type);
             if (type == "list") {
                 p.list = true;
-                words >> p.countType >> p.type >> p.name;
+                NextWord(line, countType);
+                NextWord(line, itemType);
+                p.countType = std::string(countType);
+                p.type = std::string(itemType);
             } else {
-                p.type = type;
-                words >> p.name;
+                p.type = std::string(type);
             }
+            NextWord(line, propertyName);
+            p.name = std::string(propertyName);
             if (TypeSize(p.type) == 0 || (p.list && TypeSize(p.countType) == 0)) {
-                return Fail(error, path, "PLY property type of \"" + p.name + "\" is unknown");
+                return Fail(error, at, "PLY property type of \"" + p.name + "\" is unknown");
             }
             elements.back().properties.push_back(p);
         } else if (word == "end_header") {
-            break;
+            if (!hasFormat) return Fail(error, at, "PLY header has no format line");
+            return true;
         }
     }
-    if (!in) return Fail(error, path, "PLY header has no end_header");
-    std::size_t vertexCount = 0;
+    return Fail(error, name, "PLY header has no end_header");
+}
+
+// The least an item of e takes in the body: its fixed values and list counts (binary), or a word
+// and a separator for each property (ASCII; a line even when it has none).
+std::uint64_t MinimumItemSize(const Element& e, bool binary) {
+    std::uint64_t size = 0;
+    for (const Property& p : e.properties) {
+        size += binary ? TypeSize(p.list ? p.countType : p.type) : 2;
+    }
+    return binary ? size : std::max<std::uint64_t>(size, 1);
+}
+
+bool ReadPly(std::string_view bytes, const std::string& name, MeshFile& mesh, std::string& error) {
+    Text header(bytes);
+    bool binary = false;
+    std::vector<Element> elements;
+    if (!ParsePlyHeader(header, name, binary, elements, error)) return false;
+    PlyValues values(bytes, header.Position(), header.LineNumber(), binary);
+    std::uint64_t vertexCount = 0;
+    bool seenVertices = false;
+    std::vector<double> item;
+    std::vector<double> list;
     for (const Element& e : elements) {
         const bool isVertex = e.name == "vertex";
         const bool isFace = e.name == "face";
-        if (isVertex) vertexCount = e.count;
+        const std::uint64_t least = MinimumItemSize(e, binary);
+        if (least > 0 && e.count > values.Left() / least) {
+            return Fail(error, name,
+                        "PLY element \"" + e.name + "\" declares " + std::to_string(e.count) +
+                            " items of at least " + std::to_string(least) + " bytes, but only " +
+                            std::to_string(values.Left()) + " bytes follow");
+        }
+        if (isVertex) {
+            if (seenVertices) return Fail(error, name, "PLY file has two vertex elements");
+            if (e.count > 0xffffffffu)
+                return Fail(error, name, "PLY file has more vertices than 32-bit indices reach");
+            seenVertices = true;
+            vertexCount = e.count;
+        }
         int xyz[3] = {-1, -1, -1}, nxyz[3] = {-1, -1, -1}, uv[2] = {-1, -1};
+        int indexList = -1;
         for (std::size_t k = 0; k < e.properties.size(); ++k) {
             const std::string& n = e.properties[k].name;
             const int i = static_cast<int>(k);
@@ -133,70 +316,89 @@ bool ReadPly(const std::string& path, MeshFile& mesh, std::string& error) {
                 uv[0] = i;
             else if (n == "v" || n == "t" || n == "texture_v")
                 uv[1] = i;
+            else if (e.properties[k].list && (n == "vertex_indices" || n == "vertex_index"))
+                indexList = i;
         }
         if (isVertex && (xyz[0] < 0 || xyz[1] < 0 || xyz[2] < 0))
-            return Fail(error, path, "PLY vertices lack x, y or z");
+            return Fail(error, name, "PLY vertices lack x, y or z");
+        if (binary && e.properties.empty()) {
+            continue;  // items of no bytes: nothing to read, however many
+        }
         const bool hasNormal = nxyz[0] >= 0 && nxyz[1] >= 0 && nxyz[2] >= 0;
         const bool hasUv = uv[0] >= 0 && uv[1] >= 0;
-        std::vector<double> values;
-        for (std::size_t item = 0; item < e.count; ++item) {
-            values.clear();
-            std::vector<double> list;
-            if (!binary) {
-                if (!std::getline(in, line))
-                    return Fail(error, path, "PLY " + e.name + " " + std::to_string(item) + " is missing");
-            }
-            std::istringstream words(line);
-            for (const Property& p : e.properties) {
-                if (p.list) {
-                    double count = 0;
-                    if (binary)
-                        count = ReadBinary(in, p.countType);
-                    else
-                        words >> count;
-                    for (int c = 0; c < static_cast<int>(count); ++c) {
-                        double v = 0;
-                        if (binary)
-                            v = ReadBinary(in, p.type);
-                        else
-                            words >> v;
-                        if (isFace && (p.name == "vertex_indices" || p.name == "vertex_index"))
-                            list.push_back(v);
-                    }
-                    values.push_back(0.0);
-                } else {
-                    double v = 0;
-                    if (binary)
-                        v = ReadBinary(in, p.type);
-                    else
-                        words >> v;
-                    values.push_back(v);
+        if (isVertex) {
+            // Safe to size now: the count was held against the bytes that follow.
+            mesh.positions.reserve(static_cast<std::size_t>(e.count));
+            if (hasNormal) mesh.normals.reserve(static_cast<std::size_t>(e.count));
+            if (hasUv) mesh.uvs.reserve(static_cast<std::size_t>(e.count));
+        }
+        for (std::uint64_t number = 0; number < e.count; ++number) {
+            // Only a failure spells out which item it was.
+            auto what = [&] { return "PLY " + e.name + " " + std::to_string(number); };
+            if (!values.BeginItem()) return Fail(error, name, what() + " is missing");
+            item.clear();
+            for (std::size_t k = 0; k < e.properties.size(); ++k) {
+                const Property& p = e.properties[k];
+                double v = 0.0;
+                if (!values.Next(p.list ? p.countType : p.type, v)) {
+                    return Fail(error, name + " " + values.Where(), what() + " cannot be read");
                 }
-            }
-            if (!in || (!binary && words.fail())) {
-                return Fail(error, path, "PLY " + e.name + " " + std::to_string(item) + " cannot be read");
+                if (!p.list) {
+                    item.push_back(v);
+                    continue;
+                }
+                // A list's count is held against what is left of its line or of the file.
+                const std::size_t itemSize = binary ? TypeSize(p.type) : 1;
+                if (!IsWhole(v) || v < 0) {
+                    return Fail(error, name + " " + values.Where(),
+                                what() + " has a list count of " + Number(v) + ", which is not a count");
+                }
+                if (v > static_cast<double>(values.Room() / itemSize)) {
+                    return Fail(error, name + " " + values.Where(),
+                                what() + " has a list of " + Number(v) + " values, more than the " +
+                                    (binary ? "file" : "line") + " holds");
+                }
+                const auto count = static_cast<std::size_t>(v);
+                if (static_cast<int>(k) == indexList) list.clear();
+                for (std::size_t c = 0; c < count; ++c) {
+                    double index = 0.0;
+                    if (!values.Next(p.type, index)) {
+                        return Fail(error, name + " " + values.Where(), what() + " cannot be read");
+                    }
+                    if (static_cast<int>(k) == indexList) list.push_back(index);
+                }
+                item.push_back(0.0);
             }
             if (isVertex) {
-                mesh.positions.emplace_back(values[static_cast<std::size_t>(xyz[0])],
-                                            values[static_cast<std::size_t>(xyz[1])],
-                                            values[static_cast<std::size_t>(xyz[2])]);
-                if (hasNormal) {
-                    mesh.normals.emplace_back(values[static_cast<std::size_t>(nxyz[0])],
-                                              values[static_cast<std::size_t>(nxyz[1])],
-                                              values[static_cast<std::size_t>(nxyz[2])]);
+                auto at = [&](int i) { return static_cast<float>(item[static_cast<std::size_t>(i)]); };
+                const glm::vec3 p(at(xyz[0]), at(xyz[1]), at(xyz[2]));
+                const glm::vec3 n =
+                    hasNormal ? glm::vec3(at(nxyz[0]), at(nxyz[1]), at(nxyz[2])) : glm::vec3(0.0f);
+                const glm::vec2 t = hasUv ? glm::vec2(at(uv[0]), at(uv[1])) : glm::vec2(0.0f);
+                if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) ||
+                    !std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z) ||
+                    !std::isfinite(t.x) || !std::isfinite(t.y)) {
+                    return Fail(error, name + " " + values.Where(),
+                                what() + " has a value that is not a finite float");
                 }
-                if (hasUv)
-                    mesh.uvs.emplace_back(values[static_cast<std::size_t>(uv[0])],
-                                          values[static_cast<std::size_t>(uv[1])]);
-            } else if (isFace) {
+                mesh.positions.push_back(p);
+                if (hasNormal) mesh.normals.push_back(n);
+                if (hasUv) mesh.uvs.push_back(t);
+            } else if (isFace && indexList >= 0) {
+                for (const double v : list) {
+                    if (!IsWhole(v)) {
+                        return Fail(
+                            error, name + " " + values.Where(),
+                            what() + " has vertex index " + Number(v) + ", which is not a whole number");
+                    }
+                    if (v < 0 || v >= static_cast<double>(vertexCount)) {
+                        return Fail(
+                            error, name + " " + values.Where(),
+                            what() + " names vertex " + Number(v) + " of " + std::to_string(vertexCount));
+                    }
+                }
                 for (std::size_t c = 2; c < list.size(); ++c) {
                     for (const double v : {list[0], list[c - 1], list[c]}) {
-                        if (v < 0 || v >= static_cast<double>(vertexCount)) {
-                            return Fail(error, path,
-                                        "PLY face " + std::to_string(item) + " names vertex " +
-                                            std::to_string(static_cast<long long>(v)) + " of " +
-                                            std::to_string(vertexCount));
-                        }
                         mesh.indices.push_back(static_cast<std::uint32_t>(v));
                     }
                 }
@@ -206,9 +408,7 @@ bool ReadPly(const std::string& path, MeshFile& mesh, std::string& error) {
     return true;
 }
 
-bool ReadObj(const std::string& path, MeshFile& mesh, std::string& error) {
-    std::ifstream in(path);
-    if (!in) return Fail(error, path, "cannot be opened");
+bool ReadObj(std::string_view bytes, const std::string& name, MeshFile& mesh, std::string& error) {
     std::vector<glm::vec3> v;
     std::vector<glm::vec2> vt;
     std::vector<glm::vec3> vn;
@@ -218,28 +418,40 @@ bool ReadObj(const std::string& path, MeshFile& mesh, std::string& error) {
     };
     std::vector<Corner> used;
     std::vector<std::uint32_t> face;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        std::istringstream words(line);
-        std::string tag;
-        words >> tag;
-        const std::string at = path + " line " + std::to_string(number);
+    Text text(bytes);
+    std::string_view line;
+    // Reads n finite numbers into out; a missing, malformed or non-finite one is an error.
+    auto numbers = [&line](float* out, int n) {
+        for (int k = 0; k < n; ++k) {
+            std::string_view word;
+            double value = 0.0;
+            if (!NextWord(line, word) || !ParseNumber(word, value)) return false;
+            out[k] = static_cast<float>(value);
+            if (!std::isfinite(out[k])) return false;
+        }
+        return true;
+    };
+    while (text.NextLine(line)) {
+        std::string_view tag;
+        NextWord(line, tag);
+        const std::string at = name + " line " + std::to_string(text.LineNumber());
         if (tag == "v") {
             glm::vec3 p;
-            if (!(words >> p.x >> p.y >> p.z)) return Fail(error, at, "a vertex needs three numbers");
+            if (!numbers(&p.x, 3)) return Fail(error, at, "a vertex needs three finite numbers");
             v.push_back(p);
         } else if (tag == "vt") {
             glm::vec2 t;
-            if (!(words >> t.x >> t.y)) return Fail(error, at, "a texture coordinate needs two numbers");
+            if (!numbers(&t.x, 2)) return Fail(error, at, "a texture coordinate needs two finite numbers");
             vt.push_back(t);
         } else if (tag == "vn") {
             glm::vec3 n;
-            if (!(words >> n.x >> n.y >> n.z)) return Fail(error, at, "a normal needs three numbers");
+            if (!numbers(&n.x, 3)) return Fail(error, at, "a normal needs three finite numbers");
             vn.push_back(n);
         } else if (tag == "f") {
             face.clear();
-            std::string corner;
-            while (words >> corner) {
+            std::string_view word;
+            while (NextWord(line, word)) {
+                const std::string corner(word);
                 long ref[3] = {0, 0, 0};
                 std::size_t from = 0;
                 for (int k = 0; k < 3 && from <= corner.size(); ++k) {
@@ -258,7 +470,7 @@ bool ReadObj(const std::string& path, MeshFile& mesh, std::string& error) {
                 const long counts[3] = {static_cast<long>(v.size()), static_cast<long>(vt.size()),
                                         static_cast<long>(vn.size())};
                 for (int k = 0; k < 3; ++k) {
-                    if (ref[k] < 0) ref[k] += counts[k] + 1;  // counted back from the last one
+                    if (ref[k] < 0 && ref[k] >= -counts[k]) ref[k] += counts[k] + 1;  // counted back
                     if ((k == 0 && ref[k] == 0) || ref[k] < 0 || ref[k] > counts[k]) {
                         return Fail(error, at,
                                     "face corner \"" + corner + "\" names an element that does not exist");
@@ -295,9 +507,31 @@ std::string MeshFile::Format(const std::string& path) {
     return ext == "ply" || ext == "obj" ? ext : "";
 }
 
+bool MeshFile::Parse(std::string_view bytes, const std::string& format, const std::string& name,
+                     MeshFile& mesh, std::string& error) {
+    mesh = MeshFile{};
+    const bool read = format == "ply" ? ReadPly(bytes, name, mesh, error) : ReadObj(bytes, name, mesh, error);
+    if (!read) {
+        mesh = MeshFile{};
+    }
+    return read;
+}
+
 bool MeshFile::Read(const std::string& path, MeshFile& mesh, std::string& error) {
     mesh = MeshFile{};
-    return Format(path) == "ply" ? ReadPly(path, mesh, error) : ReadObj(path, mesh, error);
+    std::error_code failure;
+    // A device or a pipe named like a mesh would be read without end.
+    if (!std::filesystem::is_regular_file(path, failure)) {
+        return Fail(error, path,
+                    std::filesystem::exists(path, failure) ? "is not a regular file" : "cannot be opened");
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::uintmax_t size = std::filesystem::file_size(path, failure);
+    if (!in || failure) return Fail(error, path, "cannot be opened");
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    if (static_cast<std::uintmax_t>(in.gcount()) != size) return Fail(error, path, "cannot be read");
+    return Parse(bytes, Format(path), path, mesh, error);
 }
 
 bool MeshFile::Write(const std::string& path, std::string& error) const {

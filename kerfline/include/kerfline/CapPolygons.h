@@ -51,6 +51,10 @@ public:
         std::vector<std::uint32_t> chainNext;
         std::vector<std::uint8_t> chainJoined;
         std::vector<std::uint8_t> chainSeen;
+        std::vector<std::uint32_t> sliverQueue;  // sliver removal: slivers to try
+        std::vector<std::uint64_t> sliverEdges;
+        std::vector<std::uint32_t> sliverOrder;
+        std::vector<std::uint32_t> sliverOpposite;
     };
 
     // edges holds the cut's edges as pairs of points (from, to), each loop of them running

@@ -9,6 +9,7 @@
 
 #include "kerfline/CapPolygons.h"
 #include "kerfline/IntersectionResult.h"
+#include "kerfline/SliceResult.h"
 #include "kerfline/SlicedSubmesh.h"
 #include "kerfline/Triangle.h"
 #include "kerfline/Triangulator.h"
@@ -16,7 +17,7 @@
 namespace Kerfline {
 
 // The working state of slicing runs, kept by a caller that cuts often: after the first few cuts its
-// arrays are large enough and cutting allocates nothing (the parallel form allocates its threads).
+// arrays are large enough and cutting allocates nothing, on any number of threads.
 // Nothing in it is meant to be read between cuts; a workspace serves one cut at a time.
 struct SliceWorkspace {
     IntersectionResult result;
@@ -56,7 +57,7 @@ struct SliceWorkspace {
     // and for each piece corner what it is: a source vertex i as (i << 32 | i), the crossing of the
     // edge between vertices i < j as (i << 32 | j). The crossing points come in pairs, each pair a
     // cap edge as the lower hull's cap runs (counter-clockwise seen from the normal's side).
-    std::vector<float> vertexDistances;
+    std::vector<double> vertexDistances;
     std::vector<std::uint64_t> pieceKeys;
 
     // The parallel form: each worker sorts a stretch of the triangles into a part of its own, and
@@ -88,8 +89,11 @@ struct SliceWorkspace {
         std::vector<std::uint64_t> pieceKeys;
         std::uint32_t pieceCount = 0;
         std::size_t pointCount = 0;
+        SliceResult result;
     };
     std::vector<Part> parts;
+    std::vector<std::uint8_t> submeshHasUpper;  // whether any part filed a triangle of the submesh there
+    std::vector<std::uint8_t> submeshHasLower;
     // Where each worker's share of a side's triangles begins when the hulls are written: in which
     // run, how far into it, and how many of the side's triangles come before; one more for the end.
     struct Share {
@@ -100,12 +104,26 @@ struct SliceWorkspace {
     std::vector<Share> upperShares;
     std::vector<Share> lowerShares;
 
-    // The welded writer: each hull's vertex for a source vertex or a crossing, and the keys of the
-    // crossings in order of first use.
-    std::vector<std::uint32_t> vertexRemap;
-    std::vector<std::uint64_t> crossingKeys;
-    std::vector<std::uint32_t> crossingSlots;
+    // The welded writer, one set per hull (upper, lower): which source vertices the hull uses,
+    // their vertices in it, where each stretch of the vertex list starts numbering, and the
+    // crossings by edge key with the piece corner that first names each.
+    struct WeldSide {
+        std::vector<std::uint8_t> used;
+        std::vector<std::uint32_t> remap;
+        std::vector<std::uint32_t> stretchStarts;
+        std::vector<std::uint64_t> crossingKeys;
+        std::vector<std::uint32_t> crossingSlots;
+        std::vector<std::uint32_t> crossingCorners;
+        std::uint32_t sourceCount = 0;
+    };
+    WeldSide weld[2];
+    std::uint8_t usedMark = 0;  // the number the last welded cut marked its vertices with
     std::vector<std::uint32_t> capCornerRemap;
+    struct CapCorner {
+        glm::vec3 position;
+        std::uint32_t corner;
+    };
+    std::vector<CapCorner> capCorners;
 };
 
 }  // namespace Kerfline

@@ -43,8 +43,11 @@ namespace Kerfline {
 //   goes whole to the side of its last corner off the plane (c, then b, then a); a triangle lying
 //   in the plane counts as upper.
 // - Result. Cut when some submesh has triangles on both sides; otherwise NotCut, and out is empty
-//   (a plane that misses, that only touches the mesh, or a zero normal). A broken index list is an
-//   error status naming the submesh and position, and out is empty.
+//   (a plane that misses, one that touches the mesh only at vertices or along edges, a zero
+//   normal). A face lying in the plane counts as upper, so a plane along the top face of a box,
+//   its normal pointing away, is Cut: that face alone is the upper hull, and neither hull has a cap.
+//   (The exact cut gives NotCut there: see SliceOptions.) A broken index list is an error status
+//   naming the submesh and position, and out is empty.
 // - Cap. The convex hull of the crossing points, fanned from its first corner, so a concave section
 //   is closed by its outline. Points that a plane only touches (through vertices, along edges or
 //   faces) are not crossings: a plane through a ring of vertices splits no triangle and gives no
@@ -58,15 +61,17 @@ namespace Kerfline {
 //   submesh in source order, the cap's triangles last in submesh crossIndex (crossIndex at or past
 //   the submesh count: a new last submesh).
 //
-// SliceOptions changes these per call: CapMode::Exact (the section itself, with holes and islands),
-// weld (indexed halves), ToleranceMode::Relative (a band and cap tolerance that follow the mesh's
-// size), threads. Any of the first three also switches to the watertight split (crossing points
-// computed per edge, attributes interpolated along the edge), so results differ from the default in
-// their last bits; threads alone never changes a result.
+// SliceOptions changes these per call: CapMode::Exact (the section itself, with holes and islands;
+// a closed mesh gives closed, manifold halves of positive volume, or NotCut; the band follows the
+// mesh's size unless ToleranceMode::Fixed is asked for), weld (indexed halves),
+// ToleranceMode::Relative (a band and cap tolerance that follow the mesh's size), threads. Any of
+// the first three also switches to the watertight split (crossing points computed per edge, in
+// doubles, attributes interpolated along the edge), so results differ from the default in their
+// last bits; threads alone never changes a result.
 class Slicer {
 public:
     // Cuts mesh into out. Allocates nothing once out and ws have grown to the size of the cuts they
-    // serve (the threaded form starts its threads per cut). out holds the hulls when the result is
+    // serve, on any number of threads. out holds the hulls when the result is
     // Cut, and is empty otherwise; either hull may be absent when its side has no triangle.
     static SliceResult Slice(const MeshView& mesh, const Plane& pl, const TextureRegion& region,
                              std::uint32_t crossIndex, SlicedHull& out, SliceWorkspace& ws,
