@@ -167,6 +167,16 @@ Vector2 DesktopPlatform::ToPixels(int windowX, int windowY) const {
 }
 
 bool DesktopPlatform::PumpEvents(Runtime& runtime, Input& input) {
+#ifdef __EMSCRIPTEN__
+    // A restored WebGL context has none of the old textures, meshes or shaders: a new device makes
+    // them again as they are drawn.
+    if (TakeBrowserContextRestored()) {
+        device_ = std::make_shared<RenderDevice>(options_.frameSamples);
+        UpdateDrawableSize(input);
+        RenderSystem::Of(runtime).SetDevice(device_);
+        if (!device_->ok()) Log::Error("The renderer cannot start again: {}", device_->error());
+    }
+#endif
     const std::int64_t frame = runtime.clock().frameCount + 1;
     bool keepGoing = true;
     SDL_Event e;
