@@ -7,9 +7,11 @@
 #include <sstream>
 #include <string_view>
 
-#include "ContentCommand.h"
 #include "Options.h"
+#ifndef __EMSCRIPTEN__
+#include "ContentCommand.h"
 #include "StoreCommand.h"
+#endif
 #include "engine/EngineTypes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentFolders.h"
@@ -67,6 +69,8 @@ int main(int argc, char** argv) {
     engine::LogLevel level = engine::LogLevel::Info;
     engine::Log::ParseLevel(options.logLevel, level);
     engine::Log::SetLevel(level);
+#ifndef __EMSCRIPTEN__
+    // The designers' and testers' commands; a page has no command line for them.
     if (!options.command.empty() && options.command[0] == "store") {
         std::vector<std::string> words(options.command.begin() + 1, options.command.end());
         if (!options.dataDir.empty()) {
@@ -87,6 +91,7 @@ int main(int argc, char** argv) {
         return lather::RunContentCommand(words, {folders.content, folders.generated}, std::cout, std::cerr,
                                          [&game](const std::string& scene) { return game.HasScene(scene); });
     }
+#endif
     if (!options.command.empty()) {
         return Fail(2, "unknown command '" + options.command[0] + "' (see lather --help)");
     }

@@ -13,6 +13,7 @@ import asyncio
 import base64
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -256,6 +257,26 @@ async def manifest_picture(page, path):
     return report
 
 
+def make_new_version(site, scratch):
+    """The site as the next release would be: another version of the page and the worker (their
+    compressed copies dropped, so the server sends the new bytes)."""
+    copy = os.path.join(scratch, "next-site")
+    shutil.copytree(site, copy)
+    with open(os.path.join(copy, "sw.js"), encoding="utf-8") as f:
+        worker = f.read()
+    old = re.search(r"const VERSION = \"([0-9a-f]+)\";", worker).group(1)
+    new = old[::-1]
+    for name in ("sw.js", "lather.html"):
+        path = os.path.join(copy, name)
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text.replace(old, new))
+        for suffix in (".br", ".gz"):
+            os.remove(path + suffix)
+    return copy
+
+
 async def run(site, screenshot):
     stem = os.path.splitext(screenshot)[0]
     server = serve(site)
@@ -276,14 +297,15 @@ async def run(site, screenshot):
         context = (await browser.call("Target.createBrowserContext"))["browserContextId"]
         local = await new_tab(browser, port, context)
         await local.call("Network.setCacheDisabled", cacheDisabled=True)
-        started = time.time()
-        local_first_ms = await local.open(base + "?autoplay&seed=1&scene=SoapCutting")
+        local_first_ms = await local.open(base)
         local_progress_ms = await local.eval("window.latherProgressShownMs")
         if local_first_ms > LOCAL_FIRST_FRAME_MS:
             raise Failure(f"the first frame came {local_first_ms:.0f} ms after navigating on the local server "
                           f"(at most {LOCAL_FIRST_FRAME_MS})")
         if local_progress_ms is None or local_progress_ms > PROGRESS_WITHIN_MS:
             raise Failure(f"the page showed no progress in bytes within {PROGRESS_WITHIN_MS} ms ({local_progress_ms})")
+        started = time.time()
+        await local.open(base + "?autoplay&seed=1&scene=SoapCutting")
         frames0, t0 = await local.eval("Module.latherFrames"), time.time()
         await asyncio.sleep(FPS_WINDOW_S)
         frames1, t1 = await local.eval("Module.latherFrames"), time.time()
@@ -371,6 +393,7 @@ async def run(site, screenshot):
             await page.call("Input.dispatchKeyEvent", type=kind, key="a", code="KeyA", text="a" if kind == "keyDown" else "")
         sound_after = await page.wait_for(f"({AUDIO_STATE}) === 'running' && 'running'", 10, "sound after a key press")
         coins_menu = await page.eval(saved_coins_expression())
+        await page.screenshot(stem + "-menu.png")
         await page.tap(DAILY_FIRST_DAY)
         coins_claimed = await page.eval(saved_coins_expression())
         if coins_claimed <= coins_menu:
@@ -431,6 +454,18 @@ async def run(site, screenshot):
         if read_back != written:
             raise Failure(f"the second tab saved {written} coins and was closed; a new tab reads {read_back}")
         lines += ["--- offline and tabs"] + third.console
+
+        # 5. A new version on the server: the next visit gets it, its worker keeps it, the old cache goes.
+        old_version = build["version"]
+        new_site = make_new_version(site, profile)
+        server = serve(new_site, port_number)
+        await third.open(base)
+        await third.wait_for("Module.latherOffline === true", OFFLINE_TIMEOUT_S, "the new version kept for offline play")
+        new_version = await third.eval("Module.latherBuild.version")
+        caches_after = await third.eval("Module.latherCaches")
+        if new_version == old_version or caches_after != ["lather-" + new_version]:
+            raise Failure(f"after a new version ({old_version} -> {new_version}) the caches are {caches_after}")
+        third.check_alive()
         third.reader.cancel()
         browser.reader.cancel()
     finally:

@@ -9,6 +9,7 @@ usage: web-package.py BUILD_DIR CONTENT_DIR GENERATED_DIR FONT... (writes BUILD_
 """
 import gzip
 import hashlib
+import io
 import json
 import os
 import re
@@ -27,13 +28,15 @@ ASSET_SUFFIXES = (".png", ".jpg", ".jpeg", ".gltf", ".glb", ".wav", ".ogg", ".fl
 # Where the program looks for its files (an install's layout: share/lather beside the program).
 CONTENT_AT = "/share/lather/content/"
 GENERATED_AT = "/share/lather/generated/"
-# The characters the interface can show: Latin scripts, punctuation, currency and the symbols the
-# browser's culture may put in a date (U+202F before "AM"). The rest of each font is left out.
-FONT_UNICODES = "U+0020-024F,U+0300-036F,U+2000-206F,U+20A0-20CF,U+2100-215F,U+2190-21FF,U+2212,U+25A0-25FF"
+# The characters the interface can show: Latin-1 and Latin Extended-A, punctuation (with U+202F,
+# which a culture's time may hold before "AM") and currency signs. The rest of each font is left
+# out, and so are its hinting instructions, which a phone's pixel density does without.
+FONT_UNICODES = "U+0020-007E,U+00A0-017F,U+2000-206F,U+20A0-20CF,U+2212"
 COMPRESSED_SUFFIXES = (".html", ".js", ".wasm", ".data", ".json", ".webmanifest")
-# The soaps' pictures are made at 512 pixels for the desktop's large window; a phone shows a soap's
-# face at about 250 of its pixels, so the browser build ships them at half size.
-HALVED_PICTURES = "textures/"
+# The soaps' pictures are made at 512 pixels and the icons at 256 for the desktop's large window; a
+# phone shows a soap's face at about 250 of its pixels and an icon at about 130, so the browser build
+# ships them at half size. (Sprites with borders are drawn by their pixel sizes and stay as they are.)
+HALVED_PICTURES = ("textures/", "sprites/icon_")
 # The picture the home screen shows: the game's own soap icon.
 ICON_SPRITE = "sprites/icon_soap.png"
 
@@ -112,6 +115,7 @@ def subset_font(path):
     options = subset.Options()
     options.layout_features = ["*"]
     options.notdef_outline = True
+    options.hinting = False
     font = subset.load_font(path, options)
     subsetter = subset.Subsetter(options)
     unicodes = []
@@ -120,13 +124,9 @@ def subset_font(path):
         unicodes.extend(range(int(low, 16), int(high or low, 16) + 1))
     subsetter.populate(unicodes=unicodes)
     subsetter.subset(font)
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), ".font.tmp")
-    try:
-        font.save(out)
-        with open(out, "rb") as f:
-            return f.read()
-    finally:
-        os.remove(out)
+    out = io.BytesIO()
+    font.save(out)
+    return out.getvalue()
 
 
 def read_png(data):
@@ -218,7 +218,7 @@ def plan_packages(files, fonts):
         for path in chosen:
             with open(files.files[path], "rb") as f:
                 members[path] = f.read()
-            if path.startswith(GENERATED_AT + HALVED_PICTURES) and path.endswith(".png"):
+            if path.startswith(tuple(GENERATED_AT + p for p in HALVED_PICTURES)) and path.endswith(".png"):
                 members[path] = halve_png(members[path]) or members[path]
         scenes = [s for s in needs if needs[s] & set(chosen)]
         packages.append((name, members, scenes))

@@ -18,8 +18,9 @@ namespace {
 // A sound is rejected at or above this peak: it would clip once the mixer adds anything.
 constexpr double kMaxPeakDbfs = -1.0;
 // From this length on a sound is written as Ogg Vorbis, at a quality where the synthesized timbres
-// keep their character (about 64 kbit/s for mono).
-constexpr double kVorbisFromSeconds = 1.0;
+// keep their character (about 64 kbit/s for mono); below it the codec's headers (about 4 kB) would
+// outweigh what it saves.
+constexpr double kVorbisFromSeconds = 0.25;
 constexpr float kVorbisQuality = 0.3f;
 
 // The cutter's planes must not pass through any soap vertex; closer than this counts as on the plane.
@@ -93,8 +94,8 @@ bool ContentGenerator::WriteSounds() {
                       sound.name.c_str(), sound.audio.LengthSeconds(), peak, rms);
         log_ << line << "\n";
         if (peak > kMaxPeakDbfs) return Fail("sound " + sound.name + " clips: peak above -1 dBFS");
-        // Music and long sounds as Ogg Vorbis (a tenth of the bytes, which a browser downloads);
-        // short effects stay PCM, where a codec's frames would add more than they save.
+        // Sounds as Ogg Vorbis (a tenth of the bytes, which a browser downloads); the shortest
+        // clicks stay PCM.
         const bool vorbis = sound.audio.LengthSeconds() >= kVorbisFromSeconds;
         nlohmann::json entry = {{"name", sound.name},
                                 {"clip", sound.clip},
