@@ -299,9 +299,10 @@ async def run(site, screenshot):
         await local.call("Network.setCacheDisabled", cacheDisabled=True)
         local_first_ms = await local.open(base)
         local_progress_ms = await local.eval("window.latherProgressShownMs")
+        local_marks = await local.eval("Module.latherMarks")
         if local_first_ms > LOCAL_FIRST_FRAME_MS:
             raise Failure(f"the first frame came {local_first_ms:.0f} ms after navigating on the local server "
-                          f"(at most {LOCAL_FIRST_FRAME_MS})")
+                          f"(at most {LOCAL_FIRST_FRAME_MS}); the start's steps (ms): {local_marks}")
         if local_progress_ms is None or local_progress_ms > PROGRESS_WITHIN_MS:
             raise Failure(f"the page showed no progress in bytes within {PROGRESS_WITHIN_MS} ms ({local_progress_ms})")
         started = time.time()
@@ -372,6 +373,7 @@ async def run(site, screenshot):
         origin = await page.eval("performance.timeOrigin")
         splash_ms = await page.eval("Module.latherFirstFrameMs")
         throttled_progress_ms = await page.eval("window.latherProgressShownMs")
+        throttled_marks = await page.eval("Module.latherMarks")
         await page.wait_for_log("Scene 'MainMenu' loaded", FIRST_FRAME_TIMEOUT_S)
         menu_ms = console_ms(page, "Scene 'MainMenu' loaded", origin)
         if first_load > FIRST_LOAD_LIMIT_BYTES:
@@ -379,7 +381,8 @@ async def run(site, screenshot):
                           f"{FIRST_LOAD_LIMIT_BYTES} allowed: {first_sent}")
         if splash_ms > SPLASH_LIMIT_MS or menu_ms > MENU_LIMIT_MS:
             raise Failure(f"at 10 Mbit/s the splash came after {splash_ms:.0f} ms (at most {SPLASH_LIMIT_MS}), "
-                          f"the menu after {menu_ms:.0f} ms (at most {MENU_LIMIT_MS})")
+                          f"the menu after {menu_ms:.0f} ms (at most {MENU_LIMIT_MS}); the start's steps "
+                          f"(ms): {throttled_marks}")
         await page.call("Network.emulateNetworkConditions", offline=False, latency=0,
                         downloadThroughput=-1, uploadThroughput=-1)
         # The rest arrives in the background; then the service worker keeps this version.
@@ -423,7 +426,8 @@ async def run(site, screenshot):
                 raise Failure(f"offline, the scene {scene} does not play")
             page.check_alive()
             offline_scenes.append(scene)
-        await page.screenshot(stem + "-offline.png")
+            if scene == "SoapPeeling":  # the largest package, from the kept copy
+                await page.screenshot(stem + "-offline.png")
 
         # 4. Two tabs, offline still: the second is refused, takes over, and the first stops.
         second = await new_tab(browser, port)
@@ -439,6 +443,7 @@ async def run(site, screenshot):
         await page.wait_for("document.getElementById('owner').classList.contains('shown')", 10,
                             "the first tab saying it stopped")
         stopped_text = await page.eval("document.getElementById('owner-text').textContent")
+        await page.screenshot(stem + "-first-tab-stopped.png")
         if await frames_advance(page) > 1:
             raise Failure("the first tab kept playing after the second took the save over")
         # A save written in the second tab, which is closed at once, read in a new tab.
@@ -487,7 +492,8 @@ async def run(site, screenshot):
     print(f"  at 10 Mbit/s, 40 ms: the splash {splash_ms / 1000:.2f} s, the main menu {menu_ms / 1000:.2f} s after "
           f"navigating; progress in bytes shown at {throttled_progress_ms:.0f} ms")
     print(f"  local server: the first frame {local_first_ms / 1000:.2f} s after navigating, progress in bytes at "
-          f"{local_progress_ms:.0f} ms")
+          f"{local_progress_ms:.0f} ms; steps (ms) {local_marks}")
+    print(f"  at 10 Mbit/s, the start's steps (ms): {throttled_marks}")
     print(f"  frames per second while cutting: {fps:.1f} (headless Chromium, SwiftShader, {canvas[0]}x{canvas[1]} pixels); "
           f"{frame_report.strip()}")
     print(f"  autoplayed level paid {coins} coins in {level_s:.0f} s; the same {coins_after_reload} after a reload")
@@ -502,7 +508,7 @@ async def run(site, screenshot):
     print(f"  offline (server stopped), every scene played: {', '.join(offline_scenes)}")
     print(f"  two tabs: the second said \"{refused_text}\", took over; the first said \"{stopped_text}\"")
     print(f"  the second tab saved {written} coins and was closed at once; a new tab read {read_back}")
-    print(f"  screenshots: {stem}-loading.png, {stem}-manifest.png, {stem}-offline.png, {stem}-second-tab.png, "
+    print(f"  screenshots: {stem}-loading.png, {stem}-manifest.png, {stem}-offline.png, {stem}-second-tab.png, {stem}-first-tab-stopped.png, {stem}-menu.png, "
           f"{screenshot}, {finished}, {stem}-restored.png; the page's log beside them")
 
 

@@ -5,7 +5,7 @@ menu and the first cutting level need; each later one what the next scenes add),
 that keeps a visited version for offline play, the web app manifest with icons from the game's art,
 and a brotli and a gzip copy beside every file a host may send compressed.
 
-usage: web-package.py BUILD_DIR CONTENT_DIR GENERATED_DIR FONT... (writes BUILD_DIR/site)
+usage: web-package.py BUILD_DIR CONTENT_DIR GENERATED_DIR WEBPICTURE FONT... (writes BUILD_DIR/site)
 """
 import gzip
 import hashlib
@@ -15,7 +15,9 @@ import os
 import re
 import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 import zlib
 
 import brotli
@@ -33,10 +35,14 @@ GENERATED_AT = "/share/lather/generated/"
 # out, and so are its hinting instructions, which a phone's pixel density does without.
 FONT_UNICODES = "U+0020-007E,U+00A0-017F,U+2000-206F,U+20A0-20CF,U+2212"
 COMPRESSED_SUFFIXES = (".html", ".js", ".wasm", ".data", ".json", ".webmanifest")
-# The soaps' pictures are made at 512 pixels and the icons at 256 for the desktop's large window; a
-# phone shows a soap's face at about 250 of its pixels and an icon at about 130, so the browser build
-# ships them at half size. (Sprites with borders are drawn by their pixel sizes and stay as they are.)
-HALVED_PICTURES = ("textures/", "sprites/icon_")
+# The icons are made at 256 pixels for the desktop's large window; a phone shows them at about 130,
+# so the browser build ships them at half size. (Sprites with borders are drawn by their pixel sizes
+# and stay as they are.)
+HALVED_PICTURES = ("sprites/icon_",)
+# The soaps' marbled pictures (512 pixels, where a phone shows a soap's face at about 250) become
+# half-size JPEGs, a third of the PNG's bytes; every file that names one is changed to match.
+JPEG_PICTURES = "textures/"
+JPEG_QUALITY = 85
 # The picture the home screen shows: the game's own soap icon.
 ICON_SPRITE = "sprites/icon_soap.png"
 
@@ -198,7 +204,15 @@ def halve_png(data):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
 
 
-def plan_packages(files, fonts):
+def as_jpeg(tool, source):
+    with tempfile.TemporaryDirectory() as scratch:
+        out = os.path.join(scratch, "picture.jpg")
+        subprocess.run([tool, source, out, str(JPEG_QUALITY), "0.5"], check=True)
+        with open(out, "rb") as f:
+            return f.read()
+
+
+def plan_packages(files, fonts, picture_tool):
     """[(name, {path: bytes}, scenes)]: each scene's files in the first package that needs them; a
     package lists every scene that needs one of its files (the scene waits for all of those)."""
     needs = {scene: files.scene_files(scene) for scene in FIRST_SCENES + LATER_SCENES}
@@ -223,6 +237,19 @@ def plan_packages(files, fonts):
         scenes = [s for s in needs if needs[s] & set(chosen)]
         packages.append((name, members, scenes))
     packages[0][1].update(fonts)
+    # The marbled pictures as JPEGs, and the names of them changed wherever a file gives them.
+    renamed = {}
+    for _, members, _ in packages:
+        for path in [p for p in members if p.startswith(GENERATED_AT + JPEG_PICTURES) and p.endswith(".png")]:
+            jpeg = path[:-len(".png")] + ".jpg"
+            members[jpeg] = as_jpeg(picture_tool, files.files[path])
+            del members[path]
+            renamed[path[len(GENERATED_AT):].encode()] = jpeg[len(GENERATED_AT):].encode()
+    for _, members, _ in packages:
+        for path in members:
+            if path.endswith(".json"):
+                for old, new in renamed.items():
+                    members[path] = members[path].replace(b'"' + old + b'"', b'"' + new + b'"')
     return packages
 
 
@@ -249,10 +276,10 @@ def png_size(data):
 
 
 def main():
-    if len(sys.argv) < 4:
+    if len(sys.argv) < 5:
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
         return 2
-    build, content, generated, font_paths = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+    build, content, generated, picture_tool, font_paths = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:]
     site = os.path.join(build, "site")
     shutil.rmtree(site, ignore_errors=True)
     os.makedirs(site)
@@ -264,7 +291,7 @@ def main():
     fonts = {path: subset_font(path) for path in font_paths}
 
     index = []
-    for name, members, scenes in plan_packages(files, fonts):
+    for name, members, scenes in plan_packages(files, fonts, picture_tool):
         blob = bytearray()
         entries = []
         for path in sorted(members):
