@@ -366,6 +366,16 @@ async def run(site, screenshot):
         await page.screenshot(stem + "-loading.png")
         await page.wait_for("typeof Module === 'object' && (Module.latherFrames || 0) > 0",
                             FIRST_FRAME_TIMEOUT_S, "the first frame")
+        # A scene whose package is still on its way waits behind the loading bar, its package first.
+        waiting = await page.eval("document.getElementById('loading').classList.contains('done') && "
+                                  "!Module.latherSceneReady('SoapPeeling') && "
+                                  "!document.getElementById('loading').classList.contains('done')")
+        if not waiting:
+            raise Failure("the peeling scene's package was there already, or no loading bar showed while it came")
+        await page.screenshot(stem + "-scene-waiting.png")
+        await page.wait_for("Module.latherSceneReady('SoapPeeling') && "
+                            "document.getElementById('loading').classList.contains('done')",
+                            OFFLINE_TIMEOUT_S, "the peeling scene's package")
         build = await page.eval("Module.latherBuild")
         later = {f"http://127.0.0.1:{port_number}/" + p["file"] for p in build["packages"][1:]}
         first_sent = {a: b for a, b in page.sent.items() if a not in later and not a.endswith("/sw.js")}
@@ -505,10 +515,11 @@ async def run(site, screenshot):
     print(f"  manifest: {manifest['data'].get('name')}, {manifest['data'].get('display')}, "
           f"{manifest['data'].get('orientation')}, icons {[i['sizes'] for i in manifest['data'].get('icons', [])]}; "
           "no installability errors")
+    print("  a scene whose package was still coming (SoapPeeling) waited behind the loading bar until it came")
     print(f"  offline (server stopped), every scene played: {', '.join(offline_scenes)}")
     print(f"  two tabs: the second said \"{refused_text}\", took over; the first said \"{stopped_text}\"")
     print(f"  the second tab saved {written} coins and was closed at once; a new tab read {read_back}")
-    print(f"  screenshots: {stem}-loading.png, {stem}-manifest.png, {stem}-offline.png, {stem}-second-tab.png, {stem}-first-tab-stopped.png, {stem}-menu.png, "
+    print(f"  screenshots: {stem}-loading.png, {stem}-manifest.png, {stem}-offline.png, {stem}-second-tab.png, {stem}-first-tab-stopped.png, {stem}-menu.png, {stem}-scene-waiting.png, "
           f"{screenshot}, {finished}, {stem}-restored.png; the page's log beside them")
 
 

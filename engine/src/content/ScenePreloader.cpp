@@ -22,7 +22,11 @@ ScenePreloader& ScenePreloader::Of(Runtime& runtime) {
 
 void ScenePreloader::Start() {
     for (const std::string& scene : runtime_.BuildList()) {
-        if (scene != runtime_.ActiveScene().name && planned_.insert("scene " + scene).second) Plan(scene);
+        if (scene == runtime_.ActiveScene().name || !planned_.insert("scene " + scene).second) continue;
+        if (!runtime_.SceneFilesHere(scene))
+            waiting_.push_back(scene);
+        else
+            Plan(scene);
     }
 }
 
@@ -89,7 +93,16 @@ void ScenePreloader::PlanValues(const nlohmann::json& json) {
 }
 
 void ScenePreloader::OnFrame(FramePhase phase, float) {
-    if (phase != FramePhase::EndOfFrame || jobs_.empty()) return;
+    if (phase != FramePhase::EndOfFrame) return;
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        if (!runtime_.SceneFilesHere(*it)) {
+            ++it;
+            continue;
+        }
+        Plan(*it);
+        it = waiting_.erase(it);
+    }
+    if (jobs_.empty()) return;
     const auto start = std::chrono::steady_clock::now();
     do {
         const Job job = std::move(jobs_.front());

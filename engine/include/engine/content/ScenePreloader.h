@@ -4,6 +4,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/System.h"
 
@@ -28,7 +29,9 @@ public:
     void Start();
     bool Busy() const { return !jobs_.empty(); }
 
-    // How much of a frame the preloading may take; each frame does at least one file.
+    // How much of a frame the preloading may take; each frame does at least one file. A scene whose
+    // files are still on their way (Runtime::SceneFilesHere) is left for later, and asked about again
+    // each frame.
     double frameBudgetMs = 4.0;
 
 private:
@@ -45,7 +48,8 @@ private:
 
     Runtime& runtime_;
     std::deque<Job> jobs_;
-    std::set<std::string> planned_;  // scenes, templates and assets already queued or done
+    std::set<std::string> planned_;     // scenes, templates and assets already queued or done
+    std::vector<std::string> waiting_;  // scenes whose files are not all there yet
 };
 
 }  // namespace engine

@@ -79,6 +79,10 @@ public:
     // Asked at the end of each frame while a scene load is pending: a scene whose files are still
     // on their way (a browser streams them) stays pending and the current scene keeps running.
     void SetSceneGate(SceneBuilder ready) { sceneGate_ = std::move(ready); }
+    // Whether a scene's files are all there, asked without waiting for them: the scene preloader
+    // leaves a scene whose files are still coming for later.
+    void SetSceneFilesCheck(SceneBuilder here) { sceneFilesCheck_ = std::move(here); }
+    bool SceneFilesHere(const std::string& name) const { return !sceneFilesCheck_ || sceneFilesCheck_(name); }
     void SetBuildList(std::vector<std::string> sceneNames) { buildList_ = std::move(sceneNames); }
     const std::vector<std::string>& BuildList() const { return buildList_; }
     bool HasScene(const std::string& name) const;
@@ -164,6 +168,7 @@ private:
     SceneBuilder sceneLoader_;
     SceneBuilder scenePreparer_;
     SceneBuilder sceneGate_;
+    SceneBuilder sceneFilesCheck_;
     std::vector<std::string> buildList_;
     SceneInfo activeScene_;
     std::string pendingScene_;

@@ -29,10 +29,12 @@ EM_JS(void, InstallAudioResume, (), {
 });
 // clang-format on
 
-// Whether the page holds every package a scene needs (a page without packages has them all).
+// Whether the page holds every package a scene needs (a page without packages has them all). A
+// scene load waiting for them shows the loading bar (`loading`); the preloader only asks.
 // clang-format off
-EM_JS(int, SceneFilesHere, (const char* scene), {
-    return !Module.latherSceneReady || Module.latherSceneReady(UTF8ToString(scene)) ? 1 : 0;
+EM_JS(int, SceneFilesHere, (const char* scene, int loading), {
+    if (!Module.latherSceneReady) return 1;
+    return (loading ? Module.latherSceneReady : Module.latherSceneHere)(UTF8ToString(scene)) ? 1 : 0;
 });
 // clang-format on
 
@@ -136,7 +138,9 @@ EM_JS(void, ReadSafeArea, (float* out), {
 void StartBrowserPage(Runtime& runtime) {
     InstallAudioResume();
     InstallPageHooks();
-    runtime.SetSceneGate([](const std::string& scene) { return SceneFilesHere(scene.c_str()) != 0; });
+    runtime.SetSceneGate([](const std::string& scene) { return SceneFilesHere(scene.c_str(), 1) != 0; });
+    runtime.SetSceneFilesCheck(
+        [](const std::string& scene) { return SceneFilesHere(scene.c_str(), 0) != 0; });
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, OnContextLost);
     emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, OnContextRestored);
