@@ -519,6 +519,8 @@ async def run(site, screenshot):
     print(f"  offline (server stopped), every scene played: {', '.join(offline_scenes)}")
     print(f"  two tabs: the second said \"{refused_text}\", took over; the first said \"{stopped_text}\"")
     print(f"  the second tab saved {written} coins and was closed at once; a new tab read {read_back}")
+    print(f"  a new version on the server ({old_version} -> {new_version}): its visit kept it, the caches are "
+          f"{caches_after}")
     print(f"  screenshots: {stem}-loading.png, {stem}-manifest.png, {stem}-offline.png, {stem}-second-tab.png, {stem}-first-tab-stopped.png, {stem}-menu.png, {stem}-scene-waiting.png, "
           f"{screenshot}, {finished}, {stem}-restored.png; the page's log beside them")
 

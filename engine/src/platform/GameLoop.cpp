@@ -57,7 +57,6 @@ int RunGameLoop(Runtime& runtime, Platform& platform, const LoopOptions& options
     loop.runtime = &runtime;
     loop.platform = &platform;
     loop.options = options;
-    StartBrowserPage(runtime);
     // Never returns: main()'s objects stay alive while the page runs the frames.
     emscripten_set_main_loop_arg(BrowserFrame, &loop, 0, 1);
     return 0;

@@ -126,6 +126,10 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(Runtime& runtime, const
         return nullptr;
     }
     RenderSystem::Of(runtime).SetDevice(platform->device_);
+#ifdef __EMSCRIPTEN__
+    // Before the first scene: its preloading must already know which scenes' files are still coming.
+    StartBrowserPage(runtime);
+#endif
     platform->lastCounter_ = SDL_GetPerformanceCounter();
     Log::Info("Window {}x{} ({}x{} pixels), {}", platform->windowWidth_, platform->windowHeight_,
               platform->drawableWidth_, platform->drawableHeight_, platform->glVersion());

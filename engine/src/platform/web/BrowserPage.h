@@ -8,10 +8,10 @@ class Runtime;
 
 // The page around the browser build's canvas (cmake/web/shell.html).
 
-// Once, before the first frame: sound starts on the player's first touch, click or key, as browsers
-// allow audio only after one; a scene load waits for its files while the page still streams them;
-// a hidden tab pauses the frames and the sound and writes out the save; a tab whose save another
-// tab took over stops for good; a lost WebGL context is waited for and restored.
+// Once, when the window opens (before the first scene): sound starts on the player's first touch, click or
+// key, as browsers allow audio only after one; a scene load waits for its files while the page still streams
+// them; a hidden tab pauses the frames and the sound and writes out the save; a tab whose save another tab
+// took over stops for good; a lost WebGL context is waited for and restored.
 void StartBrowserPage(Runtime& runtime);
 
 // After each frame is presented: the first one takes the loading screen away, and the page counts
