@@ -9,10 +9,12 @@
 #include <sstream>
 #include <string_view>
 
-#include "ContentCommand.h"
 #include "Options.h"
 #include "ReminderCommand.h"
+#ifndef __EMSCRIPTEN__
+#include "ContentCommand.h"
 #include "StoreCommand.h"
+#endif
 #include "engine/EngineTypes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentFolders.h"
@@ -74,6 +76,8 @@ int main(int argc, char** argv) {
     engine::Log::ParseLevel(options.logLevel, level);
     engine::Log::SetLevel(level);
     if (options.notifyNow) return lather::RunNotifyNow(options, engine::ExecutablePath(argv[0]).string());
+#ifndef __EMSCRIPTEN__
+    // The designers' and testers' commands; a page has no command line for them.
     if (!options.command.empty() && options.command[0] == "store") {
         std::vector<std::string> words(options.command.begin() + 1, options.command.end());
         if (!options.dataDir.empty()) {
@@ -94,6 +98,7 @@ int main(int argc, char** argv) {
         return lather::RunContentCommand(words, {folders.content, folders.generated}, std::cout, std::cerr,
                                          [&game](const std::string& scene) { return game.HasScene(scene); });
     }
+#endif
     if (!options.command.empty()) {
         return Fail(2, "unknown command '" + options.command[0] + "' (see lather --help)");
     }

@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build ccache g++ pkg-config
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev
   libbullet-dev
-  libopenal-dev libsndfile1-dev
+  libopenal-dev libsndfile1-dev libvorbis-dev
   libsqlite3-dev sqlite3
   libicu-dev
   libdbus-1-dev dbus-daemon libfontconfig-dev
@@ -21,8 +21,9 @@ packages=(
 )
 if [ "${1:-}" = "--web" ]; then
   # Emscripten and its node; tclsh makes SQLite's one-file source; headless Chromium and the
-  # websockets module that drives it for the browser test.
-  packages+=(emscripten tcl chromium python3-websockets)
+  # websockets module that drives it for the browser test; brotli precompresses the served files and
+  # fonttools cuts the interface fonts down to the characters the game can show.
+  packages+=(emscripten tcl chromium python3-websockets brotli python3-brotli python3-fonttools)
 fi
 
 missing=()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# scripts/web-build.sh: builds the browser build into build/web (lather.html, .js, .wasm, .data).
+# scripts/web-build.sh: builds the browser build into build/web and lays out its site in build/web/site
+# (the page, the hashed script, WebAssembly and packages, the service worker and the manifest).
 # The generated assets come from the desktop Release build (build/release, as ./play makes it): the
 # generator is a desktop program. LATHER_JOBS limits the parallel compilers.
 set -euo pipefail
@@ -15,7 +16,7 @@ if [ ! -f "$native/build.ninja" ]; then
   cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DLATHER_BUILD_TESTS=OFF -DLATHER_BUILD_BENCH=OFF >/dev/null
 fi
-if ! cmake --build "$native" "${jobs[@]}" --target generated_content > "$native/generated.log" 2>&1; then
+if ! cmake --build "$native" "${jobs[@]}" --target generated_content webpicture > "$native/generated.log" 2>&1; then
   grep -E 'error|Error|FAILED' "$native/generated.log" | head -n 40 >&2
   echo "web-build: the generated assets failed (full log: $native/generated.log)" >&2
   exit 1
@@ -36,3 +37,11 @@ if ! cmake --build "$web" "${jobs[@]}" --target lather > "$web/build.log" 2>&1; 
   echo "web-build: the browser build failed (full log: $web/build.log)" >&2
   exit 1
 fi
+fonts=/usr/share/fonts/truetype/dejavu
+if ! /usr/bin/python3 scripts/web-package.py "$web" content "$native/content/generated" "$native/tools/webpicture/webpicture" \
+       "$fonts/DejaVuSans.ttf" "$fonts/DejaVuSans-Bold.ttf" > "$web/package.log" 2>&1; then
+  cat "$web/package.log" >&2
+  echo "web-build: laying out the site failed (full log: $web/package.log)" >&2
+  exit 1
+fi
+cat "$web/package.log"

@@ -9,3 +9,6 @@
 #define TINYGLTF_NO_INCLUDE_STB_IMAGE
 #define TINYGLTF_NO_INCLUDE_STB_IMAGE_WRITE
 #include <tiny_gltf.h>
+
+// The Ogg Vorbis decoder, whole (last: it leaves short macros of its own behind).
+#include <stb_vorbis.h>

@@ -23,7 +23,11 @@ ScenePreloader& ScenePreloader::Of(Runtime& runtime) {
 
 void ScenePreloader::Start() {
     for (const std::string& scene : runtime_.BuildList()) {
-        if (scene != runtime_.ActiveScene().name && planned_.insert("scene " + scene).second) Plan(scene);
+        if (scene == runtime_.ActiveScene().name || !planned_.insert("scene " + scene).second) continue;
+        if (!runtime_.SceneFilesHere(scene))
+            waiting_.push_back(scene);
+        else
+            Plan(scene);
     }
 }
 
@@ -134,7 +138,16 @@ double ScenePreloader::Expected(const Job& job) const {
 }
 
 void ScenePreloader::OnFrame(FramePhase phase, float) {
-    if (phase != FramePhase::EndOfFrame || jobs_.empty()) return;
+    if (phase != FramePhase::EndOfFrame) return;
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        if (!runtime_.SceneFilesHere(*it)) {
+            ++it;
+            continue;
+        }
+        Plan(*it);
+        it = waiting_.erase(it);
+    }
+    if (jobs_.empty()) return;
     using Clock = std::chrono::steady_clock;
     const auto since = [](Clock::time_point from) {
         return std::chrono::duration<double, std::milli>(Clock::now() - from).count();

@@ -406,7 +406,7 @@ bool Runtime::LoadSceneNow(const std::string& name) {
 }
 
 void Runtime::RunPendingSceneLoad() {
-    if (pendingScene_.empty()) return;
+    if (pendingScene_.empty() || (sceneGate_ && !sceneGate_(pendingScene_))) return;
     std::string name;
     name.swap(pendingScene_);
     if (!LoadSceneNow(name)) failedSceneLoad_ = name;

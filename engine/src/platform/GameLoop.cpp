@@ -37,6 +37,8 @@ void Stop(BrowserLoop& loop) {
     Log::Debug("Frame work over {}", loop.work.Summary());
 }
 
+BrowserLoop loop;
+
 void BrowserFrame(void* state) {
     BrowserLoop& loop = *static_cast<BrowserLoop*>(state);
     if (loop.options.maxFrames >= 0 && loop.frames >= loop.options.maxFrames) return Stop(loop);
@@ -59,15 +61,22 @@ void BrowserFrame(void* state) {
 }  // namespace
 
 int RunGameLoop(Runtime& runtime, Platform& platform, const LoopOptions& options) {
-    static BrowserLoop loop;
     loop.runtime = &runtime;
     loop.platform = &platform;
     loop.options = options;
-    StartBrowserPage();
     // Never returns: main()'s objects stay alive while the page runs the frames.
     emscripten_set_main_loop_arg(BrowserFrame, &loop, 0, 1);
     return 0;
 }
+}  // namespace engine
+
+// The page asks for it (Module.latherFrameReport()) and logs it as the tab goes: the browser's frames
+// measured as the desktop's are.
+extern "C" EMSCRIPTEN_KEEPALIVE void lather_frame_report() {
+    engine::Log::Info("Frame work over {}", engine::loop.work.Summary());
+}
+
+namespace engine {
 #else
 int RunGameLoop(Runtime& runtime, Platform& platform, const LoopOptions& options) {
     std::int64_t frames = 0;

@@ -136,6 +136,8 @@ TEST(AudioClipErrors, UnusableFilesGiveOneErrorNamingTheFile) {
         {"folder", Folder, "folder"},
         {"empty", EmptyFile, ""},
         {"text", TextFile, ""},
+        {"text named as Ogg Vorbis", [] { return WriteBytes("noise.ogg", "not a sound, only text"); },
+         "not an Ogg Vorbis stream"},
         {"header cut short", HeaderOnly, ""},
         {"four channels", FourChannels, "channels"},
         {"no samples", NoSamples, "no sound"},

@@ -122,6 +122,33 @@ TEST_F(ScenePreloaderTest, AFileOfAKindNotMetYetStartsAFrame) {
     EXPECT_EQ(Find("Star")->GetComponent<MeshRenderer>()->sharedMaterials.at(0)->mainTexture()->width, 1);
 }
 
+// A browser streams the later scenes' files: a scene whose files are still coming is left alone
+// (building it would miss them) and prepared in the frames after they arrive.
+TEST_F(ScenePreloaderTest, AScenesWhoseFilesAreStillComingIsPreparedOnceTheyAre) {
+    LogCapture log;
+    bool arrived = false;
+    ScenePreloader& preloader = ScenePreloader::Of(runtime());
+    runtime().SetSceneFilesCheck(
+        [&arrived](const std::string& scene) { return scene != "Level" || arrived; });
+    preloader.frameBudgetMs = 0;  // one file a frame
+    EXPECT_EQ(Preload(), 0);
+    harness_.Step();
+    EXPECT_FALSE(preloader.Busy()) << "nothing is read while the level's files are on their way";
+    arrived = true;
+    int frames = 0;
+    do {
+        harness_.Step();
+        ++frames;
+    } while (preloader.Busy() && frames < 100);
+    EXPECT_EQ(frames, 3) << "the mesh, the material and the level, once they are there";
+    std::filesystem::remove_all(dir() / "meshes");
+    std::filesystem::remove_all(dir() / "materials");
+    std::filesystem::remove_all(dir() / "templates");
+    std::filesystem::remove_all(dir() / "scenes");
+    ASSERT_TRUE(runtime().LoadSceneNow("Level")) << ProblemTexts();
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
 // A splash scene set in content starts the preloading itself; the menu after it then enters built.
 TEST_F(ContentTest, ASplashWithScenePreloadingPreparesTheScenesAfterIt) {
     Write("scenes/Splash.json",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,36 @@ TEST_F(LifecycleTest, SceneLoadKeepsPersistentObjectsOnly) {
     const int before = keeper->updates;
     h.Step();
     EXPECT_EQ(keeper->updates, before + 1) << "a persistent object keeps running";
+}
+
+// A browser streams the later scenes' files: a load waits for them while the current scene plays on,
+// and the newest request is the one that happens.
+TEST_F(LifecycleTest, SceneLoadWaitsAtTheGateUntilItsFilesAreThere) {
+    std::vector<std::string> arrived;
+    std::vector<std::string> asked;
+    h.runtime().SetSceneGate([&](const std::string& name) {
+        asked.push_back(name);
+        return std::find(arrived.begin(), arrived.end(), name) != arrived.end();
+    });
+    h.runtime().RegisterScene("One", [] { CreateObject("Here")->AddComponent<Recorder>(); });
+    h.runtime().RegisterScene("Two", [] {});
+    h.runtime().RegisterScene("Three", [] {});
+    ASSERT_TRUE(h.runtime().LoadSceneNow("One"));
+    Ref<Recorder> here = h.runtime().Find("Here")->GetComponent<Recorder>();
+
+    SceneManager::LoadScene("Two");
+    h.Step();
+    h.Step();
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "One");
+    EXPECT_EQ(here->updates, 2) << "the current scene keeps running while the next one waits";
+    SceneManager::LoadScene("Three");
+    arrived.push_back("Two");
+    h.Step();
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "One") << "the newer request replaced the waiting one";
+    arrived.push_back("Three");
+    h.Step();
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Three");
+    EXPECT_EQ(asked, (std::vector<std::string>{"Two", "Two", "Three", "Three"}));
 }
 
 TEST_F(LifecycleTest, UnknownSceneIsAClearErrorAndKeepsTheCurrentScene) {

@@ -1,5 +1,7 @@
 #include "contentgen/AudioClip.h"
 
+#include <vorbis/vorbisenc.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -84,6 +86,71 @@ std::vector<uint8_t> AudioClip::EncodeWav() const {
     PutTag(out, "data");
     PutU32(out, dataBytes);
     for (int16_t s : q) PutU16(out, static_cast<uint16_t>(s));
+    return out;
+}
+
+// libvorbis's encoding loop: headers first, then the samples a block at a time, each finished page
+// appended as it comes.
+std::vector<uint8_t> AudioClip::EncodeOggVorbis(float quality) const {
+    constexpr int kSerialNumber = 0x4C617468;
+    constexpr std::size_t kChunk = 4096;
+    std::vector<uint8_t> out;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, 1, kSampleRate, quality) != 0) {
+        vorbis_info_clear(&info);
+        return out;
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_comment_add_tag(&comment, "ENCODER", "Lather contentgen");
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, kSerialNumber);
+    ogg_page page;
+    auto put = [&out](const ogg_page& p) {
+        out.insert(out.end(), p.header, p.header + p.header_len);
+        out.insert(out.end(), p.body, p.body + p.body_len);
+    };
+
+    ogg_packet header, headerComment, headerCode;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &headerComment);
+    ogg_stream_packetin(&stream, &headerCode);
+    while (ogg_stream_flush(&stream, &page) != 0) put(page);
+
+    const std::vector<int16_t> quantized = Quantized();
+    for (std::size_t at = 0;;) {
+        const std::size_t n = std::min(kChunk, quantized.size() - at);
+        if (n > 0) {
+            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
+            for (std::size_t i = 0; i < n; ++i)
+                buffer[0][i] = static_cast<float>(quantized[at + i]) / 32768.0f;
+            at += n;
+        }
+        vorbis_analysis_wrote(&dsp, static_cast<int>(n));  // 0: the end of the stream
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page) != 0) put(page);
+            }
+        }
+        if (n == 0) break;
+    }
+    while (ogg_stream_flush(&stream, &page) != 0) put(page);
+
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
     return out;
 }
 

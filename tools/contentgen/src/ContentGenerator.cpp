@@ -17,6 +17,11 @@ namespace {
 
 // A sound is rejected at or above this peak: it would clip once the mixer adds anything.
 constexpr double kMaxPeakDbfs = -1.0;
+// From this length on a sound is written as Ogg Vorbis, at a quality where the synthesized timbres
+// keep their character (about 64 kbit/s for mono); below it the codec's headers (about 4 kB) would
+// outweigh what it saves.
+constexpr double kVorbisFromSeconds = 0.25;
+constexpr float kVorbisQuality = 0.3f;
 
 // The cutter's planes must not pass through any soap vertex; closer than this counts as on the plane.
 constexpr float kPlaneTolerance = 1e-3f;
@@ -89,17 +94,23 @@ bool ContentGenerator::WriteSounds() {
                       sound.name.c_str(), sound.audio.LengthSeconds(), peak, rms);
         log_ << line << "\n";
         if (peak > kMaxPeakDbfs) return Fail("sound " + sound.name + " clips: peak above -1 dBFS");
+        // Sounds as Ogg Vorbis (a tenth of the bytes, which a browser downloads); the shortest
+        // clicks stay PCM.
+        const bool vorbis = sound.audio.LengthSeconds() >= kVorbisFromSeconds;
         nlohmann::json entry = {{"name", sound.name},
                                 {"clip", sound.clip},
                                 {"loop", sound.loop},
                                 {"description", sound.description},
                                 {"sampleRate", AudioClip::kSampleRate},
                                 {"channels", 1},
-                                {"bitsPerSample", 16},
+                                {"format", vorbis ? "ogg-vorbis" : "pcm16"},
                                 {"lengthSeconds", Round3(sound.audio.LengthSeconds())},
                                 {"peakDbfs", Round3(peak)},
                                 {"rmsDbfs", Round3(rms)}};
-        if (!writer_.Write("sounds/" + sound.name + ".wav", "sound", sound.audio.EncodeWav(),
+        const std::vector<uint8_t> bytes =
+            vorbis ? sound.audio.EncodeOggVorbis(kVorbisQuality) : sound.audio.EncodeWav();
+        if (bytes.empty()) return Fail("sound " + sound.name + " could not be encoded");
+        if (!writer_.Write("sounds/" + sound.name + (vorbis ? ".ogg" : ".wav"), "sound", bytes,
                            std::move(entry), error_)) {
             return false;
         }

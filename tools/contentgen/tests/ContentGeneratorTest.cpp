@@ -51,7 +51,8 @@ TEST(ContentGenerator, PrintsEverySoundsLevels) {
             EXPECT_NE(row.find(" s  peak "), std::string::npos) << row;
             EXPECT_NE(row.find(" dBFS  rms "), std::string::npos) << row;
         }
-        EXPECT_TRUE(fs::exists(root / "sounds/coin.wav"));
+        EXPECT_TRUE(fs::exists(root / "sounds/coin.ogg"));
+        EXPECT_TRUE(fs::exists(root / "sounds/close_click.wav")) << "the shortest clicks stay PCM";
     }
     fs::remove_all(root);
 }

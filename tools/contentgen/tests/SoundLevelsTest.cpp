@@ -4,10 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
 #include "contentgen/SoundLibrary.h"
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
 
 namespace lather::contentgen {
 namespace {
@@ -160,6 +164,37 @@ TEST_F(SoundLevelsTest, LibsndfileReadsEveryClipBack) {
         EXPECT_EQ(sf_readf_short(file, read.data(), info.frames), info.frames);
         EXPECT_EQ(read, expected);
         sf_close(file);
+    }
+}
+
+// The Ogg Vorbis files decode (with the game's decoder) to exactly the clip's length, which keeps
+// loops seamless, and to its level; the same clip gives the same bytes.
+TEST_F(SoundLevelsTest, OggVorbisFilesDecodeToTheClipsLengthAndShape) {
+    for (const SoundAsset& s : sounds_) {
+        SCOPED_TRACE(s.name);
+        const std::vector<uint8_t> ogg = s.audio.EncodeOggVorbis(0.3f);
+        ASSERT_GT(ogg.size(), 0u);
+        EXPECT_EQ(Tag(ogg, 0), "OggS");
+        EXPECT_EQ(ogg, s.audio.EncodeOggVorbis(0.3f));
+        int channels = 0, rate = 0;
+        short* decoded = nullptr;
+        const int frames =
+            stb_vorbis_decode_memory(ogg.data(), static_cast<int>(ogg.size()), &channels, &rate, &decoded);
+        ASSERT_GT(frames, 0);
+        const std::vector<int16_t> samples(decoded, decoded + frames);
+        std::free(decoded);
+        EXPECT_EQ(channels, 1);
+        EXPECT_EQ(rate, 44100);
+        const std::vector<int16_t> expected = s.audio.Quantized();
+        ASSERT_EQ(samples.size(), expected.size());
+        // A perceptual codec keeps a noise's spectrum, not its waveform: the level is what the
+        // mixer's settings were made for, and it stays within a decibel.
+        double source = 0.0, coded = 0.0;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            source += static_cast<double>(expected[i]) * expected[i];
+            coded += static_cast<double>(samples[i]) * samples[i];
+        }
+        EXPECT_NEAR(10.0 * std::log10(coded / source), 0.0, 1.0);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/System.h"
 
@@ -35,7 +36,9 @@ public:
     void Start();
     bool Busy() const { return !jobs_.empty(); }
 
-    // How much of a frame the preloading may take; each frame does at least one file.
+    // How much of a frame the preloading may take; each frame does at least one file. A scene whose
+    // files are still on their way (Runtime::SceneFilesHere) is left for later, and asked about again
+    // each frame.
     double frameBudgetMs = 4.0;
 
 private:
@@ -65,8 +68,9 @@ private:
 
     Runtime& runtime_;
     std::deque<Job> jobs_;
-    std::set<std::string> planned_;  // scenes, templates and assets already queued or done
-    std::map<Kind, Cost> costs_;     // what the files of each kind have cost so far
+    std::set<std::string> planned_;     // scenes, templates and assets already queued or done
+    std::map<Kind, Cost> costs_;        // what the files of each kind have cost so far
+    std::vector<std::string> waiting_;  // scenes whose files are not all there yet
 };
 
 }  // namespace engine

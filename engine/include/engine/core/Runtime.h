@@ -76,6 +76,13 @@ public:
     // Asked before the current scene is unloaded: a scene that cannot be built is refused and the
     // current one stays, instead of the player being left in front of an empty scene.
     void SetScenePreparer(SceneBuilder prepare) { scenePreparer_ = std::move(prepare); }
+    // Asked at the end of each frame while a scene load is pending: a scene whose files are still
+    // on their way (a browser streams them) stays pending and the current scene keeps running.
+    void SetSceneGate(SceneBuilder ready) { sceneGate_ = std::move(ready); }
+    // Whether a scene's files are all there, asked without waiting for them: the scene preloader
+    // leaves a scene whose files are still coming for later.
+    void SetSceneFilesCheck(SceneBuilder here) { sceneFilesCheck_ = std::move(here); }
+    bool SceneFilesHere(const std::string& name) const { return !sceneFilesCheck_ || sceneFilesCheck_(name); }
     void SetBuildList(std::vector<std::string> sceneNames) { buildList_ = std::move(sceneNames); }
     const std::vector<std::string>& BuildList() const { return buildList_; }
     bool HasScene(const std::string& name) const;
@@ -163,6 +170,8 @@ private:
     std::map<std::string, std::function<void()>> codeScenes_;
     SceneBuilder sceneLoader_;
     SceneBuilder scenePreparer_;
+    SceneBuilder sceneGate_;
+    SceneBuilder sceneFilesCheck_;
     std::vector<std::string> buildList_;
     SceneInfo activeScene_;
     std::string pendingScene_;

@@ -126,6 +126,10 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(Runtime& runtime, const
         return nullptr;
     }
     RenderSystem::Of(runtime).SetDevice(platform->device_);
+#ifdef __EMSCRIPTEN__
+    // Before the first scene: its preloading must already know which scenes' files are still coming.
+    StartBrowserPage(runtime);
+#endif
     platform->lastCounter_ = SDL_GetPerformanceCounter();
     Log::Info("Window {}x{} ({}x{} pixels), {}", platform->windowWidth_, platform->windowHeight_,
               platform->drawableWidth_, platform->drawableHeight_, platform->glVersion());
@@ -167,6 +171,16 @@ Vector2 DesktopPlatform::ToPixels(int windowX, int windowY) const {
 }
 
 bool DesktopPlatform::PumpEvents(Runtime& runtime, Input& input) {
+#ifdef __EMSCRIPTEN__
+    // A restored WebGL context has none of the old textures, meshes or shaders: a new device makes
+    // them again as they are drawn.
+    if (TakeBrowserContextRestored()) {
+        device_ = std::make_shared<RenderDevice>(options_.frameSamples);
+        UpdateDrawableSize(input);
+        RenderSystem::Of(runtime).SetDevice(device_);
+        if (!device_->ok()) Log::Error("The renderer cannot start again: {}", device_->error());
+    }
+#endif
     const std::int64_t frame = runtime.clock().frameCount + 1;
     bool keepGoing = true;
     SDL_Event e;

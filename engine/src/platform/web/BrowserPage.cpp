@@ -1,6 +1,12 @@
 #include "platform/web/BrowserPage.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
@@ -22,6 +28,82 @@ EM_JS(void, InstallAudioResume, (), {
     }
 });
 // clang-format on
+
+// Whether the page holds every package a scene needs (a page without packages has them all). A
+// scene load waiting for them shows the loading bar (`loading`); the preloader only asks.
+// clang-format off
+EM_JS(int, SceneFilesHere, (const char* scene, int loading), {
+    if (!Module.latherSceneReady) return 1;
+    return (loading ? Module.latherSceneReady : Module.latherSceneHere)(UTF8ToString(scene)) ? 1 : 0;
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, SetSound, (int running), {
+    if (typeof AL === 'undefined' || !AL.contexts) return;
+    for (const id in AL.contexts) {
+        const context = AL.contexts[id];
+        if (!context || !context.audioCtx) continue;
+        if (running && context.audioCtx.state === 'suspended') context.audioCtx.resume();
+        if (!running && context.audioCtx.state === 'running') context.audioCtx.suspend();
+    }
+});
+// clang-format on
+
+// The page's own hooks into the game: a save written out now when the tab goes, the frame report
+// on request (Module.latherFrameReport()), and the stop when another tab takes the save over.
+// clang-format off
+EM_JS(void, InstallPageHooks, (), {
+    const flush = function() {
+        const s = Module.latherSaves;
+        if (s && s.start && !s.stopped) s.start();
+    };
+    window.addEventListener('pagehide', function() { flush(); Module._lather_frame_report(); });
+    document.addEventListener('visibilitychange', function() { if (document.hidden) flush(); });
+    Module.latherFrameReport = function() { Module._lather_frame_report(); };
+    Module.latherStopForOtherTab = function() {
+        if (Module.latherSaves) Module.latherSaves.stopped = true;
+        Module._lather_stop_for_other_tab();
+    };
+});
+// clang-format on
+
+bool hidden = false;
+bool stopped = false;
+bool contextLost = false;
+bool contextRestored = false;
+
+void FollowPage() {
+    if (stopped || hidden || contextLost) {
+        emscripten_pause_main_loop();
+        SetSound(0);
+    } else {
+        emscripten_resume_main_loop();
+        SetSound(1);
+    }
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    hidden = event->hidden;
+    FollowPage();
+    return EM_FALSE;
+}
+
+// Handled (true), so that the browser gives the context back when it can.
+EM_BOOL OnContextLost(int, const void*, void*) {
+    Log::Warning("The WebGL context was lost; the game waits for it to come back");
+    contextLost = true;
+    FollowPage();
+    return EM_TRUE;
+}
+
+EM_BOOL OnContextRestored(int, const void*, void*) {
+    Log::Info("The WebGL context is back");
+    contextLost = false;
+    contextRestored = true;
+    FollowPage();
+    return EM_TRUE;
+}
 
 // clang-format off
 EM_JS(void, CountFrame, (), {
@@ -53,8 +135,21 @@ EM_JS(void, ReadSafeArea, (float* out), {
 
 }  // namespace
 
-void StartBrowserPage() {
+void StartBrowserPage(Runtime& runtime) {
     InstallAudioResume();
+    InstallPageHooks();
+    runtime.SetSceneGate([](const std::string& scene) { return SceneFilesHere(scene.c_str(), 1) != 0; });
+    runtime.SetSceneFilesCheck(
+        [](const std::string& scene) { return SceneFilesHere(scene.c_str(), 0) != 0; });
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, OnContextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, OnContextRestored);
+}
+
+bool TakeBrowserContextRestored() {
+    const bool restored = contextRestored;
+    contextRestored = false;
+    return restored;
 }
 
 void BrowserFrameShown() {
@@ -68,3 +163,10 @@ SafeAreaInsets BrowserSafeAreaInsets() {
 }
 
 }  // namespace engine
+
+// Another tab owns the save now: this one plays no more frames (so writes nothing) and is silent.
+extern "C" EMSCRIPTEN_KEEPALIVE void lather_stop_for_other_tab() {
+    engine::Log::Warning("The game was opened in another tab; this tab stops and saves nothing more");
+    engine::stopped = true;
+    engine::FollowPage();
+}

@@ -23,7 +23,8 @@ EM_JS(void, MirrorSavesSoon, (), {
         Module.latherSavesBusy = function() { return s.dirty || s.queued || s.running; };
         const start = function() {
             s.queued = false;
-            if (!s.dirty || s.running) return;
+            // Another tab owns the save now: what this one still changes stays in memory.
+            if (!s.dirty || s.running || s.stopped) return;
             s.dirty = false;
             s.running = true;
             FS.syncfs(false, function(error) {

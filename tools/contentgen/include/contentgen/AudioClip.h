@@ -32,6 +32,9 @@ public:
 
     // A RIFF/WAVE file: PCM, mono, 16 bit, 44100 Hz.
     std::vector<uint8_t> EncodeWav() const;
+    // An Ogg Vorbis file, mono, 44100 Hz, at libvorbis's variable-rate `quality` (-0.1 to 1). The
+    // same clip gives the same bytes on every run (the stream's serial number is fixed).
+    std::vector<uint8_t> EncodeOggVorbis(float quality) const;
 
 private:
     std::vector<float> samples_;
