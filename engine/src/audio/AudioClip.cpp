@@ -67,7 +67,7 @@ AudioClipLoad LoadOggVorbis(const std::string& path) {
                                                               static_cast<int>(samples.size()));
     if (read <= 0) return Failure(path, "its sound data cannot be read");
     samples.resize(static_cast<std::size_t>(read) * static_cast<std::size_t>(channels));
-    return {AudioClip::Create(StemOf(path), std::move(samples), channels, rate), {}};
+    return {AudioClip::Create(StemOf(path), std::move(samples), channels, rate), {}, {}};
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST_F(ScenePreloaderTest, AScenesWhoseFilesAreStillComingIsPreparedOnceTheyAre)
         harness_.Step();
         ++frames;
     } while (preloader.Busy() && frames < 100);
-    EXPECT_EQ(frames, 3) << "the mesh, the material and the level, once they are there";
+    EXPECT_EQ(frames, 4) << "the mesh, the picture, its material and the level, once they are there";
     std::filesystem::remove_all(dir() / "meshes");
     std::filesystem::remove_all(dir() / "materials");
     std::filesystem::remove_all(dir() / "templates");
