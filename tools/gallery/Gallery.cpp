@@ -50,7 +50,12 @@ struct Shot {
 
     Shot(std::string n, std::string s, int f = 120, bool first = false, bool play = false,
          std::function<void(engine::Runtime&)> p = {})
-        : name(std::move(n)), scene(std::move(s)), frames(f), firstStart(first), played(play), prepare(std::move(p)) {}
+        : name(std::move(n)),
+          scene(std::move(s)),
+          frames(f),
+          firstStart(first),
+          played(play),
+          prepare(std::move(p)) {}
 };
 
 engine::GameObject* FindPath(engine::Runtime& runtime, const std::string& path) {
@@ -144,9 +149,12 @@ public:
         lather::GameManager::sceneswitch = 0;
         lather::GameManager::KnifeSelection = 0;
         engine::Random::Seed(7);
+        // Each picture from a fresh start: the managers that outlive scene loads (the calendar's
+        // among them) and the bot go too.
         for (const auto& o : runtime_->Objects()) {
-            if (o->name() == "AutoplayBot") engine::Destroy(o.get());
+            if (!o->transform().parent()) engine::Destroy(o.get());
         }
+        Frame();
         if (shot.played) {
             engine::GameObject* bot = runtime_->CreateObject("AutoplayBot");
             bot->AddComponent<lather::AutoplayBot>();
