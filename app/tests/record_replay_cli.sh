@@ -10,14 +10,14 @@ mkdir -p "$work"
 fail() { echo "record_replay_cli: $*" >&2; exit 1; }
 stored() { "$lather" store dump --data-dir "$1" | awk -F '\t' -v key="$2" '$1 == key { print $3 }'; }
 
-# In a 720x1280 window the middle knife of the top row sits at (360, 747) and "Cut!" at (360, 434);
+# In a 720x1280 window the middle knife of the top row sits at (360, 718) and "Cut!" at (360, 384);
 # they come before the bot reacts to the panel. The bot makes the sweeps after that, through the
 # same pointer, and they are recorded too.
 {
-    echo '{"frame": 3, "down": [360, 747]}'
-    echo '{"frame": 5, "up": [360, 747]}'
-    echo '{"frame": 7, "down": [360, 434]}'
-    echo '{"frame": 9, "up": [360, 434]}'
+    echo '{"frame": 3, "down": [360, 718]}'
+    echo '{"frame": 5, "up": [360, 718]}'
+    echo '{"frame": 7, "down": [360, 384]}'
+    echo '{"frame": 9, "up": [360, 384]}'
 } > "$work/taps.jsonl"
 
 xvfb-run -a -s "-screen 0 720x1280x24" "$lather" --scene SoapCutting --window 720x1280 --frames 1100 --seed 5 \
@@ -29,7 +29,7 @@ xvfb-run -a -s "-screen 0 720x1280x24" "$lather" --scene SoapCutting --window 72
 
 knife_window=$(stored "$work/window" Knife)
 knife_headless=$(stored "$work/headless" Knife)
-[ "$knife_window" = 1 ] || fail "the tap at (360, 747) stored knife '$knife_window' in the window, not 1"
+[ "$knife_window" = 1 ] || fail "the tap at (360, 718) stored knife '$knife_window' in the window, not 1"
 [ "$knife_headless" = "$knife_window" ] || fail "headless stored knife '$knife_headless', the window '$knife_window'"
 loose_window=$(grep -c "knocked loose" "$work/window.log" || true)
 loose_headless=$(grep -c "knocked loose" "$work/headless.log" || true)

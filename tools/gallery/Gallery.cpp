@@ -30,6 +30,7 @@
 #include "game/GameSetup.h"
 #include "game/cutting/AutoplayBot.h"
 #include "game/cutting/GameManager.h"
+#include "game/tests/ShippedGame.h"
 #include "testkit/Content.h"
 
 namespace {
@@ -58,17 +59,9 @@ struct Shot {
           prepare(std::move(p)) {}
 };
 
-engine::GameObject* FindPath(engine::Runtime& runtime, const std::string& path) {
-    const std::size_t slash = path.find('/');
-    engine::GameObject* top = runtime.Find(path.substr(0, slash));
-    if (!top || slash == std::string::npos) return top;
-    engine::Transform* found = top->transform().Find(path.substr(slash + 1));
-    return found ? &found->gameObject() : nullptr;
-}
-
 std::function<void(engine::Runtime&)> ShowPath(const std::string& path) {
     return [path](engine::Runtime& runtime) {
-        if (engine::GameObject* o = FindPath(runtime, path)) {
+        if (engine::GameObject* o = lather::test::FindPath(runtime, path)) {
             o->SetActive(true);
         } else {
             std::fprintf(stderr, "gallery: no %s\n", path.c_str());
