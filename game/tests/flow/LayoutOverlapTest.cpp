@@ -461,7 +461,15 @@ const PlayerScreen kPlayerScreens[] = {
      {"JugRig", "FillMold*", "FinalMesh"},
      nullptr,
      "Table"},
-    {"peeling", "SoapPeeling", 3000, {}, {}, true, false, {"PeelSoap*/Model/Body"}, "FinishPanel"},
+    {"peeling",
+     "SoapPeeling",
+     3000,
+     {},
+     {},
+     true,
+     false,
+     {"PeelSoap*/Model/Body", "//Peeler"},
+     "FinishPanel"},
     {"bonus", "Bonuslevel", 4000, {}, {}, true, false, {"Bonus*"}, "FinishPanel"},
     {"filled soap cut", "SoapFillingCut", 3000, {}, {}, true, false, {"Filled*"}, "FinishPanel"},
 };
@@ -614,10 +622,16 @@ protected:
             if (!gate || !gate->activeInHierarchy()) return out;
         }
         for (const auto& o : h.runtime().Objects()) {
-            if (o->transform().parent() || !o->activeInHierarchy() || !camera) continue;
-            // "Root*/child/path": the part of the object that stays in play.
+            if (!o->activeInHierarchy() || !camera) continue;
+            // "Root*/child/path": the part of the object that stays in play; "//Name": an object
+            // wherever it hangs (a tool handed from part to part).
             engine::GameObject* prop = nullptr;
             for (const std::string p : s.props) {
+                if (p.rfind("//", 0) == 0) {
+                    if (o->name() == p.substr(2)) prop = o.get();
+                    continue;
+                }
+                if (o->transform().parent()) continue;
                 const std::size_t slash = p.find('/');
                 if (!NameMatches(o->name(), p.substr(0, slash))) continue;
                 engine::Transform* part =
