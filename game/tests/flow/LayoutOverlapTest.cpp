@@ -491,7 +491,7 @@ protected:
             const engine::GameObject* object;
             engine::Rect box;
             std::size_t order;
-            bool text;
+            bool topBar;  // the top bar's words: nothing may lie over them, wholly or in part
         };
         std::vector<Drawn> texts, covers;
         const auto& graphics = engine::UISystem::Get().graphics();
@@ -524,7 +524,7 @@ protected:
             if (const auto* text = dynamic_cast<const engine::Text*>(g.graphic)) {
                 const engine::Rect ink = InkBox(*text);
                 if (ink.width <= 0 || !Overlap(ink, whole)) continue;
-                texts.push_back({&o, ink, i, true});
+                texts.push_back({&o, ink, i, inTopBar(o)});
                 if (!Inside(ink, box, 2))
                     out.push_back("\"" + text->text + "\" " + Describe(ink) + " does not fit its box " +
                                   Describe(box));
@@ -537,6 +537,7 @@ protected:
         // Words wholly under an opaque picture drawn later are not shown at all (a panel over a hint).
         texts.erase(std::remove_if(texts.begin(), texts.end(),
                                    [&](const Drawn& t) {
+                                       if (t.topBar) return false;
                                        for (const Drawn& c : covers) {
                                            if (c.order > t.order && Inside(t.box, c.box, 0) &&
                                                !IsUnder(*t.object, *c.object) &&
@@ -559,7 +560,7 @@ protected:
                 if (IsUnder(*t.object, *c.object)) continue;
                 const bool button = c.object->GetComponent<engine::Button>() != nullptr;
                 if (!button && c.order < t.order) continue;  // a picture under the words is their ground
-                if (Inside(t.box, c.box, 0)) continue;       // a veil over an item (its lock)
+                if (!t.topBar && Inside(t.box, c.box, 0)) continue;  // a veil over an item (its lock)
                 if (Overlap(t.box, c.box))
                     out.push_back(c.object->name() + " " + Describe(c.box) + " covers " + t.object->name() +
                                   " " + Describe(t.box));
