@@ -8,14 +8,14 @@ lather=$1
 work=$2
 . "$(dirname "$0")/cli_lib.sh"
 
-# In a 720x1280 window the middle knife of the top row sits at (360, 667) and "Cut!" at (360, 328);
+# In a 720x1280 window the middle knife of the top row sits at (360, 718) and "Cut!" at (360, 384);
 # they come before the bot reacts to the panel. The bot makes the sweeps after that, through the
 # same pointer, and they are recorded too.
 {
-    echo '{"frame": 3, "down": [360, 667]}'
-    echo '{"frame": 5, "up": [360, 667]}'
-    echo '{"frame": 7, "down": [360, 328]}'
-    echo '{"frame": 9, "up": [360, 328]}'
+    echo '{"frame": 3, "down": [360, 718]}'
+    echo '{"frame": 5, "up": [360, 718]}'
+    echo '{"frame": 7, "down": [360, 384]}'
+    echo '{"frame": 9, "up": [360, 384]}'
 } > "$work/taps.jsonl"
 
 xvfb-run -a -s "-screen 0 720x1280x24" "$lather" --scene SoapCutting --window 720x1280 --frames 1100 --seed 5 \
@@ -27,7 +27,7 @@ xvfb-run -a -s "-screen 0 720x1280x24" "$lather" --scene SoapCutting --window 72
 
 knife_window=$(stored "$work/window" Knife)
 knife_headless=$(stored "$work/headless" Knife)
-[ "$knife_window" = 1 ] || fail "the tap at (360, 667) stored knife '$knife_window' in the window, not 1"
+[ "$knife_window" = 1 ] || fail "the tap at (360, 718) stored knife '$knife_window' in the window, not 1"
 [ "$knife_headless" = "$knife_window" ] || fail "headless stored knife '$knife_headless', the window '$knife_window'"
 loose_window=$(grep -c "knocked loose" "$work/window.log" || true)
 loose_headless=$(grep -c "knocked loose" "$work/headless.log" || true)

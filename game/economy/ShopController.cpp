@@ -1,5 +1,6 @@
 #include "game/economy/ShopController.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -45,7 +46,9 @@ void ShopController::OnEnable() {
 
 void ShopController::Start() {
     if (engine::Text* days = Days.Get())
-        days->text = "DAY  " + std::to_string(Read(keys::kTitleDay));
+        // The finished levels count the days; before the first one the player is on day 1, as the
+        // top bar's level reads 1 from the start.
+        days->text = "DAY  " + std::to_string(std::max(1, Read(keys::kTitleDay)));
     else
         engine::Log::Error("ShopController on '{}': Days is not set", name());
     if (!Coins) engine::Log::Error("ShopController on '{}': Coins is not set", name());

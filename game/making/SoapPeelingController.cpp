@@ -83,6 +83,8 @@ engine::Routine SoapPeelingController::LevelComplete() {
     else
         engine::Log::Error("SoapPeelingController on '{}': FinishPanel is not set", name());
     if (engine::GameObject* soap = CurrentSoap.Get()) ShowPeeledSoap(*soap);
+    // Its work done, the peeler is put away: left on the last layer it stands across the panel.
+    if (engine::GameObject* peeler = Peeler.Get()) peeler->SetActive(false);
     if (getTopBarInfo* topBar = getTopBarInfo::Instance.Get())
         topBar->MoveToUnknownLocation();
     else

@@ -60,7 +60,8 @@ float Camera::OrthographicSizeFor(float aspectRatio) const {
 Vector2 Camera::ViewBandFor(float aspectRatio) const {
     const float half = orthographic ? OrthographicSizeFor(aspectRatio)
                                     : std::tan(FieldOfViewFor(aspectRatio) * 0.5f * kDeg2Rad);
-    // From a square screen (nothing cropped) to 4:3, where the interface takes its landscape layout.
+    // From a square screen (nothing cropped) to 4:3, where the landscape interface is as large as the height
+    // allows.
     const float wide = Clamp01((aspectRatio - 1.0f) / (4.0f / 3.0f - 1.0f));
     const float bottom = Lerp(0.0f, landscapeView.x, wide);
     const float top = Lerp(1.0f, landscapeView.y, wide);

@@ -160,7 +160,7 @@ TEST_F(RectTransformTest, AMaximumSizeKeepsAStretchedColumnAroundItsPivot) {
     }
 }
 
-// A screen 4:3 or wider matches the landscape reference when there is one; a portrait screen
+// A screen wider than square matches the landscape reference when there is one; a portrait screen
 // keeps the portrait reference whatever the landscape one says.
 TEST_F(RectTransformTest, ALandscapeScreenMatchesTheLandscapeReference) {
     canvas->screenMatchMode = ScreenMatchMode::Expand;
@@ -171,8 +171,15 @@ TEST_F(RectTransformTest, ALandscapeScreenMatchesTheLandscapeReference) {
     } cases[] = {
         {1280, 720, {0, 0}, 0.375f},      // no landscape reference: the portrait one in the height
         {1280, 720, {1080, 1440}, 0.5f},  // the shorter reference fills the height
-        {1920, 1080, {1080, 1440}, 0.75f},   {720, 1280, {1080, 1440}, 2.0f / 3.0f},  // portrait: unchanged
-        {1080, 1080, {1080, 1440}, 0.5625f},  // square is not landscape
+        {1920, 1080, {1080, 1440}, 0.75f},
+        {720, 1280, {1080, 1440}, 2.0f / 3.0f},  // portrait: unchanged
+        {1080, 1080, {1080, 1440}, 0.5625f},     // square is not landscape
+        // Between square and 4:3 a reference 4:3 wide fits the width: just past square it draws
+        // as large as the portrait layout did, at 4:3 as large as the height allows.
+        {1081, 1080, {1920, 1440}, 1081.0f / 1920.0f},
+        {1200, 1000, {1920, 1440}, 0.625f},
+        {1280, 960, {1920, 1440}, 960.0f / 1440.0f},
+        {1280, 720, {1920, 1440}, 0.5f},  // wider than 4:3: the height, as before
     };
     for (const auto& c : cases) {
         canvas->landscapeReferenceResolution = c.landscapeReference;

@@ -135,6 +135,20 @@ TEST_F(ShopSceneTest, ReenteringTheShopShowsWhatWasBoughtOrUnlockedAsOpen) {
     EXPECT_EQ(ShopCoins(), std::to_string(3000 - 500 - 750));
 }
 
+// The day label never reads a day before the first: a new player on "Level 1" is on day 1.
+TEST_F(ShopSceneTest, TheDayLabelStartsAtTheFirstDay) {
+    const struct {
+        int titleday;
+        const char* shown;
+    } cases[] = {{0, "DAY  1"}, {1, "DAY  1"}, {2, "DAY  2"}};
+    for (const auto& c : cases) {
+        engine::Prefs().SetInt("titleday", c.titleday);
+        OpenShop(0);
+        EXPECT_EQ(Find(kShop + "/Header/Days")->GetComponent<engine::Text>()->text, c.shown)
+            << "titleday " << c.titleday;
+    }
+}
+
 TEST_F(ShopSceneTest, TabsShowTheirPanelAndLightUp) {
     engine::Prefs().SetInt("titleday", 3);
     OpenShop(0);

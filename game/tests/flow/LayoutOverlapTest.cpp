@@ -3,17 +3,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/OverlayDrawList.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/store/Store.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "game/GameSetup.h"
+#include "game/cutting/AutoplayBot.h"
 #include "game/cutting/GameManager.h"
 #include "game/tests/ShippedGame.h"
 #include "testkit/Content.h"
@@ -103,8 +115,8 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 
 // Pixels per canvas unit of the shipped canvases on this screen.
 float CanvasScale(const ScreenSize& screen) {
-    const float referenceHeight = screen.width * 3 >= screen.height * 4 ? 1440.0f : 1920.0f;
-    return std::min(screen.width / 1080.0f, screen.height / referenceHeight);
+    if (screen.width > screen.height) return std::min(screen.width / 1920.0f, screen.height / 1440.0f);
+    return std::min(screen.width / 1080.0f, screen.height / 1920.0f);
 }
 
 std::string Describe(const engine::Rect& r) {
@@ -161,7 +173,7 @@ TEST_P(LayoutOverlapTest, BarsKeepThePortraitWidth) {
         {"SoapMaking", 30, "HUD/TopBar/Home", "HUD/TopBar/SettingsButton"},
     };
     // The widest a 1080-unit column gets on this screen: the canvases fit 1080 x 1920 on a portrait
-    // screen and 1080 x 1440 on a landscape one (4:3 or wider).
+    // screen and 1920 x 1440 on a landscape one.
     const float column = std::min(static_cast<float>(screen.width), 1080.0f * CanvasScale(screen));
     for (const auto& bar : bars) {
         ASSERT_TRUE(h.runtime().LoadSceneNow(bar.scene));
@@ -288,10 +300,465 @@ TEST(LayoutOnResizeTest, TheFinishPanelFollowsTheWindowBetweenPortraitAndLandsca
     engine::SetCurrentStore(nullptr);
 }
 
+// ---- Every screen a player meets, read as a player reads it ----
+
+// What the interface draws of a text: the box of its inked pixels, from the quad the text's picture
+// was drawn on this frame. Empty (width 0) when the text drew nothing.
+engine::Rect InkBox(const engine::Text& text) {
+    const engine::TexturePtr picture = text.mainTexture();
+    if (!picture || picture->width == 0 || picture->height == 0) return {};
+    engine::Vector2 low(1e9f), high(-1e9f);
+    bool drawn = false;
+    for (const engine::OverlayBatch& batch : engine::OverlayDrawList::Current().batches()) {
+        if (batch.texture != picture) continue;
+        for (const engine::OverlayVertex& v : batch.vertices) {
+            low = glm::min(low, v.position);
+            high = glm::max(high, v.position);
+            drawn = true;
+        }
+    }
+    if (!drawn) return {};
+    int left = picture->width, right = -1, top = picture->height, bottom = -1;
+    for (int y = 0; y < picture->height; ++y) {
+        for (int x = 0; x < picture->width; ++x) {
+            if (picture->GetPixel(x, y).a < 0.25f) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return {};
+    const float sx = (high.x - low.x) / picture->width, sy = (high.y - low.y) / picture->height;
+    // Rows of a picture run from the top.
+    return {low.x + left * sx, high.y - (bottom + 1) * sy, (right + 1 - left) * sx, (bottom + 1 - top) * sy};
+}
+
+// The face of a panel inside its painted frame (the cream of a card), found from the picture's
+// middle row and column; other pictures are their whole rectangle.
+engine::Rect Face(const engine::Image& image, const engine::Rect& box) {
+    if (!image.sprite || !image.sprite->texture || image.sprite->name.find("panel_main") == std::string::npos)
+        return box;
+    const engine::Texture& t = *image.sprite->texture;
+    const int cx = t.width / 2, cy = t.height / 2;
+    const engine::Color middle = t.GetPixel(cx, cy);
+    auto same = [&](int x, int y) {
+        const engine::Color c = t.GetPixel(x, y);
+        return std::abs(c.r - middle.r) + std::abs(c.g - middle.g) + std::abs(c.b - middle.b) < 0.15f;
+    };
+    int left = cx, right = cx, top = cy, bottom = cy;
+    while (left > 0 && same(left - 1, cy)) --left;
+    while (right < t.width - 1 && same(right + 1, cy)) ++right;
+    while (top > 0 && same(cx, top - 1)) --top;
+    while (bottom < t.height - 1 && same(cx, bottom + 1)) ++bottom;
+    // Rows of a picture run from the top.
+    return {box.x + box.width * left / t.width, box.y + box.height * (t.height - 1 - bottom) / t.height,
+            box.width * (right + 1 - left) / t.width, box.height * (bottom + 1 - top) / t.height};
+}
+
+bool IsUnder(const engine::GameObject& object, const engine::GameObject& ancestor) {
+    return object.transform().IsChildOf(ancestor.transform());
+}
+
+float Alpha(const engine::Graphic& g) {
+    return g.color.a * g.tint().a;
+}
+
+// Whether the last word of a wrapped text sits on a line of its own: the text without it takes
+// fewer lines. A line break written before the word is meant.
+bool LastWordAlone(const engine::Text& text, const engine::RectTransform& rect) {
+    if (!text.wrap) return false;
+    const std::size_t cut = text.text.find_last_of(" \n");
+    if (cut == std::string::npos || text.text[cut] == '\n') return false;
+    const engine::Matrix4x4& m = rect.screenMatrix();
+    const float scale = std::hypot(m[0][0], m[0][1]);
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * scale)));
+    const int wrapWidth = std::max(1, static_cast<int>(std::floor(rect.rect().width * scale)));
+    const auto align = static_cast<engine::FontLibrary::Align>(static_cast<int>(text.alignment) % 3);
+    engine::Texture whole, shorter;
+    std::string error;
+    engine::FontLibrary& fonts = engine::FontLibrary::Current();
+    if (!fonts.Render(text.font, pixelSize, text.text, wrapWidth, align, whole, error) ||
+        !fonts.Render(text.font, pixelSize, text.text.substr(0, cut), wrapWidth, align, shorter, error))
+        return false;
+    return whole.height > shorter.height + pixelSize / 2;
+}
+
+// The screen box of what a 3D object's meshes draw, from their vertices.
+bool PropBox(engine::GameObject& root, const engine::Camera& camera, engine::Rect& out) {
+    const engine::Input& input = engine::Runtime::Current().input();
+    const float screenSize = static_cast<float>(input.screenWidth + input.screenHeight);
+    engine::Vector2 low(1e9f), high(-1e9f);
+    bool any = false;
+    for (engine::Renderer* r : root.GetComponentsInChildren<engine::Renderer>()) {
+        if (!r->isActiveAndEnabled()) continue;
+        engine::MeshPtr mesh = r->MeshForDrawing();
+        if (!mesh) continue;
+        const engine::Matrix4x4& world = r->transform().localToWorldMatrix();
+        engine::Vector2 partLow(1e9f), partHigh(-1e9f);
+        for (const engine::Vector3& v : mesh->vertices) {
+            const engine::Vector3 at =
+                camera.WorldToScreenPoint(engine::Vector3(world * engine::Vector4(v, 1)));
+            if (at.z <= 0) continue;
+            partLow = glm::min(partLow, engine::Vector2(at));
+            partHigh = glm::max(partHigh, engine::Vector2(at));
+        }
+        // A piece thrown past the camera (a peeled layer leaving) is no longer part of the prop.
+        if (partHigh.x < partLow.x || partHigh.x - partLow.x + partHigh.y - partLow.y > screenSize) continue;
+        low = glm::min(low, partLow);
+        high = glm::max(high, partHigh);
+        any = true;
+    }
+    if (any) out = {low.x, low.y, high.x - low.x, high.y - low.y};
+    return any;
+}
+
+bool Inside(const engine::Rect& inner, const engine::Rect& outer, float slack = 1) {
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+           inner.x + inner.width <= outer.x + outer.width + slack &&
+           inner.y + inner.height <= outer.y + outer.height + slack;
+}
+
+struct PlayerScreen {
+    const char* name;
+    const char* scene;
+    int frames;  // stepped before looking; played by the bot: the most it plays, looking as it goes
+    std::vector<const char*> shown = {};    // hidden panels shown first ("Parent/child")
+    std::vector<const char*> pressed = {};  // then buttons pressed by name
+    bool played = false;
+    bool firstStart = false;  // the calendar opens
+    // 3D objects (by name, or name prefix ending in '*') that must stay whole on the screen and off
+    // the interface's words.
+    std::vector<const char*> props = {};
+    // Props only matter while this object is shown (none: always).
+    const char* propsWhile = nullptr;
+    // The ground the scene stands on (by name): it reaches every edge of the screen, with no band
+    // of empty background above it and no corner of it in sight.
+    const char* ground = nullptr;
+};
+
+const PlayerScreen kPlayerScreens[] = {
+    {"menu", "MainMenu", 300},
+    {"calendar", "MainMenu", 300, {}, {}, false, true},
+    {"settings", "MainMenu", 300, {"Settings/Window"}},
+    {"shop", "MainMenu", 300, {"Shop/ShopPanel"}},
+    {"shop molds", "MainMenu", 300, {"Shop/ShopPanel"}, {"MoldsTab"}},
+    {"free coins", "MainMenu", 300, {"FreeReward/FreeRewardPanel"}},
+    {"knife choice", "SoapCutting", 60, {}, {}, false, false, {"KnifeRig"}},
+    {"cutting", "SoapCutting", 6000, {}, {}, true},
+    {"mold choice", "SoapMaking", 60},
+    {"filling mold choice", "SoapFilling", 60},
+    {"making",
+     "SoapMaking",
+     4000,
+     {},
+     {},
+     true,
+     false,
+     {"JugRig", "Mold*", "SeedMold", "FinalMesh"},
+     nullptr,
+     "Table"},
+    {"filling",
+     "SoapFilling",
+     4000,
+     {},
+     {},
+     true,
+     false,
+     {"JugRig", "FillMold*", "FinalMesh"},
+     nullptr,
+     "Table"},
+    {"peeling",
+     "SoapPeeling",
+     3000,
+     {},
+     {},
+     true,
+     false,
+     {"PeelSoap*/Model/Body", "//Peeler"},
+     "FinishPanel"},
+    {"bonus", "Bonuslevel", 4000, {}, {}, true, false, {"Bonus*"}, "FinishPanel"},
+    {"filled soap cut", "SoapFillingCut", 3000, {}, {}, true, false, {"Filled*"}, "FinishPanel"},
+};
+
+bool NameMatches(const std::string& name, const std::string& pattern) {
+    if (!pattern.empty() && pattern.back() == '*')
+        return name.rfind(pattern.substr(0, pattern.size() - 1), 0) == 0;
+    return name == pattern;
+}
+
+class PlayerScreenTest : public LayoutOverlapTest {
+protected:
+    // Everything wrong with what the player sees now, one line each.
+    std::vector<std::string> Problems(const PlayerScreen& s, const ScreenSize& screen) {
+        std::vector<std::string> out;
+        const engine::Rect whole{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+        const float screenArea = whole.width * whole.height;
+        struct Drawn {
+            const engine::GameObject* object;
+            engine::Rect box;
+            std::size_t order;
+            bool topBar;  // the top bar's words: nothing may lie over them, wholly or in part
+        };
+        std::vector<Drawn> texts, covers;
+        const auto& graphics = engine::UISystem::Get().graphics();
+        // A panel's dim (or a full-screen backdrop) hides what was drawn before it.
+        // The top bar stays in sight under a see-through dim: nothing may cover its coins then.
+        std::size_t first = 0;
+        bool seeThrough = true;
+        for (std::size_t i = 0; i < graphics.size(); ++i) {
+            const engine::Rect box = ScreenBox(*graphics[i].rect);
+            const float alpha = Alpha(*graphics[i].graphic);
+            if (alpha >= 0.3f && box.width * box.height > 0.8f * screenArea) {
+                first = i + 1;
+                seeThrough = alpha < 0.9f;
+            }
+        }
+        auto inTopBar = [](const engine::GameObject& o) {
+            for (const engine::Transform* t = &o.transform(); t; t = t->parent())
+                if (t->gameObject().name() == "TopBar") return true;
+            return false;
+        };
+        for (std::size_t i = 0; i < graphics.size(); ++i) {
+            const engine::LaidOutGraphic& g = graphics[i];
+            const engine::GameObject& o = g.graphic->gameObject();
+            if (i < first && !(seeThrough && inTopBar(o) && dynamic_cast<const engine::Text*>(g.graphic)))
+                continue;
+            if (Alpha(*g.graphic) < 0.1f) continue;
+            const engine::Rect box = ScreenBox(*g.rect);
+            if (box.width * box.height > 0.8f * screenArea) continue;
+            if (!Overlap(box, whole)) continue;  // moved away off the screen
+            if (const auto* text = dynamic_cast<const engine::Text*>(g.graphic)) {
+                const engine::Rect ink = InkBox(*text);
+                if (ink.width <= 0 || !Overlap(ink, whole)) continue;
+                texts.push_back({&o, ink, i, inTopBar(o)});
+                if (!Inside(ink, box, 2))
+                    out.push_back("\"" + text->text + "\" " + Describe(ink) + " does not fit its box " +
+                                  Describe(box));
+                if (LastWordAlone(*text, *g.rect))
+                    out.push_back("\"" + text->text + "\" leaves its last word alone");
+            } else if (o.GetComponent<engine::Button>() || dynamic_cast<const engine::Image*>(g.graphic)) {
+                covers.push_back({&o, box, i, false});
+            }
+        }
+        // Words wholly under an opaque picture drawn later are not shown at all (a panel over a hint).
+        texts.erase(std::remove_if(texts.begin(), texts.end(),
+                                   [&](const Drawn& t) {
+                                       if (t.topBar) return false;
+                                       for (const Drawn& c : covers) {
+                                           if (c.order > t.order && Inside(t.box, c.box, 0) &&
+                                               !IsUnder(*t.object, *c.object) &&
+                                               Alpha(*c.object->GetComponent<engine::Image>()) > 0.9f)
+                                               return true;
+                                       }
+                                       return false;
+                                   }),
+                    texts.end());
+        // Words under other words, buttons or pictures drawn over them.
+        for (const Drawn& t : texts) {
+            for (const Drawn& other : texts) {
+                if (&other >= &t || IsUnder(*t.object, *other.object) || IsUnder(*other.object, *t.object))
+                    continue;
+                if (Overlap(t.box, other.box))
+                    out.push_back(t.object->name() + " " + Describe(t.box) + " and " + other.object->name() +
+                                  " " + Describe(other.box) + " overlap");
+            }
+            for (const Drawn& c : covers) {
+                if (IsUnder(*t.object, *c.object)) continue;
+                const bool button = c.object->GetComponent<engine::Button>() != nullptr;
+                if (!button && c.order < t.order) continue;  // a picture under the words is their ground
+                if (!t.topBar && Inside(t.box, c.box, 0)) continue;  // a veil over an item (its lock)
+                if (Overlap(t.box, c.box))
+                    out.push_back(c.object->name() + " " + Describe(c.box) + " covers " + t.object->name() +
+                                  " " + Describe(t.box));
+            }
+        }
+        // Words and buttons inside the screen and their card (the nearest picture around them).
+        auto checkInside = [&](const engine::GameObject& o, const engine::Rect& box) {
+            if (!Inside(box, whole)) out.push_back(o.name() + " " + Describe(box) + " leaves the screen");
+            for (engine::Transform* p = o.transform().parent(); p; p = p->parent()) {
+                const auto* image = p->gameObject().GetComponent<engine::Image>();
+                const auto* rect = p->gameObject().GetComponent<engine::RectTransform>();
+                if (!image || !rect || !image->isActiveAndEnabled() || Alpha(*image) < 0.1f) continue;
+                const engine::Rect card = Face(*image, ScreenBox(*rect));
+                if (card.width * card.height > 0.8f * screenArea) break;
+                // A picture beside the element (a hint's hand over its words) is no card around it.
+                if (!card.Contains(engine::Rect(box).center())) continue;
+                // A badge set on a corner (a close button) crosses two edges on purpose.
+                const bool side = box.x < card.x - 2 || box.x + box.width > card.x + card.width + 2;
+                const bool end = box.y < card.y - 2 || box.y + box.height > card.y + card.height + 2;
+                if (side != end)
+                    out.push_back(o.name() + " " + Describe(box) + " sticks out of " +
+                                  p->gameObject().name() + " " + Describe(card));
+                break;
+            }
+        };
+        for (const Drawn& t : texts) checkInside(*t.object, t.box);
+        for (const Drawn& c : covers)
+            if (c.object->GetComponent<engine::Button>()) checkInside(*c.object, c.box);
+        // The 3D props the player acts on or is shown.
+        const engine::Camera* camera = engine::Camera::main();
+        if (s.ground && camera) {
+            engine::GameObject* ground = h.runtime().Find(s.ground);
+            const engine::Renderer* floor = ground ? ground->GetComponent<engine::Renderer>() : nullptr;
+            if (!floor) {
+                out.push_back(std::string("no ground named ") + s.ground);
+            } else {
+                const engine::Bounds b = floor->bounds();
+                for (float fx : {0.0f, 0.5f, 1.0f}) {
+                    for (float fy : {0.0f, 0.5f, 1.0f}) {
+                        const engine::Ray ray =
+                            camera->ScreenPointToRay(engine::Vector2(fx * whole.width, fy * whole.height));
+                        const float along =
+                            ray.direction.y < 0 ? (b.max().y - ray.origin.y) / ray.direction.y : -1;
+                        const engine::Vector3 at = ray.origin + ray.direction * along;
+                        if (along < 0 || at.x < b.min().x || at.x > b.max().x || at.z < b.min().z ||
+                            at.z > b.max().z)
+                            out.push_back(std::string("the ") + s.ground + " does not reach the screen at (" +
+                                          std::to_string(static_cast<int>(fx * whole.width)) + ", " +
+                                          std::to_string(static_cast<int>(fy * whole.height)) + ")");
+                    }
+                }
+            }
+        }
+        if (s.propsWhile) {
+            engine::GameObject* gate = h.runtime().Find(s.propsWhile);
+            if (!gate) {
+                for (const auto& o : h.runtime().Objects())
+                    if (o->name() == s.propsWhile && o->activeInHierarchy()) gate = o.get();
+            }
+            if (!gate || !gate->activeInHierarchy()) return out;
+        }
+        for (const auto& o : h.runtime().Objects()) {
+            if (!o->activeInHierarchy() || !camera) continue;
+            // "Root*/child/path": the part of the object that stays in play; "//Name": an object
+            // wherever it hangs (a tool handed from part to part).
+            engine::GameObject* prop = nullptr;
+            for (const std::string p : s.props) {
+                if (p.rfind("//", 0) == 0) {
+                    if (o->name() == p.substr(2)) prop = o.get();
+                    continue;
+                }
+                if (o->transform().parent()) continue;
+                const std::size_t slash = p.find('/');
+                if (!NameMatches(o->name(), p.substr(0, slash))) continue;
+                engine::Transform* part =
+                    slash == std::string::npos ? &o->transform() : o->transform().Find(p.substr(slash + 1));
+                if (part) prop = &part->gameObject();
+            }
+            engine::Rect box;
+            if (!prop || !PropBox(*prop, *camera, box)) continue;
+            // Wholly behind a panel's face it is out of sight; past the face's edge it peeks out.
+            bool hidden = false;
+            for (const Drawn& c : covers) {
+                const auto* image = c.object->GetComponent<engine::Image>();
+                const engine::Rect face = Face(*image, c.box);
+                if (Alpha(*image) > 0.9f && face.width < c.box.width && Inside(box, face, 0)) hidden = true;
+            }
+            if (hidden) continue;
+            // Only where it stays: a prop on its way in may cross the screen's edge and the bars.
+            engine::Rect& before = lastProps_[o->name()];
+            // (A prop spinning in place keeps about its centre.)
+            const float moved = glm::length(before.center() - box.center());
+            before = box;
+            if (moved > 0.02f * screen.height || !Overlap(box, whole)) continue;
+            // Cut off at the bottom or the top while it stands there; the molds come and go
+            // sideways by design, and one swept up to the camera at the end fills the screen.
+            const bool small = box.width * box.height < 0.5f * screenArea;
+            if (moved < 1 && small && whole.Contains(box.center()) &&
+                (box.y < -2 || box.y + box.height > whole.height + 2))
+                out.push_back(o->name() + " " + Describe(box) + " is cut off by the screen");
+            for (const Drawn& t : texts) {
+                if (Overlap(box, t.box))
+                    out.push_back(o->name() + " " + Describe(box) + " is over " + t.object->name() + " " +
+                                  Describe(t.box));
+            }
+        }
+        return out;
+    }
+
+    std::map<std::string, engine::Rect> lastProps_;
+};
+
+TEST_P(PlayerScreenTest, EveryScreenReadsCleanly) {
+    ASSERT_TRUE(installed);
+    const ScreenSize screen = GetParam();
+    h.SetScreen(screen.width, screen.height);
+    for (const PlayerScreen& s : kPlayerScreens) {
+        SCOPED_TRACE(std::string(s.name) + " at " + std::to_string(screen.width) + "x" +
+                     std::to_string(screen.height));
+        // A fresh start each time: the managers that outlive scene loads (the calendar's) go too.
+        for (const auto& o : h.runtime().Objects())
+            if (!o->transform().parent()) engine::Destroy(o.get());
+        h.Step();
+        engine::SetCurrentStore(engine::Store::InMemory());
+        if (!s.firstStart) engine::Prefs().SetInt("First_Time_Open", 1);
+        engine::Random::Seed(7);
+        engine::GameObject* bot = nullptr;
+        if (s.played) {
+            bot = h.runtime().CreateObject("AutoplayBot");
+            bot->AddComponent<AutoplayBot>();
+            h.runtime().DontDestroyOnLoad(bot);
+        }
+        ASSERT_TRUE(h.runtime().LoadSceneNow(s.scene));
+        h.Step();
+        for (const char* path : s.shown) {
+            engine::GameObject* canvas = h.runtime().Find("Canvas");
+            engine::Transform* found = canvas ? canvas->transform().Find(path) : nullptr;
+            if (!found)
+                found = [&]() -> engine::Transform* {
+                    engine::GameObject* o = test::FindPath(h.runtime(), path);
+                    return o ? &o->transform() : nullptr;
+                }();
+            ASSERT_TRUE(found) << path;
+            found->gameObject().SetActive(true);
+        }
+        h.Step();
+        for (const char* name : s.pressed) {
+            bool pressed = false;
+            for (engine::Button* b : h.runtime().FindObjectsOfType<engine::Button>())
+                if (!pressed && b->gameObject().name() == name) pressed = b->Click();
+            ASSERT_TRUE(pressed) << name;
+        }
+        std::vector<std::string> seen;
+        auto look = [&]() {
+            for (const std::string& p : Problems(s, screen)) {
+                if (std::find(seen.begin(), seen.end(), p) == seen.end()) seen.push_back(p);
+            }
+        };
+        lastProps_.clear();
+        if (s.played) {
+            // A look every quarter second while the bot plays the scene through.
+            for (int f = 0; f < s.frames && h.runtime().ActiveScene().name == s.scene; f += 15) {
+                h.Step(15);
+                if (h.runtime().ActiveScene().name == s.scene) look();
+            }
+            engine::Destroy(bot);
+            h.Step();
+        } else {
+            h.Step(s.frames);
+            look();
+            h.Step();
+            look();  // props are looked at once they are seen standing still
+        }
+        std::string all;
+        for (std::size_t i = 0; i < seen.size() && i < 12; ++i) all += "\n  " + seen[i];
+        EXPECT_TRUE(seen.empty()) << seen.size() << " problems:" << all;
+    }
+}
+
+// The phones, a landscape window, a square one and one between square and 4:3.
+INSTANTIATE_TEST_SUITE_P(Screens, PlayerScreenTest,
+                         ::testing::Values(ScreenSize{720, 1280}, ScreenSize{1080, 2400},
+                                           ScreenSize{1280, 720}, ScreenSize{1000, 1000},
+                                           ScreenSize{1200, 1000}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutOverlapTest,
                          ::testing::Values(ScreenSize{720, 1280}, ScreenSize{1080, 2400},
                                            ScreenSize{1280, 720}, ScreenSize{1920, 1080},
-                                           ScreenSize{1024, 768}),
+                                           ScreenSize{1024, 768}, ScreenSize{1000, 1000}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);

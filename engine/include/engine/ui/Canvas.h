@@ -20,13 +20,15 @@ class Canvas : public Component {
 public:
     Vector2 referenceResolution{1080, 1920};
     // The reference a landscape screen matches instead (0 x 0: the same one). A portrait
-    // reference fitted into a landscape screen's height draws everything small.
+    // reference fitted into a landscape screen's height draws everything small. Two columns want
+    // a reference as wide as 4:3 of its height (1920 x 1440): matched with Expand, a window between
+    // square and 4:3 then fits its width and grows from the portrait scale, with no jump.
     Vector2 landscapeReferenceResolution{0, 0};
 
-    // A screen at least 4:3 wide: the landscape reference and the elements' landscape offsets apply.
-    // A nearly square window keeps the portrait layout, which fits it whole.
+    // A screen wider than it is tall: the landscape reference and the elements' landscape offsets
+    // apply. A square window keeps the portrait layout, which fits it whole.
     static bool IsLandscape(int screenWidth, int screenHeight) {
-        return screenHeight > 0 && screenWidth * 3 >= screenHeight * 4;
+        return screenHeight > 0 && screenWidth > screenHeight;
     }
     float matchWidthOrHeight = 0.0f;
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
