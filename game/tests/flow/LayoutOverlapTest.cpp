@@ -523,6 +523,8 @@ protected:
             if (i < first && !(seeThrough && inTopBar(o) && dynamic_cast<const engine::Text*>(g.graphic)))
                 continue;
             if (Alpha(*g.graphic) < 0.1f) continue;
+            // The curtain of a scene change grows over everything on purpose.
+            if (o.name() == "TransitionPanel") continue;
             const engine::Rect box = ScreenBox(*g.rect);
             if (box.width * box.height > 0.8f * screenArea) continue;
             if (!Overlap(box, whole)) continue;  // moved away off the screen
