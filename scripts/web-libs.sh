@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
 # scripts/web-libs.sh PREFIX: builds the C and C++ libraries the browser build links (SDL2, FreeType,
-# SDL2_ttf, Bullet, SQLite, libsndfile) for WebAssembly from Debian's source packages and installs
-# them under PREFIX. Each library is built once: a stamp in PREFIX marks it done, so a second run
-# costs nothing. Emscripten's own ports would download from the network; these come through apt.
+# SDL2_ttf, Bullet, SQLite, libsndfile) for WebAssembly from Debian's source packages and makes PREFIX
+# a link to them. They are built once per recipe into a cache outside the clone, as the compiler cache
+# is (${XDG_CACHE_HOME:-~/.cache}/lather/web-deps/<recipe hash>, or LATHER_WEB_DEPS_CACHE), so a fresh
+# clone on a machine that built them once starts warm; a stamp per library in that folder marks it
+# done. Emscripten's own ports would download from the network; these come through apt.
+# A new library is one build_NAME function below and its name in the list at the end.
 set -euo pipefail
-prefix=$(realpath -m "${1:?usage: web-libs.sh PREFIX}")
-src="$prefix/src"
-mkdir -p "$prefix/lib" "$prefix/include" "$src"
+link=${1:?usage: web-libs.sh PREFIX}
+link="$(realpath -m "$(dirname "$link")")/$(basename "$link")"  # the link itself, not where it points
+cache=${LATHER_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/lather/web-deps}
+src="$cache/src"
 jobs=${LATHER_JOBS:-$(nproc 2>/dev/null || echo 2)}
-log="$prefix/build.log"
+# Emscripten's tools are Python programs started once per compiler call (hundreds of configure checks);
+# Debian's interpreter starts far faster than a version manager's shim that may come first on PATH.
+if [ -z "${EMSDK_PYTHON:-}" ] && [ -x /usr/bin/python3 ]; then
+  export EMSDK_PYTHON=/usr/bin/python3
+fi
+libraries=(sdl2 freetype sdl2ttf bullet sqlite sndfile)
 
 say() { echo "web-libs: $*" >&2; }
 fail() { say "$1 failed (log: $log)"; tail -n 30 "$log" >&2; exit 1; }
@@ -81,23 +90,29 @@ cmake_lib() {  # cmake_lib NAME SOURCE_DIR cmake-options...
     -DBUILD_SHARED_LIBS=OFF "$@" >>"$log" 2>&1 || fail "configuring $name"
   cmake --build "$prefix/build-$name" -j "$jobs" >>"$log" 2>&1 || fail "building $name"
   cmake --install "$prefix/build-$name" >>"$log" 2>&1 || fail "installing $name"
+  rm -rf "$prefix/build-$name"
 }
 
 build() {  # build NAME: runs build_NAME unless its stamp is there
-  # The stamp holds the build's own recipe, so that a changed recipe builds again.
+  # The stamp holds the library's own recipe, so that a changed recipe builds it again; within one
+  # cache folder it lets an interrupted run go on where it stopped.
   local name=$1 recipe
   recipe=$(declare -f "build_$name" cmake_lib | sha1sum | cut -d' ' -f1)
   [ "$(cat "$prefix/.$name.done" 2>/dev/null)" = "$recipe" ] && return 0
-  say "building $name for the web (once)"
+  say "building $name for the web (once per recipe, into $prefix)"
   local start=$SECONDS
   "build_$name"
   echo "$recipe" > "$prefix/.$name.done"
   say "$name done in $((SECONDS - start)) s"
 }
 
+# SDL2 with what the game uses: video (WebGL through EGL), events, timers, files and the filesystem,
+# the URL opener. Sound goes through OpenAL, drawing through GL, so audio and the 2D renderer stay out,
+# as do joysticks, sensors, haptics (SDL has none on the web), power, locale and shared objects.
 build_sdl2() {
-  cmake_lib sdl2 "$(fetch libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
-    -DSDL_AUDIO=OFF
+  cmake_lib sdl2 "$(fetch libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
+    -DSDL_THREADS=OFF -DSDL_AUDIO=OFF -DSDL_RENDER=OFF -DSDL_JOYSTICK=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
+    -DSDL_HAPTIC=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_LOADSO=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF
 }
 
 build_freetype() {
@@ -112,12 +127,23 @@ build_sdl2ttf() {
 }
 
 build_bullet() {
-  cmake_lib bullet "$(fetch bullet)" -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
-    -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_PYBULLET=OFF -DBUILD_BULLET3=OFF \
-    -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=ON -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
-    -DUSE_DOUBLE_PRECISION=OFF
+  # The three libraries the game links, each from Bullet's own one-file source (its CMake build
+  # compiles some 250 files, soft bodies, inverse dynamics and Bullet 3 among them); the flags are
+  # those of its Release build in single precision.
+  local dir lib
+  dir=$(fetch bullet)/src
+  for lib in LinearMath BulletCollision BulletDynamics; do
+    em++ -O3 -DNDEBUG -DSKIP_SOFT_BODY_MULTI_BODY_DYNAMICS_WORLD -I"$dir" -c "$dir/bt${lib}All.cpp" \
+      -o "$prefix/build-$lib.o" >>"$log" 2>&1 &
+  done
+  wait -n && wait -n && wait -n || fail "compiling bullet"
+  for lib in LinearMath BulletCollision BulletDynamics; do
+    emar rcs "$prefix/lib/lib$lib.a" "$prefix/build-$lib.o" >>"$log" 2>&1 || fail "archiving $lib"
+    rm -f "$prefix/build-$lib.o"
+    (cd "$dir" && find "$lib" -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
+  done
+  cp "$dir/btBulletCollisionCommon.h" "$dir/btBulletDynamicsCommon.h" "$prefix/include/bullet/"
 }
-
 build_sqlite() {
   # Debian ships SQLite's full source tree; its one-file amalgamation is made with the host's tools.
   local dir
@@ -152,10 +178,24 @@ headers() {
   touch "$prefix/.headers.done"
 }
 
+# The cache folder is named by every recipe, the order they are built in and the compiler, so that a
+# branch with another recipe builds beside the others instead of over them.
+recipe_hash=$( (declare -f fetch cmake_lib build headers; for name in "${libraries[@]}"; do declare -f "build_$name"; done
+                emcc --version 2>/dev/null | head -n 1) | sha1sum | cut -c1-16)
+prefix="$cache/$recipe_hash"
+log="$prefix/build.log"
+mkdir -p "$prefix/lib" "$prefix/include/bullet" "$src" ||
+  { say "cannot make the cache folder $prefix (LATHER_WEB_DEPS_CACHE picks another)"; exit 1; }
+# Two clones building at once wait for each other instead of writing the same files.
+exec 9>"$cache/.lock"
+flock 9
 headers
-build sdl2
-build freetype
-build sdl2ttf
-build bullet
-build sqlite
-build sndfile
+for name in "${libraries[@]}"; do
+  build "$name"
+done
+# The build tree sees the libraries through PREFIX; an older build tree may hold them in a real folder.
+if [ "$(readlink "$link" 2>/dev/null)" != "$prefix" ]; then
+  [ -L "$link" ] || rm -rf "$link"
+  mkdir -p "$(dirname "$link")"
+  ln -sfn "$prefix" "$link"
+fi
