@@ -97,7 +97,7 @@ build() {  # build NAME: runs build_NAME unless its stamp is there
   # The stamp holds the library's own recipe, so that a changed recipe builds it again; within one
   # cache folder it lets an interrupted run go on where it stopped.
   local name=$1 recipe
-  recipe=$(declare -f "build_$name" cmake_lib | sha1sum | cut -d' ' -f1)
+  recipe=$(declare -f "build_$name" cmake_lib emcc_lib | sha1sum | cut -d' ' -f1)
   [ "$(cat "$prefix/.$name.done" 2>/dev/null)" = "$recipe" ] && return 0
   say "building $name for the web (once per recipe, into $prefix)"
   local start=$SECONDS
@@ -106,13 +106,62 @@ build() {  # build NAME: runs build_NAME unless its stamp is there
   say "$name done in $((SECONDS - start)) s"
 }
 
+emcc_lib() {  # emcc_lib LIBRARY SOURCE_DIR FLAGS... -- SOURCES...: compiles in parallel into libLIBRARY.a
+  local lib=$1 dir=$2 flags=() f running=0
+  shift 2
+  while [ "$1" != "--" ]; do flags+=("$1"); shift; done
+  shift
+  local obj="$prefix/build-$lib"
+  rm -rf "$obj" && mkdir -p "$obj"
+  for f in "$@"; do
+    emcc "${flags[@]}" -c "$dir/$f" -o "$obj/${f//\//_}.o" >>"$log" 2>&1 &
+    running=$((running + 1))
+    if [ "$running" -ge "$jobs" ]; then
+      wait -n || fail "compiling $lib"
+      running=$((running - 1))
+    fi
+  done
+  while [ "$running" -gt 0 ]; do
+    wait -n || fail "compiling $lib"
+    running=$((running - 1))
+  done
+  rm -f "$prefix/lib/lib$lib.a"
+  emar rcs "$prefix/lib/lib$lib.a" "$obj"/*.o >>"$log" 2>&1 || fail "archiving $lib"
+  rm -rf "$obj"
+}
+
 # SDL2 with what the game uses: video (WebGL through EGL), events, timers, files and the filesystem,
-# the URL opener. Sound goes through OpenAL, drawing through GL, so audio and the 2D renderer stay out,
-# as do joysticks, sensors, haptics (SDL has none on the web), power, locale and shared objects.
+# the URL opener. Sound goes through OpenAL and drawing through GL, so audio and the 2D renderer stay
+# out, as do joysticks, sensors, haptics (SDL has none on the web), power, locale and shared objects.
+# SDL's own answers for Emscripten (SDL_config_emscripten.h) stand in for its CMake configure, which
+# would start the compiler some 300 times to find the same; the sources are those its CMake build
+# compiles for Emscripten with these subsystems off.
 build_sdl2() {
-  cmake_lib sdl2 "$(fetch libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
-    -DSDL_THREADS=OFF -DSDL_AUDIO=OFF -DSDL_RENDER=OFF -DSDL_JOYSTICK=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
-    -DSDL_HAPTIC=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_LOADSO=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF
+  local dir inc=$prefix/include/SDL2 off
+  dir=$(fetch libsdl2)
+  mkdir -p "$inc"
+  cp "$dir"/include/*.h "$inc/"
+  {
+    echo '#ifndef SDL_config_h_'
+    echo '#define SDL_config_h_'
+    sed -E '/#define (SDL_AUDIO_DRIVER_|SDL_JOYSTICK_EMSCRIPTEN|SDL_SENSOR_DUMMY|SDL_LOADSO_DLOPEN|SDL_POWER_EMSCRIPTEN|SDL_VIDEO_RENDER_OGL_ES2|HAVE_DLOPEN)/d' \
+      "$dir/include/SDL_config_emscripten.h"
+    for off in ATOMIC AUDIO JOYSTICK SENSOR LOADSO RENDER POWER LOCALE; do
+      echo "#define SDL_${off}_DISABLED 1"
+    done
+    for off in AUDIO_DRIVER JOYSTICK HAPTIC SENSOR LOADSO LOCALE; do
+      echo "#define SDL_${off}_DUMMY 1"
+    done
+    echo '#endif'
+  } > "$inc/SDL_config.h"
+  local sources
+  sources=$(cd "$dir" && ls src/*.c src/{atomic,audio,audio/dummy,cpuinfo,dynapi,events,file}/*.c \
+    src/{filesystem/emscripten,haptic,haptic/dummy,hidapi,joystick,joystick/dummy,libm,loadso/dummy}/*.c \
+    src/{locale,locale/dummy,misc,misc/emscripten,power,render,render/*,sensor,sensor/dummy,stdlib}/*.c \
+    src/{thread,thread/generic,timer,timer/unix,video,video/emscripten,video/yuv2rgb}/*.c)
+  # shellcheck disable=SC2086  # one source a word
+  emcc_lib SDL2 "$dir" -O3 -DNDEBUG -fno-strict-aliasing -fvisibility=hidden -DSDL_STATIC_LIB -I"$inc" \
+    -idirafter "$dir/src/video/khronos" -- $sources
 }
 
 build_freetype() {
@@ -121,9 +170,12 @@ build_freetype() {
 }
 
 build_sdl2ttf() {
-  cmake_lib sdl2ttf "$(fetch libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
-    -DSDL2TTF_INSTALL=ON -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" \
-    -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" -DFreetype_DIR="$prefix/lib/cmake/freetype"
+  # One source file; FreeType without HarfBuzz, as the game lays out its own text.
+  local dir
+  dir=$(fetch libsdl2-ttf)
+  emcc_lib SDL2_ttf "$dir" -O3 -DNDEBUG -DBUILD_SDL -I"$prefix/include/SDL2" -I"$prefix/include/freetype2" \
+    -- SDL_ttf.c
+  cp "$dir/SDL_ttf.h" "$prefix/include/SDL2/"
 }
 
 build_bullet() {
@@ -180,7 +232,7 @@ headers() {
 
 # The cache folder is named by every recipe, the order they are built in and the compiler, so that a
 # branch with another recipe builds beside the others instead of over them.
-recipe_hash=$( (declare -f fetch cmake_lib build headers; for name in "${libraries[@]}"; do declare -f "build_$name"; done
+recipe_hash=$( (declare -f fetch cmake_lib emcc_lib build headers; for name in "${libraries[@]}"; do declare -f "build_$name"; done
                 emcc --version 2>/dev/null | head -n 1) | sha1sum | cut -c1-16)
 prefix="$cache/$recipe_hash"
 log="$prefix/build.log"
