@@ -25,7 +25,8 @@ fail() { say "$1 failed (log: $log)"; tail -n 30 "$log" >&2; exit 1; }
 # apt-get source needs a deb-src entry. Where the machine has none, one is made from its own binary
 # entries (the same archives, suites and keys), so that the sources match the packages installed.
 has_sources() {
-  apt-get source --print-uris libsdl2 2>/dev/null | grep -q "^'"
+  # grep reads everything (no -q): a reader that stops early would fail the pipe under pipefail.
+  apt-get source --print-uris libsdl2 2>/dev/null | grep "^'" >/dev/null
 }
 
 source_entries() {
@@ -73,11 +74,11 @@ ensure_sources() {
 # fetch PACKAGE: unpacks Debian's source (with Debian's patches) once; prints its folder.
 fetch() {
   local pkg=$1 dir
-  dir=$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$pkg-[0-9]*" 2>/dev/null | head -n 1)
+  dir=$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$pkg-[0-9]*" -print -quit 2>/dev/null)
   if [ -z "$dir" ]; then
     ensure_sources
     (cd "$src" && apt-get source -q "$pkg" >>"$log" 2>&1) || fail "apt-get source $pkg"
-    dir=$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$pkg-[0-9]*" | head -n 1)
+    dir=$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$pkg-[0-9]*" -print -quit)
   fi
   echo "$dir"
 }
@@ -185,17 +186,12 @@ build_bullet() {
   local dir lib
   dir=$(fetch bullet)/src
   for lib in LinearMath BulletCollision BulletDynamics; do
-    em++ -O3 -DNDEBUG -DSKIP_SOFT_BODY_MULTI_BODY_DYNAMICS_WORLD -I"$dir" -c "$dir/bt${lib}All.cpp" \
-      -o "$prefix/build-$lib.o" >>"$log" 2>&1 &
-  done
-  wait -n && wait -n && wait -n || fail "compiling bullet"
-  for lib in LinearMath BulletCollision BulletDynamics; do
-    emar rcs "$prefix/lib/lib$lib.a" "$prefix/build-$lib.o" >>"$log" 2>&1 || fail "archiving $lib"
-    rm -f "$prefix/build-$lib.o"
+    emcc_lib "$lib" "$dir" -O3 -DNDEBUG -DSKIP_SOFT_BODY_MULTI_BODY_DYNAMICS_WORLD -I"$dir" -- "bt${lib}All.cpp"
     (cd "$dir" && find "$lib" -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
   done
   cp "$dir/btBulletCollisionCommon.h" "$dir/btBulletDynamicsCommon.h" "$prefix/include/bullet/"
 }
+
 build_sqlite() {
   # Debian ships SQLite's full source tree; its one-file amalgamation is made with the host's tools.
   local dir
@@ -233,7 +229,7 @@ headers() {
 # The cache folder is named by every recipe, the order they are built in and the compiler, so that a
 # branch with another recipe builds beside the others instead of over them.
 recipe_hash=$( (declare -f fetch cmake_lib emcc_lib build headers; for name in "${libraries[@]}"; do declare -f "build_$name"; done
-                emcc --version 2>/dev/null | head -n 1) | sha1sum | cut -c1-16)
+                emcc --version 2>/dev/null | sed -n 1p) | sha1sum | cut -c1-16)
 prefix="$cache/$recipe_hash"
 log="$prefix/build.log"
 mkdir -p "$prefix/lib" "$prefix/include/bullet" "$src" ||
