@@ -5,7 +5,7 @@
 # is (${XDG_CACHE_HOME:-~/.cache}/lather/web-deps/<recipe hash>, or LATHER_WEB_DEPS_CACHE), so a fresh
 # clone on a machine that built them once starts warm; a stamp per library in that folder marks it
 # done. Emscripten's own ports would download from the network; these come through apt.
-# A new library is one build_NAME function below and its name in the list at the end.
+# A new library is one build_NAME function below and its name in `libraries`, in the order they build.
 set -euo pipefail
 link=${1:?usage: web-libs.sh PREFIX}
 link="$(realpath -m "$(dirname "$link")")/$(basename "$link")"  # the link itself, not where it points
