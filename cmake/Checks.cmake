@@ -1,11 +1,16 @@
 # Checks of the tree itself, run by CTest with the other tests.
 
-# The engine's modules include one way and Kerfline's core nothing outside itself (the order is in
-# the script).
-add_test(NAME layering_check COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/check-layering.sh ${CMAKE_SOURCE_DIR})
+# The two checks below read the source files alone, never the build: a sanitized build of the same
+# tree would give the same answer, so only the plain build runs them (./test runs before ./test --asan
+# in CI, and the format check is the slowest test on a small machine).
+if(NOT LATHER_SANITIZE)
+  # The engine's modules include one way and Kerfline's core nothing outside itself (the order is in
+  # the script).
+  add_test(NAME layering_check COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/check-layering.sh ${CMAKE_SOURCE_DIR})
 
-# Every C++ file follows .clang-format (scripts/format.sh applies it).
-add_test(NAME format_check COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/format.sh --check ${CMAKE_SOURCE_DIR})
+  # Every C++ file follows .clang-format (scripts/format.sh applies it).
+  add_test(NAME format_check COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/format.sh --check ${CMAKE_SOURCE_DIR})
+endif()
 
 # The installed game runs from wherever it is put, and names no folder of the machine that built it.
 add_test(NAME install_relocatable

@@ -1,8 +1,9 @@
 # The browser build's libraries: the C and C++ libraries are built from Debian's source packages by
-# scripts/web-libs.sh into the build tree (once; later configures find them done), the header-only
-# ones are Debian's headers copied beside them. Each gets the target name the desktop build uses,
-# so the engine's and the game's CMake files stay the same for both.
-set(LATHER_WEB_DEPS ${CMAKE_BINARY_DIR}/deps CACHE PATH "Where the browser build's libraries are built")
+# scripts/web-libs.sh once per recipe into a cache outside the clone, which build/web/deps links to
+# (later configures find them done); the header-only ones are Debian's headers copied beside them.
+# Each gets the target name the desktop build uses, so the engine's and the game's CMake files stay
+# the same for both.
+set(LATHER_WEB_DEPS ${CMAKE_BINARY_DIR}/deps CACHE PATH "Where the browser build finds its libraries (a link into the cache)")
 execute_process(COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/web-libs.sh ${LATHER_WEB_DEPS}
                 RESULT_VARIABLE web_libs_result)
 if(NOT web_libs_result EQUAL 0)

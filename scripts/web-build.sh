@@ -8,6 +8,10 @@ cd "$(dirname "$0")/.."
 ./scripts/deps.sh --web
 # Emscripten's own JavaScript tools look for their modules among Debian's.
 export NODE_PATH=/usr/share/nodejs
+# Every compiler call starts Emscripten's Python tools: Debian's interpreter starts fastest.
+if [ -z "${EMSDK_PYTHON:-}" ] && [ -x /usr/bin/python3 ]; then
+  export EMSDK_PYTHON=/usr/bin/python3
+fi
 jobs=(${LATHER_JOBS:+-j "$LATHER_JOBS"})
 native=build/release
 web=build/web
@@ -21,7 +25,7 @@ if ! cmake --build "$native" "${jobs[@]}" --target generated_content webpicture 
   echo "web-build: the generated assets failed (full log: $native/generated.log)" >&2
   exit 1
 fi
-# The libraries from Debian's sources: built once, again only when their recipe changes.
+# The libraries from Debian's sources: built once per recipe into a cache outside the clone.
 ./scripts/web-libs.sh "$web/deps"
 if [ ! -f "$web/build.ninja" ]; then
   if ! emcmake cmake -S . -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
 # scripts/web-libs.sh PREFIX: builds the C and C++ libraries the browser build links (SDL2, FreeType,
-# SDL2_ttf, Bullet, SQLite, libsndfile) for WebAssembly from Debian's source packages and installs
-# them under PREFIX. Each library is built once: a stamp in PREFIX marks it done, so a second run
-# costs nothing. Emscripten's own ports would download from the network; these come through apt.
+# SDL2_ttf, Bullet, SQLite, libsndfile) for WebAssembly from Debian's source packages and makes PREFIX
+# a link to them. They are built once per recipe into a cache outside the clone, as the compiler cache
+# is (${XDG_CACHE_HOME:-~/.cache}/lather/web-deps/<recipe hash>, or LATHER_WEB_DEPS_CACHE), so a fresh
+# clone on a machine that built them once starts warm; a stamp per library in that folder marks it
+# done. Emscripten's own ports would download from the network; these come through apt.
+# A new library is one build_NAME function below and its name in `libraries`, in the order they build.
 set -euo pipefail
-prefix=$(realpath -m "${1:?usage: web-libs.sh PREFIX}")
-src="$prefix/src"
-mkdir -p "$prefix/lib" "$prefix/include" "$src"
+link=${1:?usage: web-libs.sh PREFIX}
+link="$(realpath -m "$(dirname "$link")")/$(basename "$link")"  # the link itself, not where it points
+cache=${LATHER_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/lather/web-deps}
+src="$cache/src"
 jobs=${LATHER_JOBS:-$(nproc 2>/dev/null || echo 2)}
-log="$prefix/build.log"
+# Emscripten's tools are Python programs started once per compiler call (hundreds of configure checks);
+# Debian's interpreter starts far faster than a version manager's shim that may come first on PATH.
+if [ -z "${EMSDK_PYTHON:-}" ] && [ -x /usr/bin/python3 ]; then
+  export EMSDK_PYTHON=/usr/bin/python3
+fi
+libraries=(sdl2 freetype sdl2ttf bullet sqlite sndfile)
 
 say() { echo "web-libs: $*" >&2; }
 fail() { say "$1 failed (log: $log)"; tail -n 30 "$log" >&2; exit 1; }
@@ -16,7 +25,8 @@ fail() { say "$1 failed (log: $log)"; tail -n 30 "$log" >&2; exit 1; }
 # apt-get source needs a deb-src entry. Where the machine has none, one is made from its own binary
 # entries (the same archives, suites and keys), so that the sources match the packages installed.
 has_sources() {
-  apt-get source --print-uris libsdl2 2>/dev/null | grep -q "^'"
+  # grep reads everything (no -q): a reader that stops early would fail the pipe under pipefail.
+  apt-get source --print-uris libsdl2 2>/dev/null | grep "^'" >/dev/null
 }
 
 source_entries() {
@@ -64,11 +74,11 @@ ensure_sources() {
 # fetch PACKAGE: unpacks Debian's source (with Debian's patches) once; prints its folder.
 fetch() {
   local pkg=$1 dir
-  dir=$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$pkg-[0-9]*" 2>/dev/null | head -n 1)
+  dir=$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$pkg-[0-9]*" -print -quit 2>/dev/null)
   if [ -z "$dir" ]; then
     ensure_sources
     (cd "$src" && apt-get source -q "$pkg" >>"$log" 2>&1) || fail "apt-get source $pkg"
-    dir=$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$pkg-[0-9]*" | head -n 1)
+    dir=$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$pkg-[0-9]*" -print -quit)
   fi
   echo "$dir"
 }
@@ -81,23 +91,78 @@ cmake_lib() {  # cmake_lib NAME SOURCE_DIR cmake-options...
     -DBUILD_SHARED_LIBS=OFF "$@" >>"$log" 2>&1 || fail "configuring $name"
   cmake --build "$prefix/build-$name" -j "$jobs" >>"$log" 2>&1 || fail "building $name"
   cmake --install "$prefix/build-$name" >>"$log" 2>&1 || fail "installing $name"
+  rm -rf "$prefix/build-$name"
 }
 
 build() {  # build NAME: runs build_NAME unless its stamp is there
-  # The stamp holds the build's own recipe, so that a changed recipe builds again.
+  # The stamp holds the library's own recipe, so that a changed recipe builds it again; within one
+  # cache folder it lets an interrupted run go on where it stopped.
   local name=$1 recipe
-  recipe=$(declare -f "build_$name" cmake_lib | sha1sum | cut -d' ' -f1)
+  recipe=$(declare -f "build_$name" cmake_lib emcc_lib | sha1sum | cut -d' ' -f1)
   [ "$(cat "$prefix/.$name.done" 2>/dev/null)" = "$recipe" ] && return 0
-  say "building $name for the web (once)"
+  say "building $name for the web (once per recipe, into $prefix)"
   local start=$SECONDS
   "build_$name"
   echo "$recipe" > "$prefix/.$name.done"
   say "$name done in $((SECONDS - start)) s"
 }
 
+emcc_lib() {  # emcc_lib LIBRARY SOURCE_DIR FLAGS... -- SOURCES...: compiles in parallel into libLIBRARY.a
+  local lib=$1 dir=$2 flags=() f running=0
+  shift 2
+  while [ "$1" != "--" ]; do flags+=("$1"); shift; done
+  shift
+  local obj="$prefix/build-$lib"
+  rm -rf "$obj" && mkdir -p "$obj"
+  for f in "$@"; do
+    emcc "${flags[@]}" -c "$dir/$f" -o "$obj/${f//\//_}.o" >>"$log" 2>&1 &
+    running=$((running + 1))
+    if [ "$running" -ge "$jobs" ]; then
+      wait -n || fail "compiling $lib"
+      running=$((running - 1))
+    fi
+  done
+  while [ "$running" -gt 0 ]; do
+    wait -n || fail "compiling $lib"
+    running=$((running - 1))
+  done
+  rm -f "$prefix/lib/lib$lib.a"
+  emar rcs "$prefix/lib/lib$lib.a" "$obj"/*.o >>"$log" 2>&1 || fail "archiving $lib"
+  rm -rf "$obj"
+}
+
+# SDL2 with what the game uses: video (WebGL through EGL), events, timers, files and the filesystem,
+# the URL opener. Sound goes through OpenAL and drawing through GL, so audio and the 2D renderer stay
+# out, as do joysticks, sensors, haptics (SDL has none on the web), power, locale and shared objects.
+# SDL's own answers for Emscripten (SDL_config_emscripten.h) stand in for its CMake configure, which
+# would start the compiler some 300 times to find the same; the sources are those its CMake build
+# compiles for Emscripten with these subsystems off.
 build_sdl2() {
-  cmake_lib sdl2 "$(fetch libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
-    -DSDL_AUDIO=OFF
+  local dir inc=$prefix/include/SDL2 off
+  dir=$(fetch libsdl2)
+  mkdir -p "$inc"
+  cp "$dir"/include/*.h "$inc/"
+  {
+    echo '#ifndef SDL_config_h_'
+    echo '#define SDL_config_h_'
+    sed -E '/#define (SDL_AUDIO_DRIVER_|SDL_JOYSTICK_EMSCRIPTEN|SDL_SENSOR_DUMMY|SDL_LOADSO_DLOPEN|SDL_POWER_EMSCRIPTEN|SDL_VIDEO_RENDER_OGL_ES2|HAVE_DLOPEN)/d' \
+      "$dir/include/SDL_config_emscripten.h"
+    for off in ATOMIC AUDIO JOYSTICK SENSOR LOADSO RENDER POWER LOCALE; do
+      echo "#define SDL_${off}_DISABLED 1"
+    done
+    for off in AUDIO_DRIVER JOYSTICK HAPTIC SENSOR LOADSO LOCALE; do
+      echo "#define SDL_${off}_DUMMY 1"
+    done
+    echo '#endif'
+  } > "$inc/SDL_config.h"
+  local sources
+  sources=$(cd "$dir" && ls src/*.c src/{atomic,audio,audio/dummy,cpuinfo,dynapi,events,file}/*.c \
+    src/{filesystem/emscripten,haptic,haptic/dummy,hidapi,joystick,joystick/dummy,libm,loadso/dummy}/*.c \
+    src/{locale,locale/dummy,misc,misc/emscripten,power,render,render/*,sensor,sensor/dummy,stdlib}/*.c \
+    src/{thread,thread/generic,timer,timer/unix,video,video/emscripten,video/yuv2rgb}/*.c)
+  # shellcheck disable=SC2086  # one source a word
+  emcc_lib SDL2 "$dir" -O3 -DNDEBUG -fno-strict-aliasing -fvisibility=hidden -DSDL_STATIC_LIB -I"$inc" \
+    -idirafter "$dir/src/video/khronos" -- $sources
 }
 
 build_freetype() {
@@ -106,16 +171,25 @@ build_freetype() {
 }
 
 build_sdl2ttf() {
-  cmake_lib sdl2ttf "$(fetch libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
-    -DSDL2TTF_INSTALL=ON -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" \
-    -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" -DFreetype_DIR="$prefix/lib/cmake/freetype"
+  # One source file; FreeType without HarfBuzz, as the game lays out its own text.
+  local dir
+  dir=$(fetch libsdl2-ttf)
+  emcc_lib SDL2_ttf "$dir" -O3 -DNDEBUG -DBUILD_SDL -I"$prefix/include/SDL2" -I"$prefix/include/freetype2" \
+    -- SDL_ttf.c
+  cp "$dir/SDL_ttf.h" "$prefix/include/SDL2/"
 }
 
 build_bullet() {
-  cmake_lib bullet "$(fetch bullet)" -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
-    -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_PYBULLET=OFF -DBUILD_BULLET3=OFF \
-    -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=ON -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
-    -DUSE_DOUBLE_PRECISION=OFF
+  # The three libraries the game links, each from Bullet's own one-file source (its CMake build
+  # compiles some 250 files, soft bodies, inverse dynamics and Bullet 3 among them); the flags are
+  # those of its Release build in single precision.
+  local dir lib
+  dir=$(fetch bullet)/src
+  for lib in LinearMath BulletCollision BulletDynamics; do
+    emcc_lib "$lib" "$dir" -O3 -DNDEBUG -DSKIP_SOFT_BODY_MULTI_BODY_DYNAMICS_WORLD -I"$dir" -- "bt${lib}All.cpp"
+    (cd "$dir" && find "$lib" -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
+  done
+  cp "$dir/btBulletCollisionCommon.h" "$dir/btBulletDynamicsCommon.h" "$prefix/include/bullet/"
 }
 
 build_sqlite() {
@@ -152,10 +226,24 @@ headers() {
   touch "$prefix/.headers.done"
 }
 
+# The cache folder is named by every recipe, the order they are built in and the compiler, so that a
+# branch with another recipe builds beside the others instead of over them.
+recipe_hash=$( (declare -f fetch cmake_lib emcc_lib build headers; for name in "${libraries[@]}"; do declare -f "build_$name"; done
+                emcc --version 2>/dev/null | sed -n 1p) | sha1sum | cut -c1-16)
+prefix="$cache/$recipe_hash"
+log="$prefix/build.log"
+mkdir -p "$prefix/lib" "$prefix/include/bullet" "$src" ||
+  { say "cannot make the cache folder $prefix (LATHER_WEB_DEPS_CACHE picks another)"; exit 1; }
+# Two clones building at once wait for each other instead of writing the same files.
+exec 9>"$cache/.lock"
+flock 9
 headers
-build sdl2
-build freetype
-build sdl2ttf
-build bullet
-build sqlite
-build sndfile
+for name in "${libraries[@]}"; do
+  build "$name"
+done
+# The build tree sees the libraries through PREFIX; an older build tree may hold them in a real folder.
+if [ "$(readlink "$link" 2>/dev/null)" != "$prefix" ]; then
+  [ -L "$link" ] || rm -rf "$link"
+  mkdir -p "$(dirname "$link")"
+  ln -sfn "$prefix" "$link"
+fi
