@@ -7,7 +7,6 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
-#include <string_view>
 
 #include "Options.h"
 #include "ReminderCommand.h"
@@ -181,7 +180,7 @@ int main(int argc, char** argv) {
     }
     engine::DeviceServices& services = engine::DeviceServices::Of(runtime);
     // Only a real window plays sound: a headless run steps faster than real time and stays silent.
-    if (std::string_view(platform->Name()) != "headless") {
+    if (platform->HasRealDevice()) {
         engine::AudioSystem::Get().OpenDefaultDevice();
         // Haptic pulses, outside links and notifications go to the machine, and the test ads wait
         // for the player to close them; headless runs keep the recording ones and self-closing ads.

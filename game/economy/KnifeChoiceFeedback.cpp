@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -11,18 +10,6 @@
 #include "game/state/StoreKeys.h"
 
 namespace lather {
-
-namespace {
-
-constexpr const char* kKnifeNames[] = {"the chef's knife", "the santoku",      "the cleaver",
-                                       "the bread knife",  "the butter knife", "the golden knife"};
-
-std::string KnifeName(int index) {
-    if (index >= 0 && index < static_cast<int>(std::size(kKnifeNames))) return kKnifeNames[index];
-    return "knife " + std::to_string(index + 1);
-}
-
-}  // namespace
 
 void KnifeChoiceFeedback::OnEnable() {
     Choose(Read(keys::kKnife));
@@ -47,34 +34,37 @@ void KnifeChoiceFeedback::Choose(int index) {
     Say("You cut with " + KnifeName(index));
 }
 
-std::string KnifeChoiceFeedback::HowToGet(int index) const {
+std::string KnifeChoiceFeedback::KnifeName(int index) const {
+    if (index >= 0 && index < static_cast<int>(knifeNames.size()) && !knifeNames[index].empty())
+        return knifeNames[index];
+    return "knife " + std::to_string(index + 1);
+}
+
+int KnifeChoiceFeedback::FreeDay(int index) const {
     engine::GameObject* slot =
         index >= 0 && index < static_cast<int>(knives.size()) ? knives[index].Get() : nullptr;
-    engine::Transform* how = slot ? slot->transform().Find("Lock/HowToGet") : nullptr;
-    engine::Text* text = how ? how->gameObject().GetComponent<engine::Text>() : nullptr;
-    if (!text) return {};
-    std::string line = text->text;
-    std::replace(line.begin(), line.end(), '\n', ' ');
-    return line;
+    engine::Transform* lock = slot ? slot->transform().Find("Lock") : nullptr;
+    const UnlockPanel* panel = unlocks.Get();
+    return lock && panel ? panel->UnlockDayOf(lock->gameObject()) : 0;
 }
 
 void KnifeChoiceFeedback::ExplainLocked(int index) {
-    const std::string how = HowToGet(index);
-    if (how.empty()) {
-        engine::Log::Error("KnifeChoiceFeedback on '{}': knife slot {} has no Lock/HowToGet text", name(),
-                           index);
-        Say(KnifeName(index) + " is locked");
-        return;
-    }
     std::string text = KnifeName(index);
     text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-    // The lock's short "Shop 300 or day 2", spelt out for someone who has not seen the shop yet.
-    int price = 0, day = 0;
-    if (std::sscanf(how.c_str(), "Shop %d or day %d", &price, &day) == 2) {
-        Say(text + " is locked: buy it for " + std::to_string(price) +
-            " coins in the shop, or get it free on day " + std::to_string(day));
+    // Spelt out for someone who has not seen the shop yet.
+    const int price = index >= 0 && index < static_cast<int>(shopPrices.size()) ? shopPrices[index] : 0;
+    const int day = FreeDay(index);
+    const std::string buy = "buy it for " + std::to_string(price) + " coins in the shop";
+    const std::string wait = "get it free on day " + std::to_string(day);
+    if (price > 0 && day > 0) {
+        Say(text + " is locked: " + buy + ", or " + wait);
+    } else if (price > 0 || day > 0) {
+        Say(text + " is locked: " + (price > 0 ? buy : wait));
     } else {
-        Say(text + " is locked: " + how);
+        engine::Log::Error(
+            "KnifeChoiceFeedback on '{}': knife {} is locked but has no shop price and no unlock day", name(),
+            index);
+        Say(text + " is locked");
     }
 }
 
@@ -86,6 +76,9 @@ void KnifeChoiceFeedback::Say(const std::string& text) {
 
 void KnifeChoiceFeedback::Describe(engine::TypeInfo<KnifeChoiceFeedback>& type) {
     type.field("knives", &KnifeChoiceFeedback::knives)
+        .field("knifeNames", &KnifeChoiceFeedback::knifeNames)
+        .field("shopPrices", &KnifeChoiceFeedback::shopPrices)
+        .field("unlocks", &KnifeChoiceFeedback::unlocks)
         .field("message", &KnifeChoiceFeedback::message)
         .field("chosenColor", &KnifeChoiceFeedback::chosenColor)
         .field("chosenScale", &KnifeChoiceFeedback::chosenScale)

@@ -8,6 +8,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Text.h"
+#include "game/economy/UnlockPanel.h"
 
 namespace lather {
 
@@ -15,8 +16,15 @@ namespace lather {
 // the panel opens), and a tap on a locked knife says how to get it.
 class KnifeChoiceFeedback : public engine::Component {
 public:
-    // The knife slots, in knife order; each may hold a "Lock" overlay with a "HowToGet" text.
+    // The knife slots, in knife order; a locked one holds a "Lock" overlay.
     std::vector<engine::Ref<engine::GameObject>> knives;
+    // The knives as a sentence names them ("the santoku"), in knife order.
+    std::vector<std::string> knifeNames;
+    // What each knife costs in the shop, in knife order; 0 for one that is never sold.
+    std::vector<int> shopPrices;
+    // The bar that hands the locked knives out one by one: where a knife's lock stands in its list
+    // says on which day the knife comes free.
+    engine::Ref<UnlockPanel> unlocks;
     // The line under the title that answers a tap.
     engine::Ref<engine::Text> message;
     engine::Color chosenColor{1.0f, 0.82f, 0.35f, 1};
@@ -33,7 +41,9 @@ public:
     static void Describe(engine::TypeInfo<KnifeChoiceFeedback>& type);
 
 private:
-    std::string HowToGet(int index) const;
+    std::string KnifeName(int index) const;
+    // The day the unlock bar gives knife `index` away, 0 when it never does.
+    int FreeDay(int index) const;
     void Say(const std::string& text);
     int chosen_ = -1;
 };

@@ -168,6 +168,18 @@ void UnlockPanel::SkipReward() {
     Show(UnlockPanelObj, false);
 }
 
+int UnlockPanel::UnlockDayOf(const engine::GameObject& lock) const {
+    // The bar fills on every day that is a multiple of totalDayCount, and each full bar unlocks the
+    // next item in list order.
+    const int daysPerItem = static_cast<int>(totalDayCount);
+    for (std::size_t i = 0; i < UnlockedObjects.size(); ++i) {
+        if (UnlockedObjects[i].Get() != &lock) continue;
+        const int day = static_cast<int>(i + 1) * daysPerItem;
+        return day <= kLastBarDay ? day : 0;
+    }
+    return 0;
+}
+
 void UnlockPanel::Describe(engine::TypeInfo<UnlockPanel>& type) {
     type.field("percentage", &UnlockPanel::percentage)
         .field("fillbar", &UnlockPanel::fillbar)

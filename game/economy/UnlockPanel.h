@@ -60,6 +60,10 @@ public:
     void OnUnlockItemUpdateValue();
     void OnUnlockItemCompletedLoading();
 
+    // The day on which a full bar unlocks the item behind `lock` (one of UnlockedObjects), 0 when
+    // the bar never unlocks it.
+    int UnlockDayOf(const engine::GameObject& lock) const;
+
     static void Describe(engine::TypeInfo<UnlockPanel>& type);
 
 private:

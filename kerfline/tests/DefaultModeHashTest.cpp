@@ -1,13 +1,15 @@
 // The default cut is what the game was built and tuned on: every byte it writes is hashed over a
 // fixed set of cuts and compared with the hash recorded before the cut options existed. A change
-// to this hash changes the game's halves; it is never re-recorded to make a change pass.
+// to this hash changes the game's halves; it is never re-recorded to make a change pass. Its inputs
+// come from the tests' own generator, one draw per statement, so every compiler and standard
+// library makes the same cuts and the hash holds on each (recorded again once when the inputs moved
+// to it, with the slicer unchanged).
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <random>
 #include <vector>
 
 #include "TestMeshes.h"
@@ -17,6 +19,7 @@ namespace {
 
 using namespace Kerfline;
 using KerflineTest::OwnedMesh;
+using KerflineTest::Random;
 
 // FNV-1a over raw bytes.
 class Fnv1a {
@@ -85,10 +88,22 @@ OwnedMesh FromHull(const HullMesh& hull) {
     return mesh;
 }
 
-void Place(OwnedMesh& mesh, std::mt19937& rng, float spread) {
-    std::normal_distribution<float> gauss;
-    const glm::quat rotation = glm::normalize(glm::quat(gauss(rng), gauss(rng), gauss(rng), gauss(rng)));
-    const glm::vec3 offset = glm::vec3(gauss(rng), gauss(rng), gauss(rng)) * spread;
+glm::vec3 BellVector(Random& rng) {
+    glm::vec3 v;
+    v.x = rng.Bell();
+    v.y = rng.Bell();
+    v.z = rng.Bell();
+    return v;
+}
+
+void Place(OwnedMesh& mesh, Random& rng, float spread) {
+    glm::quat q;
+    q.w = rng.Bell();
+    q.x = rng.Bell();
+    q.y = rng.Bell();
+    q.z = rng.Bell();
+    const glm::quat rotation = glm::normalize(q);
+    const glm::vec3 offset = BellVector(rng) * spread;
     for (glm::vec3& p : mesh.positions) {
         p = rotation * p + offset;
     }
@@ -97,14 +112,13 @@ void Place(OwnedMesh& mesh, std::mt19937& rng, float spread) {
     }
 }
 
-Plane RandomPlaneNear(glm::vec3 centre, float radius, std::mt19937& rng, bool unitNormal) {
-    std::normal_distribution<float> gauss;
-    std::uniform_real_distribution<float> length(0.2f, 5.0f);
-    glm::vec3 n = glm::normalize(glm::vec3(gauss(rng), gauss(rng), gauss(rng)));
+Plane RandomPlaneNear(glm::vec3 centre, float radius, Random& rng, bool unitNormal) {
+    glm::vec3 n = glm::normalize(BellVector(rng));
     if (!unitNormal) {
-        n *= length(rng);
+        n *= rng.Uniform(0.2f, 5.0f);
     }
-    return Plane(centre + glm::vec3(gauss(rng), gauss(rng), gauss(rng)) * (0.4f * radius), n);
+    const glm::vec3 offset = BellVector(rng) * (0.4f * radius);
+    return Plane(centre + offset, n);
 }
 
 // The cutting grid's order: a layer off the top (plane facing down), the layer into columns, each
@@ -138,7 +152,7 @@ void CutLikeTheGrid(Recorder& rec, const OwnedMesh& soap, glm::vec3 size, int xs
 
 TEST(DefaultModeHash, EveryByteOfTheDefaultCutIsAsRecorded) {
     Recorder rec;
-    std::mt19937 rng(20261225);
+    Random rng(20261225);
 
     // Soap-like blocks through the whole grid sequence.
     CutLikeTheGrid(rec, KerflineTest::Box(glm::vec3(0.0f), glm::vec3(3.0f, 2.0f, 2.5f)), {3.0f, 2.0f, 2.5f},
@@ -152,30 +166,43 @@ TEST(DefaultModeHash, EveryByteOfTheDefaultCutIsAsRecorded) {
                    {3.2f, 2.0f, 2.4f}, 5, 4, 3);
 
     // Random shapes and planes, as the property tests make them.
-    std::uniform_int_distribution<int> detail(2, 8);
-    std::uniform_real_distribution<float> stretch(0.2f, 4.0f);
-    std::uniform_real_distribution<float> boxSize(0.05f, 2.0f);
-    std::uniform_int_distribution<int> cell(-20, 20);
+    auto detail = [&rng] { return rng.IntIn(2, 8); };
     for (int round = 0; round < 600; ++round) {
         OwnedMesh mesh;
         float radius = 1.0f;
         switch (round % 4) {
-            case 0:
-                mesh = KerflineTest::UvSphere(3 + detail(rng), 3 + 2 * detail(rng), 1.0f, glm::vec3(0.0f),
-                                              {stretch(rng), stretch(rng), stretch(rng)});
+            case 0: {
+                const int rings = 3 + detail();
+                const int segments = 3 + 2 * detail();
+                glm::vec3 scale;
+                scale.x = rng.Uniform(0.2f, 4.0f);
+                scale.y = rng.Uniform(0.2f, 4.0f);
+                scale.z = rng.Uniform(0.2f, 4.0f);
+                mesh = KerflineTest::UvSphere(rings, segments, 1.0f, glm::vec3(0.0f), scale);
                 radius = 4.0f;
                 break;
-            case 1:
-                mesh = KerflineTest::Torus(detail(rng) * 3, detail(rng) * 2);
+            }
+            case 1: {
+                const int rings = detail() * 3;
+                const int segments = detail() * 2;
+                mesh = KerflineTest::Torus(rings, segments);
                 radius = 1.4f;
                 break;
+            }
             case 2:
-                mesh = KerflineTest::RoundedBox(detail(rng));
+                mesh = KerflineTest::RoundedBox(detail());
                 radius = 1.8f;
                 break;
             default: {
-                const glm::vec3 extent(boxSize(rng), boxSize(rng), boxSize(rng));
-                mesh = KerflineTest::Box(glm::vec3(cell(rng), cell(rng), cell(rng)) * extent, extent);
+                glm::vec3 extent;
+                extent.x = rng.Uniform(0.05f, 2.0f);
+                extent.y = rng.Uniform(0.05f, 2.0f);
+                extent.z = rng.Uniform(0.05f, 2.0f);
+                glm::vec3 cell;
+                cell.x = static_cast<float>(rng.IntIn(-20, 20));
+                cell.y = static_cast<float>(rng.IntIn(-20, 20));
+                cell.z = static_cast<float>(rng.IntIn(-20, 20));
+                mesh = KerflineTest::Box(cell * extent, extent);
                 radius = glm::length(extent);
                 break;
             }
@@ -198,7 +225,7 @@ TEST(DefaultModeHash, EveryByteOfTheDefaultCutIsAsRecorded) {
     }
 
     EXPECT_EQ(rec.cuts, 1155);
-    EXPECT_EQ(rec.hash.Value(), 0xd89f3f9bd77bb9c4ull) << std::hex << "hash 0x" << rec.hash.Value();
+    EXPECT_EQ(rec.hash.Value(), 0x50bde4a529382aa9ull) << std::hex << "hash 0x" << rec.hash.Value();
 }
 
 }  // namespace

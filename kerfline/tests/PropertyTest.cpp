@@ -495,12 +495,12 @@ TEST(SliceProperties, RoundedBoxesAndTori) {
 
 TEST(SliceProperties, TriangleSoupWithMixedAttributesAndSubmeshes) {
     std::mt19937 rng(Seed(99));
-    std::uniform_int_distribution<int> submeshCount(1, 3);
+    KerflineTest::Random soupRng(Seed(99));
     SlicedHull out;
     SliceWorkspace ws;
     Checked checked;
     for (int round = 0; round < 3000 && !HasFatalFailure(); ++round) {
-        OwnedMesh mesh = KerflineTest::RandomTriangleSoup(rng, [&] { return submeshCount(rng); });
+        OwnedMesh mesh = KerflineTest::RandomTriangleSoup(soupRng, [&] { return soupRng.IntIn(1, 3); });
         const Plane pl =
             round % 4 == 0 ? Plane(glm::vec3(0, 0.5f, 0), glm::vec3(0, 1, 0)) : RandomPlane(mesh, rng, false);
         SCOPED_TRACE(testing::Message() << "round " << round);

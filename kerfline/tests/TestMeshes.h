@@ -10,10 +10,10 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <map>
-#include <random>
 #include <span>
 #include <vector>
 
+#include "TestRandom.h"
 #include "kerfline/MeshView.h"
 
 namespace KerflineTest {
@@ -214,31 +214,47 @@ inline OwnedMesh Welded(const OwnedMesh& in) {
 // Triangle soup over up to 43 random vertices: some on the plane y = 0.5 and indices repeated, so
 // every vertex case comes up; each attribute is present with chance 0.7. `submeshCount()` is asked
 // once the vertices are drawn, so a caller that draws it from `rng` keeps its stream in this order.
+// One draw per statement: the order of draws is the order of the lines.
 template <class SubmeshCount>
-OwnedMesh RandomTriangleSoup(std::mt19937& rng, SubmeshCount submeshCount) {
-    std::uniform_real_distribution<float> coordinate(-2.0f, 2.0f);
-    std::uniform_int_distribution<int> count(0, 40);
-    std::bernoulli_distribution present(0.7);
-    std::bernoulli_distribution snap(0.2);
+OwnedMesh RandomTriangleSoup(Random& rng, SubmeshCount submeshCount) {
     OwnedMesh mesh;
-    const int vertices = 3 + count(rng);
-    const bool uv = present(rng), normal = present(rng), tangent = present(rng);
+    const int vertices = 3 + rng.IntIn(0, 40);
+    const bool uv = rng.Chance(0.7f);
+    const bool normal = rng.Chance(0.7f);
+    const bool tangent = rng.Chance(0.7f);
+    auto coordinate = [&rng] { return rng.Uniform(-2.0f, 2.0f); };
     for (int i = 0; i < vertices; ++i) {
-        glm::vec3 p(coordinate(rng), coordinate(rng), coordinate(rng));
-        if (snap(rng)) {
+        glm::vec3 p;
+        p.x = coordinate();
+        p.y = coordinate();
+        p.z = coordinate();
+        if (rng.Chance(0.2f)) {
             p.y = 0.5f;
         }
         mesh.positions.push_back(p);
-        if (uv) mesh.uvs.emplace_back(coordinate(rng), coordinate(rng));
-        if (normal) mesh.normals.emplace_back(coordinate(rng), coordinate(rng), coordinate(rng));
-        if (tangent) mesh.tangents.emplace_back(coordinate(rng), coordinate(rng), coordinate(rng), 1.0f);
+        if (uv) {
+            glm::vec2& t = mesh.uvs.emplace_back();
+            t.x = coordinate();
+            t.y = coordinate();
+        }
+        if (normal) {
+            glm::vec3& n = mesh.normals.emplace_back();
+            n.x = coordinate();
+            n.y = coordinate();
+            n.z = coordinate();
+        }
+        if (tangent) {
+            glm::vec4& t = mesh.tangents.emplace_back(0.0f, 0.0f, 0.0f, 1.0f);
+            t.x = coordinate();
+            t.y = coordinate();
+            t.z = coordinate();
+        }
     }
-    std::uniform_int_distribution<std::uint32_t> index(0, static_cast<std::uint32_t>(vertices - 1));
     mesh.submeshes.resize(static_cast<std::size_t>(submeshCount()));
     for (auto& idx : mesh.submeshes) {
-        const int tris = count(rng);
+        const int tris = rng.IntIn(0, 40);
         for (int t = 0; t < 3 * tris; ++t) {
-            idx.push_back(index(rng));
+            idx.push_back(static_cast<std::uint32_t>(rng.IntIn(0, vertices - 1)));
         }
     }
     return mesh;

@@ -40,6 +40,7 @@ public:
     ~DesktopPlatform() override;
 
     const char* Name() const override { return "desktop"; }
+    bool HasRealDevice() const override { return true; }
     bool PumpEvents(Runtime& runtime, Input& input) override;
     float NextDeltaTime() override;
     void Present() override;

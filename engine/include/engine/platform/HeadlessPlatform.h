@@ -11,6 +11,7 @@ class HeadlessPlatform : public Platform {
 public:
     explicit HeadlessPlatform(float fixedDeltaTime = 1.0f / 60.0f) : step_(fixedDeltaTime) {}
     const char* Name() const override { return "headless"; }
+    bool HasRealDevice() const override { return false; }
     bool PumpEvents(Runtime& runtime, Input& input) override;
     float NextDeltaTime() override { return step_; }
     bool SaveScreenshot(const std::string& path) override;

@@ -13,6 +13,9 @@ class Platform {
 public:
     virtual ~Platform() = default;
     virtual const char* Name() const = 0;
+    // True where frames go to a real window on a real machine, so sound, haptics, links and the
+    // desktop's notifications have somewhere to go; false for a run without one.
+    virtual bool HasRealDevice() const = 0;
     // Feeds this frame's input; false once the player asked to quit (window closed).
     virtual bool PumpEvents(Runtime& runtime, Input& input) = 0;
     // Seconds since the previous frame (the headless backend always gives the same fixed step).
