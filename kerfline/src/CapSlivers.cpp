@@ -5,14 +5,12 @@
 
 #include <algorithm>
 
+#include "VectorMath.h"
+
 namespace Kerfline::detail {
 namespace {
 
 constexpr std::uint32_t kNone = 0xffffffffu;
-
-double Twice(glm::dvec2 a, glm::dvec2 b, glm::dvec2 c) {
-    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-}
 
 }  // namespace
 
@@ -20,7 +18,7 @@ void RemoveSlivers(std::span<const glm::dvec2> points, std::vector<std::uint32_t
                    CapPolygons::Scratch& scratch) {
     const std::size_t count = triangles.size() / 3;
     auto area = [&](std::size_t t) {
-        return Twice(points[triangles[3 * t]], points[triangles[3 * t + 1]], points[triangles[3 * t + 2]]);
+        return Orient(points[triangles[3 * t]], points[triangles[3 * t + 1]], points[triangles[3 * t + 2]]);
     };
     double total = 0.0;
     for (std::size_t t = 0; t < count; ++t) {
@@ -90,7 +88,7 @@ void RemoveSlivers(std::span<const glm::dvec2> points, std::vector<std::uint32_t
             const glm::dvec2 b = points[corner(t, k + 1)];
             const glm::dvec2 c = points[corner(t, k + 2)];
             const glm::dvec2 d = points[corner(u, m + 2)];
-            const double smaller = std::min(Twice(a, d, c), Twice(d, b, c));
+            const double smaller = std::min(Orient(a, d, c), Orient(d, b, c));
             if (smaller > best && smaller > std::min(before, area(u))) {
                 best = smaller;
                 bestEdge = k;

@@ -7,6 +7,8 @@
 #include <glm/geometric.hpp>
 #include <limits>
 
+#include "VectorMath.h"
+
 namespace Kerfline::detail {
 namespace {
 
@@ -15,10 +17,6 @@ constexpr std::uint32_t kNone = 0xffffffffu;
 // A turn smaller than this part of the product of its two edges counts as straight: the points come
 // from float positions, so straight lines in space are not straight to the last bit here.
 constexpr double kFlat = 1e-9;
-
-double Orient(glm::dvec2 a, glm::dvec2 b, glm::dvec2 c) {
-    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-}
 
 struct Ring {
     std::span<const glm::dvec2> points;

@@ -39,4 +39,9 @@ inline bool IsFinite(glm::vec4 v) {
     return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z) && IsFinite(v.w);
 }
 
+// Twice the signed area of the triangle a, b, c: positive when it turns counter-clockwise.
+inline double Orient(glm::dvec2 a, glm::dvec2 b, glm::dvec2 c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
 }  // namespace Kerfline::detail

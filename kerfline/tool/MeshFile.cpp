@@ -335,13 +335,16 @@ bool ReadPly(std::string_view bytes, const std::string& name, MeshFile& mesh, st
         for (std::uint64_t number = 0; number < e.count; ++number) {
             // Only a failure spells out which item it was.
             auto what = [&] { return "PLY " + e.name + " " + std::to_string(number); };
+            auto failHere = [&](const std::string& detail) {
+                return Fail(error, name + " " + values.Where(), what() + detail);
+            };
             if (!values.BeginItem()) return Fail(error, name, what() + " is missing");
             item.clear();
             for (std::size_t k = 0; k < e.properties.size(); ++k) {
                 const Property& p = e.properties[k];
                 double v = 0.0;
                 if (!values.Next(p.list ? p.countType : p.type, v)) {
-                    return Fail(error, name + " " + values.Where(), what() + " cannot be read");
+                    return failHere(" cannot be read");
                 }
                 if (!p.list) {
                     item.push_back(v);
@@ -350,12 +353,10 @@ bool ReadPly(std::string_view bytes, const std::string& name, MeshFile& mesh, st
                 // A list's count is held against what is left of its line or of the file.
                 const std::size_t itemSize = binary ? TypeSize(p.type) : 1;
                 if (!IsWhole(v) || v < 0) {
-                    return Fail(error, name + " " + values.Where(),
-                                what() + " has a list count of " + Number(v) + ", which is not a count");
+                    return failHere(" has a list count of " + Number(v) + ", which is not a count");
                 }
                 if (v > static_cast<double>(values.Room() / itemSize)) {
-                    return Fail(error, name + " " + values.Where(),
-                                what() + " has a list of " + Number(v) + " values, more than the " +
+                    return failHere(" has a list of " + Number(v) + " values, more than the " +
                                     (binary ? "file" : "line") + " holds");
                 }
                 const auto count = static_cast<std::size_t>(v);
@@ -363,7 +364,7 @@ bool ReadPly(std::string_view bytes, const std::string& name, MeshFile& mesh, st
                 for (std::size_t c = 0; c < count; ++c) {
                     double index = 0.0;
                     if (!values.Next(p.type, index)) {
-                        return Fail(error, name + " " + values.Where(), what() + " cannot be read");
+                        return failHere(" cannot be read");
                     }
                     if (static_cast<int>(k) == indexList) list.push_back(index);
                 }
@@ -378,8 +379,7 @@ bool ReadPly(std::string_view bytes, const std::string& name, MeshFile& mesh, st
                 if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) ||
                     !std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z) ||
                     !std::isfinite(t.x) || !std::isfinite(t.y)) {
-                    return Fail(error, name + " " + values.Where(),
-                                what() + " has a value that is not a finite float");
+                    return failHere(" has a value that is not a finite float");
                 }
                 mesh.positions.push_back(p);
                 if (hasNormal) mesh.normals.push_back(n);
@@ -387,14 +387,10 @@ bool ReadPly(std::string_view bytes, const std::string& name, MeshFile& mesh, st
             } else if (isFace && indexList >= 0) {
                 for (const double v : list) {
                     if (!IsWhole(v)) {
-                        return Fail(
-                            error, name + " " + values.Where(),
-                            what() + " has vertex index " + Number(v) + ", which is not a whole number");
+                        return failHere(" has vertex index " + Number(v) + ", which is not a whole number");
                     }
                     if (v < 0 || v >= static_cast<double>(vertexCount)) {
-                        return Fail(
-                            error, name + " " + values.Where(),
-                            what() + " names vertex " + Number(v) + " of " + std::to_string(vertexCount));
+                        return failHere(" names vertex " + Number(v) + " of " + std::to_string(vertexCount));
                     }
                 }
                 for (std::size_t c = 2; c < list.size(); ++c) {
@@ -434,18 +430,19 @@ bool ReadObj(std::string_view bytes, const std::string& name, MeshFile& mesh, st
     while (text.NextLine(line)) {
         std::string_view tag;
         NextWord(line, tag);
-        const std::string at = name + " line " + std::to_string(text.LineNumber());
+        // Built only for a failure: most lines are read without one.
+        auto at = [&] { return name + " line " + std::to_string(text.LineNumber()); };
         if (tag == "v") {
             glm::vec3 p;
-            if (!numbers(&p.x, 3)) return Fail(error, at, "a vertex needs three finite numbers");
+            if (!numbers(&p.x, 3)) return Fail(error, at(), "a vertex needs three finite numbers");
             v.push_back(p);
         } else if (tag == "vt") {
             glm::vec2 t;
-            if (!numbers(&t.x, 2)) return Fail(error, at, "a texture coordinate needs two finite numbers");
+            if (!numbers(&t.x, 2)) return Fail(error, at(), "a texture coordinate needs two finite numbers");
             vt.push_back(t);
         } else if (tag == "vn") {
             glm::vec3 n;
-            if (!numbers(&n.x, 3)) return Fail(error, at, "a normal needs three finite numbers");
+            if (!numbers(&n.x, 3)) return Fail(error, at(), "a normal needs three finite numbers");
             vn.push_back(n);
         } else if (tag == "f") {
             face.clear();
@@ -462,7 +459,7 @@ bool ReadObj(std::string_view bytes, const std::string& name, MeshFile& mesh, st
                         char* end = nullptr;
                         ref[k] = std::strtol(part.c_str(), &end, 10);
                         if (*end != '\0')
-                            return Fail(error, at, "face corner \"" + corner + "\" is not a number");
+                            return Fail(error, at(), "face corner \"" + corner + "\" is not a number");
                     }
                     if (slash == std::string::npos) break;
                     from = slash + 1;
@@ -472,7 +469,7 @@ bool ReadObj(std::string_view bytes, const std::string& name, MeshFile& mesh, st
                 for (int k = 0; k < 3; ++k) {
                     if (ref[k] < 0 && ref[k] >= -counts[k]) ref[k] += counts[k] + 1;  // counted back
                     if ((k == 0 && ref[k] == 0) || ref[k] < 0 || ref[k] > counts[k]) {
-                        return Fail(error, at,
+                        return Fail(error, at(),
                                     "face corner \"" + corner + "\" names an element that does not exist");
                     }
                 }
@@ -481,7 +478,7 @@ bool ReadObj(std::string_view bytes, const std::string& name, MeshFile& mesh, st
                 if (added) used.push_back({ref[0], ref[1], ref[2]});
                 face.push_back(it->second);
             }
-            if (face.size() < 3) return Fail(error, at, "a face needs three corners");
+            if (face.size() < 3) return Fail(error, at(), "a face needs three corners");
             for (std::size_t c = 2; c < face.size(); ++c) {
                 mesh.indices.insert(mesh.indices.end(), {face[0], face[c - 1], face[c]});
             }
