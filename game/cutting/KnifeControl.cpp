@@ -154,8 +154,7 @@ void KnifeControl::PayBonusCoin(const engine::Vector3& at) {
     bonus->TotalBonusCoins = SaturatingAdd(bonus->TotalBonusCoins, 1);
     if (getTopBarInfo* topBar = getTopBarInfo::Instance.Get()) {
         // The balance on show only; the bonus reaches the store at the end of the level.
-        topBar->coinsNum = SaturatingAdd(Read(keys::kCoins), bonus->TotalBonusCoins);
-        if (engine::Text* coinsText = topBar->Coins.Get()) coinsText->text = std::to_string(topBar->coinsNum);
+        topBar->ShowCoins(SaturatingAdd(Read(keys::kCoins), bonus->TotalBonusCoins));
     }
     engine::GameObject* coinTemplate = bonus->BonusCoin.Get();
     if (!coinTemplate) {
