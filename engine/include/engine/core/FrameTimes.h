@@ -9,8 +9,8 @@ namespace engine {
 
 // The work of each frame, in milliseconds, and how it is spread. The times are counted in a
 // log-linear histogram of fixed size (HdrHistogram's layout), so a game left running for days uses no
-// more memory than one run for a minute: buckets of 0.25 µs up to 2 ms, then 2048 buckets per doubling
-// (a 0.05 % step). Each bucket keeps the sum of its times, so a quantile is the mean of the bucket it
+// more memory than one run for a minute: buckets of 0.25 µs up to 2 ms, then 4096 buckets per doubling
+// (a 0.025 % step). Each bucket keeps the sum of its times, so a quantile is the mean of the bucket it
 // falls in: exact where the bucket's frames took the same time, never off by more than a bucket's width.
 class FrameTimes {
 public:
