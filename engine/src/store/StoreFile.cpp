@@ -135,7 +135,8 @@ StoreFile::Opened StoreFile::OpenWith(const std::filesystem::path& path, Values&
     std::string name = absolute.string();
     int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     std::error_code ec;
-    if (readOnly && !std::filesystem::exists(absolute.string() + "-wal", ec)) {
+    const bool hasLog = std::filesystem::exists(absolute.string() + "-wal", ec);
+    if (readOnly && !hasLog) {
         // Without a write-ahead log the file alone holds every commit. A reader that opens it as
         // unchanging takes no locks and leaves no -wal and -shm behind, which an ordinary read-only
         // connection would (it cannot checkpoint, so it never removes them).
@@ -151,8 +152,7 @@ StoreFile::Opened StoreFile::OpenWith(const std::filesystem::path& path, Values&
     sqlite3_extended_result_codes(file->db_, 1);
     sqlite3_busy_timeout(file->db_, kBusyTimeoutMs);
     // Closing a database copies the log it had into it: not before we know the file is ours.
-    if (std::filesystem::exists(path.string() + "-wal", ec))
-        sqlite3_db_config(file->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (hasLog) sqlite3_db_config(file->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     rc = file->CheckIntegrity(out.error);
     if (rc == SQLITE_OK) rc = file->CheckOwnLayout(out.error);
     if (rc == SQLITE_OK) sqlite3_db_config(file->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
