@@ -33,7 +33,7 @@
 #include "engine/ui/ErrorScreen.h"
 #include "engine/ui/FontLibrary.h"
 #include "game/GameSetup.h"
-#include "game/cutting/AutoplayBot.h"
+#include "game/bot/AutoplayBot.h"
 
 namespace {
 

@@ -18,13 +18,14 @@
 #include "game/audio/SoundsButton.h"
 #include "game/audio/SoundsManager.h"
 #include "game/audio/VibrationManager.h"
-#include "game/cutting/AutoplayBot.h"
+#include "game/bot/AutoplayBot.h"
 #include "game/cutting/BonusLevelController.h"
 #include "game/cutting/CurrentLevelCoinsGeneration.h"
 #include "game/cutting/CutSoapShow.h"
 #include "game/cutting/Cutter.h"
 #include "game/cutting/CutterOLD.h"
 #include "game/cutting/Destroyer.h"
+#include "game/cutting/FinishedLevelRewards.h"
 #include "game/cutting/GiftBehindPanel.h"
 #include "game/cutting/HiddenAtLevelEnd.h"
 #include "game/cutting/KnifeControl.h"
@@ -142,6 +143,9 @@ void RegisterGameTypes() {
     r.Register<ShopManager>("ShopManager");
     r.Register<KnifeButton>("KnifeButton");
     r.Register<KnifeChoiceFeedback>("KnifeChoiceFeedback");
+    // The reward panel sits below the scenes whose panels it pays on: they hand it their parts.
+    InstallFinishedLevelRewards();
+    UIManager::InstallFreeCoinReward();
 }
 
 void InstallGame(engine::Runtime& runtime) {

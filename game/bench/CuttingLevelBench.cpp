@@ -11,7 +11,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/store/Store.h"
 #include "game/GameSetup.h"
-#include "game/cutting/AutoplayBot.h"
+#include "game/bot/AutoplayBot.h"
 #include "game/cutting/BonusLevelController.h"
 #include "game/cutting/GameManager.h"
 #include "testkit/Content.h"

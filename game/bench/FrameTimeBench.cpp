@@ -25,7 +25,7 @@
 #include "engine/store/Store.h"
 #include "game/GameSetup.h"
 #include "game/bench/ShippedGame.h"
-#include "game/cutting/AutoplayBot.h"
+#include "game/bot/AutoplayBot.h"
 #include "game/cutting/GameManager.h"
 #include "testkit/Content.h"
 #include "testkit/Harness.h"

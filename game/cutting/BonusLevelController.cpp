@@ -13,6 +13,7 @@
 #include "game/cutting/KnifeModel.h"
 #include "game/cutting/SoapCuttingController.h"
 #include "game/economy/getTopBarInfo.h"
+#include "game/flow/SwipeHint.h"
 #include "game/state/StoreKeys.h"
 
 namespace lather {

@@ -6,13 +6,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "game/audio/SoundManager.h"
 #include "game/cutting/GameManager.h"
 #include "game/cutting/KnifeModel.h"
 #include "game/economy/UnlockPanel.h"
 #include "game/economy/getTopBarInfo.h"
+#include "game/flow/SwipeHint.h"
 #include "game/state/SaturatingAdd.h"
 #include "game/state/StoreKeys.h"
 
@@ -25,14 +25,6 @@ constexpr engine::Vector3 kCuttingGravity{0, -40, 0};
 constexpr int kScenesInOrder = 4;
 
 }  // namespace
-
-void HideSwipeHintOnDownwardDrag(const engine::Ref<engine::GameObject>& swipeIndication) {
-    engine::GameObject* hint = swipeIndication.Get();
-    if (hint && hint->activeInHierarchy() && engine::Input::GetMouseButton(0) &&
-        engine::Input::GetAxis("Mouse Y") < 0) {
-        hint->SetActive(false);
-    }
-}
 
 void SoapCuttingController::Awake() {
     if (!Instance) Instance = this;

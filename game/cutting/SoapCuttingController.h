@@ -65,7 +65,4 @@ private:
     int nextScene = 0;
 };
 
-// Hides the swipe hint once the finger, held down, moves down the screen.
-void HideSwipeHintOnDownwardDrag(const engine::Ref<engine::GameObject>& swipeIndication);
-
 }  // namespace lather

@@ -9,6 +9,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/cutting/CutSoapShow.h"
 #include "game/economy/getTopBarInfo.h"
+#include "game/flow/SwipeHint.h"
 #include "game/state/StoreKeys.h"
 
 namespace lather {

@@ -9,14 +9,10 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/audio/SoundManager.h"
-#include "game/cutting/BonusLevelController.h"
-#include "game/cutting/CurrentLevelCoinsGeneration.h"
-#include "game/cutting/SoapCuttingController.h"
 #include "game/economy/CoinBalance.h"
 #include "game/economy/ShopController.h"
 #include "game/economy/UnlockPanel.h"
 #include "game/economy/getTopBarInfo.h"
-#include "game/flow/UIManager.h"
 
 namespace lather {
 
@@ -28,13 +24,6 @@ void ShowTopBarCoins(int balance) {
         coins->text = std::to_string(balance);
     else
         engine::Log::Error("RewardPanelController: there is no top bar to show the balance {} on", balance);
-}
-
-void SetText(const engine::Ref<engine::Text>& text, int value, const char* what) {
-    if (engine::Text* t = text.Get())
-        t->text = std::to_string(value);
-    else
-        engine::Log::Error("RewardPanelController: {} is not set", what);
 }
 
 void Hide(const engine::Ref<engine::GameObject>& object) {
@@ -104,10 +93,11 @@ void RewardPanelController::OnRewardADButtonPressed() {
         });
     } else if (tag == kRewardedButtonTag) {
         showAd([](const std::string& status) {
-            if (UIManager* menu = UIManager::instance.Get())
-                menu->Claim(status);
+            if (sceneRewards.claimMenuFreeCoins)
+                sceneRewards.claimMenuFreeCoins(status);
             else
-                engine::Log::Error("RewardPanelController: there is no UIManager to claim the free coins");
+                engine::Log::Error(
+                    "RewardPanelController: nothing is set to claim the main menu's free coins");
         });
     }
     gameObject().SetActive(false);
@@ -135,31 +125,18 @@ engine::Routine RewardPanelController::DoubleCoinsRoutine() {
     const int paid = Read(keys::kThisSession);
     const int total = AddToCoinBalance(paid);
     ShowTopBarCoins(total);
-    if (engine::SceneManager::GetActiveScene().name == "Bonuslevel") {
-        BonusLevelController* bonus = BonusLevelController::Instance.Get();
-        if (bonus)
-            SetText(bonus->FinishCoins, 2 * paid, "the bonus level's FinishCoins");
-        else
-            engine::Log::Error("RewardPanelController on '{}': there is no BonusLevelController", name());
-    } else {
-        CurrentLevelCoinsGeneration* counter = CurrentLevelCoinsGeneration::Instance.Get();
-        if (counter)
-            SetText(counter->CurrentCoinsText, 2 * paid, "the level counter's CurrentCoinsText");
-        else
-            engine::Log::Error("RewardPanelController on '{}': there is no CurrentLevelCoinsGeneration",
-                               name());
-    }
+    if (sceneRewards.showDoubledPay)
+        sceneRewards.showDoubledPay(name(), 2 * paid);
+    else
+        engine::Log::Error("RewardPanelController on '{}': nothing is set to show the doubled pay", name());
     Hide(Claim2X);
     Hide(NoThanks);
     co_await engine::Delay{std::chrono::milliseconds(kMoveOnDelayMilliseconds)};
-    if (engine::SceneManager::GetActiveScene().name == "SoapCutting") {
-        if (SoapCuttingController* cutting = SoapCuttingController::Instance.Get())
-            cutting->MoveToNextScene();
-        else
-            engine::Log::Error("RewardPanelController on '{}': there is no SoapCuttingController", name());
-    } else {
-        engine::SceneManager::LoadScene("SoapCutting");
-    }
+    if (sceneRewards.leaveFinishedLevel)
+        sceneRewards.leaveFinishedLevel(name());
+    else
+        engine::Log::Error("RewardPanelController on '{}': nothing is set to leave the finished level",
+                           name());
 }
 
 void RewardPanelController::Describe(engine::TypeInfo<RewardPanelController>& type) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -37,6 +38,19 @@ public:
     // The actions a reward runs, by tag.
     void DoubleCoins(const std::string& status);
     void FreeCoinsShop(const std::string& status);
+
+    // The parts of a reward that belong to the scenes above the shop: the finished level's panel and
+    // the main menu's free coins. Their folders hand them in as the game's types are registered;
+    // `panel` names this panel for their errors.
+    struct SceneRewards {
+        // Shows twice the level's pay on the finished level's panel.
+        std::function<void(const std::string& panel, int doubledPay)> showDoubledPay;
+        // Leaves the finished level once its coins have been doubled.
+        std::function<void(const std::string& panel)> leaveFinishedLevel;
+        // Pays the main menu's free coins; `status` is the advert's.
+        std::function<void(const std::string& status)> claimMenuFreeCoins;
+    };
+    static inline SceneRewards sceneRewards;
 
     static void Describe(engine::TypeInfo<RewardPanelController>& type);
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/economy/CoinBalance.h"
+#include "game/economy/RewardPanelController.h"
 #include "game/economy/getTopBarInfo.h"
 
 namespace lather {
@@ -86,6 +87,17 @@ void UIManager::Claim(const std::string&) {
         engine::Log::Error("UIManager on '{}': FreeRewardPanel is not set", name());
     if (engine::ParticleSystem* cash = CashPrefab.Get()) cash->Play();
     currentRewardamount = currentRewardamount + kRewardAmountStep;
+}
+
+void UIManager::ClaimOnTheMenu(const std::string& status) {
+    if (UIManager* menu = instance.Get())
+        menu->Claim(status);
+    else
+        engine::Log::Error("RewardPanelController: there is no UIManager to claim the free coins");
+}
+
+void UIManager::InstallFreeCoinReward() {
+    RewardPanelController::sceneRewards.claimMenuFreeCoins = ClaimOnTheMenu;
 }
 
 void UIManager::Describe(engine::TypeInfo<UIManager>& type) {

@@ -39,6 +39,11 @@ public:
     static constexpr int kFirstRewardAmount = 100;
     static constexpr int kRewardAmountStep = 50;
 
+    // The free coins of an advert watched from the menu, paid by the menu there is; the reward panel
+    // is handed this by InstallFreeCoinReward.
+    static void ClaimOnTheMenu(const std::string& status);
+    static void InstallFreeCoinReward();
+
     static void Describe(engine::TypeInfo<UIManager>& type);
 
 private:

@@ -7,8 +7,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/tween/Tween.h"
 #include "game/audio/SoundManager.h"
-#include "game/cutting/SoapCuttingController.h"
 #include "game/economy/getTopBarInfo.h"
+#include "game/flow/SwipeHint.h"
 
 namespace lather {
 

@@ -28,7 +28,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GameSetup.h"
-#include "game/cutting/AutoplayBot.h"
+#include "game/bot/AutoplayBot.h"
 #include "game/cutting/GameManager.h"
 #include "game/tests/ShippedGame.h"
 #include "testkit/Content.h"

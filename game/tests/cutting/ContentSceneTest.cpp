@@ -11,7 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameSetup.h"
-#include "game/cutting/AutoplayBot.h"
+#include "game/bot/AutoplayBot.h"
 #include "game/cutting/Cutter.h"
 #include "game/cutting/GameManager.h"
 #include "game/cutting/SoapCuttingController.h"

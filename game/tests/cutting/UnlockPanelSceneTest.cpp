@@ -6,7 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Text.h"
-#include "game/cutting/AutoplayBot.h"
+#include "game/bot/AutoplayBot.h"
 #include "game/cutting/SoapCuttingController.h"
 #include "game/economy/UnlockPanel.h"
 #include "game/tests/ShippedGame.h"

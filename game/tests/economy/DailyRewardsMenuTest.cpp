@@ -15,7 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameSetup.h"
-#include "game/cutting/AutoplayBot.h"
+#include "game/bot/AutoplayBot.h"
 #include "game/economy/daily/DailyRewards.h"
 #include "game/tests/ShippedGame.h"
 #include "testkit/Content.h"

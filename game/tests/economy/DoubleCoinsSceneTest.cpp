@@ -3,7 +3,7 @@
 
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
-#include "game/cutting/AutoplayBot.h"
+#include "game/bot/AutoplayBot.h"
 #include "game/cutting/BonusLevelController.h"
 #include "game/cutting/CurrentLevelCoinsGeneration.h"
 #include "game/economy/RewardPanelController.h"

@@ -8,7 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/Store.h"
-#include "game/cutting/AutoplayBot.h"
+#include "game/bot/AutoplayBot.h"
 #include "game/economy/daily/DailyRewards.h"
 #include "game/tests/ShippedGame.h"
 #include "testkit/Content.h"

@@ -25,7 +25,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "game/GameSetup.h"
-#include "game/cutting/AutoplayBot.h"
+#include "game/bot/AutoplayBot.h"
 #include "game/cutting/GameManager.h"
 #include "game/tests/ShippedGame.h"
 #include "testkit/Content.h"

@@ -9,7 +9,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/store/Store.h"
 #include "game/GameSetup.h"
-#include "game/cutting/AutoplayBot.h"
+#include "game/bot/AutoplayBot.h"
 #include "game/cutting/GameManager.h"
 #include "game/making/AnimatorEvents.h"
 #include "game/making/PeelingSoapController.h"

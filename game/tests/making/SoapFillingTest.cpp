@@ -12,7 +12,7 @@
 #include "engine/store/Store.h"
 #include "game/GameSetup.h"
 #include "game/ads/RewardedButton.h"
-#include "game/cutting/AutoplayBot.h"
+#include "game/bot/AutoplayBot.h"
 #include "game/cutting/GameManager.h"
 #include "game/cutting/SoapMakingCutController.h"
 #include "game/making/FilledJoinMeshController.h"

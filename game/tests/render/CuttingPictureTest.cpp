@@ -22,7 +22,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/store/Store.h"
 #include "game/GameSetup.h"
-#include "game/cutting/AutoplayBot.h"
+#include "game/bot/AutoplayBot.h"
 #include "game/cutting/GameManager.h"
 #include "game/cutting/SoapCuttingController.h"
 #include "game/tests/render/RenderedGame.h"

@@ -1,4 +1,4 @@
-#include "game/cutting/AutoplayBot.h"
+#include "game/bot/AutoplayBot.h"
 
 #include <algorithm>
 #include <cmath>
