@@ -159,6 +159,34 @@ TEST_F(RewardPanelTest, TheAdvertClosedEarlyPaysNothing) {
     EXPECT_EQ(engine::Prefs().GetInt("coins"), 100);
 }
 
+// The finish panel's and the menu's parts of a reward come from the scenes' folders; a program that never
+// handed them in still pays and says what is missing, where calling the empty hook would end it.
+TEST_F(RewardPanelTest, WithoutTheScenesPartsTheRewardStillPaysAndNamesWhatIsMissing) {
+    struct Restore {
+        RewardPanelController::SceneRewards saved = RewardPanelController::sceneRewards;
+        ~Restore() { RewardPanelController::sceneRewards = saved; }
+    } restore;
+    ASSERT_TRUE(RewardPanelController::sceneRewards.showDoubledPay);  // handed in as the types register
+    ASSERT_TRUE(RewardPanelController::sceneRewards.leaveFinishedLevel);
+    ASSERT_TRUE(RewardPanelController::sceneRewards.claimMenuFreeCoins);
+    RewardPanelController::sceneRewards = {};
+    engine::Prefs().SetInt("coins", 500);
+    engine::Prefs().SetInt("thisSession", 30);
+    ASSERT_TRUE(ButtonOf(MakePanel("Multiplier"))->Click());
+    h.StepSeconds(5.2f);
+    EXPECT_EQ(engine::Prefs().GetInt("coins"), 530);
+    EXPECT_EQ(topBar->Coins->text, "530");
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error, "nothing is set to show the doubled pay"), 1);
+    h.StepSeconds(1.1f);  // the move on, a second later; meanwhile the next advert loads
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error, "nothing is set to leave the finished level"), 1);
+
+    ASSERT_TRUE(ButtonOf(MakePanel("RewardedButton"))->Click());
+    h.StepSeconds(5.2f);
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error, "nothing is set to claim the main menu's free coins"),
+              1);
+    EXPECT_EQ(engine::Prefs().GetInt("coins"), 530);
+}
+
 // The main menu's free coins: three buttons, each claim paying 50 more than the last.
 class FreeCoinClaimTest : public RewardPanelTest {
 protected:
