@@ -4,9 +4,11 @@
 # tree would give the same answer, so only the plain build runs them (./test runs before ./test --asan
 # in CI, and the format check is the slowest test on a small machine).
 if(NOT LATHER_SANITIZE)
-  # The engine's modules include one way and Kerfline's core nothing outside itself (the order is in
-  # the script).
+  # The engine's modules and the game's folders include one way and Kerfline's core nothing outside
+  # itself (the orders are in the script); the second test shows it catching each kind of fault.
   add_test(NAME layering_check COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/check-layering.sh ${CMAKE_SOURCE_DIR})
+  add_test(NAME layering_check_catches_game_faults
+           COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/tests/check-layering-game.sh)
 
   # Every C++ file follows .clang-format (scripts/format.sh applies it).
   add_test(NAME format_check COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/format.sh --check ${CMAKE_SOURCE_DIR})
