@@ -93,12 +93,11 @@ void ShowSceneFailure(const std::string& scene) {
 
 int GameStartup::Run(int argc, char** argv) {
     argv0_ = argv[0];
-    if (!(ReadOptions(argc, argv) && RunCommandInstead() && ReadPlayInputs() && OpenStore() &&
-          LoadContent() && OpenPlatform()))
-        return exitCode_;
+    const bool ready = ReadOptions(argc, argv) && RunCommandInstead() && ReadPlayInputs() && OpenStore() &&
+                       LoadContent() && OpenPlatform();
+    if (!ready) return exitCode_;
     ChooseServices();
-    if (!LoadFirstScene()) return exitCode_;
-    return RunLoop();
+    return LoadFirstScene() ? RunLoop() : exitCode_;
 }
 
 bool GameStartup::ReadOptions(int argc, char** argv) {
@@ -225,19 +224,31 @@ void GameStartup::RecordPointer() {
     });
 }
 
-// Only a real device plays sound: a headless run steps faster than real time and stays silent.
+// Runs without a device keep the services that record (haptic pulses, opened links) and the test ads
+// that close by themselves; their due notifications go to the log and never to the desktop.
 void GameStartup::ChooseServices() {
     engine::DeviceServices& services = engine::DeviceServices::Of(runtime());
-    if (!platform_->HasRealDevice()) {
-        // A run without a device writes due notifications to the log and never to the desktop.
+    if (platform_->HasRealDevice()) {
+        UseTheMachine(services);
+    } else {
         services.SetNotifications(engine::MakeDesktopNotifications());
-        return;
     }
+}
+
+// Only a real device plays sound: a headless run steps faster than real time and stays silent.
+// Haptic pulses, outside links and notifications go to the machine, and the test ads wait for the
+// player to close them.
+void GameStartup::UseTheMachine(engine::DeviceServices& services) {
     engine::AudioSystem::Get().OpenDefaultDevice();
-    // Haptic pulses, outside links and notifications go to the machine, and the test ads wait for the
-    // player to close them; runs without a device keep the recording ones and self-closing ads.
     services.SetHaptics(engine::MakeSdlHaptics());
     services.SetLinkOpener(engine::MakeSdlLinkOpener());
+    services.SetNotifications(DesktopNotifications());
+    engine::TestAdNetworkOptions ads;
+    ads.interactive = true;
+    services.SetAdMediation(std::make_unique<engine::TestAdNetwork>(ads));
+}
+
+std::unique_ptr<engine::LocalNotifications> GameStartup::DesktopNotifications() const {
     std::string notifierProblem;
     std::unique_ptr<engine::DesktopNotifier> notifier = engine::MakeSystemNotifier(notifierProblem);
     if (!notifier) engine::Log::Info("Notifications go to the log: {}", notifierProblem);
@@ -246,10 +257,7 @@ void GameStartup::ChooseServices() {
     std::unique_ptr<engine::NotificationKeeper> keeper =
         engine::MakeSystemdUserTimers(Executable().string(), keeperProblem);
     if (!keeper) engine::Log::Info("Reminders show only while the game runs: {}", keeperProblem);
-    services.SetNotifications(engine::MakeDesktopNotifications(std::move(notifier), std::move(keeper)));
-    engine::TestAdNetworkOptions ads;
-    ads.interactive = true;
-    services.SetAdMediation(std::make_unique<engine::TestAdNetwork>(ads));
+    return engine::MakeDesktopNotifications(std::move(notifier), std::move(keeper));
 }
 
 bool GameStartup::LoadFirstScene() {

@@ -11,6 +11,11 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 
+namespace engine {
+class DeviceServices;
+class LocalNotifications;
+}  // namespace engine
+
 namespace lather {
 
 // The `lather` program from its command line to the end of its frame loop, one step at a time:
@@ -35,6 +40,8 @@ private:
     bool OpenWindow();
     void RecordPointer();
     void ChooseServices();
+    void UseTheMachine(engine::DeviceServices& services);
+    std::unique_ptr<engine::LocalNotifications> DesktopNotifications() const;
     void AddAutoplayBot();
     bool LoadFirstScene();
     int RunLoop();

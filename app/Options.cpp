@@ -24,10 +24,11 @@ bool ParseWindow(const std::string& text, int& w, int& h) {
            w <= 16384 && h <= 16384;
 }
 
-// The milliseconds of a reminder's due time or repeat, named as the option that gave them.
-bool ParseMilliseconds(const char* option, const std::string& text, std::int64_t& out, std::string& error) {
+// A frame count or a reminder's milliseconds; the message names the option and `what` it counts.
+bool ParseAtLeastZero(const char* option, const char* what, const std::string& text, std::int64_t& out,
+                      std::string& error) {
     if (ParseNumber(text, out) && out >= 0) return true;
-    error = std::string(option) + " needs milliseconds, a whole number of at least 0, not '" + text + "'";
+    error = std::string(option) + " needs " + what + " of at least 0, not '" + text + "'";
     return false;
 }
 
@@ -71,9 +72,7 @@ const OptionSpec kOptions[] = {
      SetText<&Options::scene>},
     {"--frames", nullptr, "N", "stop after N frames and exit 0",
      [](Options& o, const std::string& v, std::string& error) {
-         if (ParseNumber(v, o.frames) && o.frames >= 0) return true;
-         error = "--frames needs a whole number of at least 0, not '" + v + "'";
-         return false;
+         return ParseAtLeastZero("--frames", "a whole number", v, o.frames, error);
      }},
     {"--seed", nullptr, "N", "seed the random source",
      [](Options& o, const std::string& v, std::string& error) {
@@ -128,11 +127,11 @@ const OptionSpec kOptions[] = {
     {"--notify-icon", nullptr, "FILE", nullptr, SetText<&Options::notifyIcon>},
     {"--notify-at", nullptr, "MS", nullptr,
      [](Options& o, const std::string& v, std::string& error) {
-         return ParseMilliseconds("--notify-at", v, o.notifyAt, error);
+         return ParseAtLeastZero("--notify-at", "milliseconds, a whole number", v, o.notifyAt, error);
      }},
     {"--notify-repeat", nullptr, "MS", nullptr,
      [](Options& o, const std::string& v, std::string& error) {
-         return ParseMilliseconds("--notify-repeat", v, o.notifyRepeat, error);
+         return ParseAtLeastZero("--notify-repeat", "milliseconds, a whole number", v, o.notifyRepeat, error);
      }},
 };
 
