@@ -24,8 +24,8 @@ namespace lather {
 // and the loop. A step that ends the run returns false and leaves the run's exit code behind.
 class GameStartup {
 public:
-    // The process exit code: 0, 1 (no window, no content), 2 (bad option or value), 3 (unusable data
-    // directory), or what the frame loop returns (130 after SIGINT, 143 after SIGTERM).
+    // The process exit code: 0, 1 (no window, no content, a scene that failed to load), 2 (a bad option
+    // or value), 3 (an unusable data directory), 130 after SIGINT and 143 after SIGTERM.
     int Run(int argc, char** argv);
 
 private:
