@@ -7,30 +7,29 @@
 #include "engine/content/ContentCheck.h"
 
 namespace lather {
+namespace {
 
-int RunContentCommand(const std::vector<std::string>& args, const ContentPaths& defaults, std::ostream& out,
-                      std::ostream& err, const std::function<bool(const std::string&)>& builtInCode) {
-    constexpr const char* kUsage =
-        "usage: lather content check [--content DIR] [--assets DIR]...\n"
-        "lists every problem of the scenes, templates and assets, one a line; exit 1 if there is any\n"
-        "  --content DIR   check this content folder instead of the game's own\n"
-        "  --assets DIR    a folder of assets in place of the generated ones (may be repeated)\n";
-    if (std::find_if(args.begin(), args.end(),
-                     [](const std::string& a) { return a == "--help" || a == "-h"; }) != args.end()) {
-        out << kUsage;
-        return 0;
-    }
-    if (args.empty() || args[0] != "check") {
-        err << "lather: "
-            << (args.empty() ? std::string("content needs a command")
-                             : "unknown content command '" + args[0] + "'")
-            << "\n"
-            << kUsage;
-        return 2;
-    }
-    std::filesystem::path content = defaults.content;
+constexpr const char* kUsage =
+    "usage: lather content check [--content DIR] [--assets DIR]...\n"
+    "lists every problem of the scenes, templates and assets, one a line; exit 1 if there is any\n"
+    "  --content DIR   check this content folder instead of the game's own\n"
+    "  --assets DIR    a folder of assets in place of the generated ones (may be repeated)\n";
+constexpr int kBadArguments = 2;
+
+int BadArguments(std::ostream& err, const std::string& message) {
+    err << "lather: " << message << "\n" << kUsage;
+    return kBadArguments;
+}
+
+// The folders to check: the game's own unless the words after "check" name others.
+struct CheckedFolders {
+    std::filesystem::path content;
     std::vector<std::filesystem::path> assets;
     bool assetsGiven = false;
+};
+
+// Reads --content DIR and --assets DIR (either with '='); false with the message for any other word.
+bool ReadFolders(const std::vector<std::string>& args, CheckedFolders& folders, std::string& error) {
     for (std::size_t i = 1; i < args.size(); ++i) {
         const OptionWord word = SplitOptionWord(args[i]);
         const bool folderOption = word.name == "--content" || word.name == "--assets";
@@ -40,30 +39,51 @@ int RunContentCommand(const std::vector<std::string>& args, const ContentPaths& 
         else if (folderOption && i + 1 < args.size())
             folder = args[++i];
         if (folder.empty()) {
-            err << "lather: "
-                << (folderOption ? word.name + " needs a directory" : "unknown argument " + args[i]) << "\n"
-                << kUsage;
-            return 2;
+            error = folderOption ? word.name + " needs a directory" : "unknown argument " + args[i];
+            return false;
         }
-        if (word.name == "--content")
-            content = folder;
-        else
-            assets.emplace_back(folder), assetsGiven = true;
+        if (word.name == "--content") {
+            folders.content = folder;
+        } else {
+            folders.assets.emplace_back(folder);
+            folders.assetsGiven = true;
+        }
     }
-    if (content.empty()) {
-        err << "lather: no content folder was found beside the game: --content DIR names one\n" << kUsage;
-        return 2;
-    }
-    if (!assetsGiven && !defaults.generated.empty()) assets.push_back(defaults.generated);
-    const engine::ContentProblems problems = engine::CheckContent(content, assets, builtInCode);
+    return true;
+}
+
+int ReportProblems(const CheckedFolders& folders, std::ostream& out, std::ostream& err,
+                   const std::function<bool(const std::string&)>& builtInCode) {
+    const engine::ContentProblems problems =
+        engine::CheckContent(folders.content, folders.assets, builtInCode);
     for (const engine::ContentProblem& p : problems) out << p.Text() << "\n";
     if (!problems.empty()) {
         err << "lather: " << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in "
-            << content.string() << "\n";
+            << folders.content.string() << "\n";
         return 1;
     }
-    out << "content ok: " << content.string() << "\n";
+    out << "content ok: " << folders.content.string() << "\n";
     return 0;
+}
+
+}  // namespace
+
+int RunContentCommand(const std::vector<std::string>& args, const ContentPaths& defaults, std::ostream& out,
+                      std::ostream& err, const std::function<bool(const std::string&)>& builtInCode) {
+    if (std::find_if(args.begin(), args.end(),
+                     [](const std::string& a) { return a == "--help" || a == "-h"; }) != args.end()) {
+        out << kUsage;
+        return 0;
+    }
+    if (args.empty()) return BadArguments(err, "content needs a command");
+    if (args[0] != "check") return BadArguments(err, "unknown content command '" + args[0] + "'");
+    CheckedFolders folders{defaults.content, {}};
+    std::string error;
+    if (!ReadFolders(args, folders, error)) return BadArguments(err, error);
+    if (folders.content.empty())
+        return BadArguments(err, "no content folder was found beside the game: --content DIR names one");
+    if (!folders.assetsGiven && !defaults.generated.empty()) folders.assets.push_back(defaults.generated);
+    return ReportProblems(folders, out, err, builtInCode);
 }
 
 }  // namespace lather

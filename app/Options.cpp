@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdio>
+#include <sstream>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -22,40 +24,211 @@ bool ParseWindow(const std::string& text, int& w, int& h) {
            w <= 16384 && h <= 16384;
 }
 
-}  // namespace
+// A frame count or a reminder's milliseconds; the message names the option and `what` it counts.
+bool ParseAtLeastZero(const char* option, const char* what, const std::string& text, std::int64_t& out,
+                      std::string& error) {
+    if (ParseNumber(text, out) && out >= 0) return true;
+    error = std::string(option) + " needs " + what + " of at least 0, not '" + text + "'";
+    return false;
+}
 
-const char* UsageText() {
-    return "usage: lather [options]\n"
-           "       lather store dump [--data-dir DIR]\n"
-           "       lather store set KEY int|float|text VALUE [--data-dir DIR]\n"
-           "       lather content check [--content DIR] [--assets DIR]...\n"
-           "\n"
-           "options (a value follows as the next word or after '=': --seed 7, --seed=7):\n"
-           "  -h, --help          show this text (also after store or content)\n"
-           "  --version           print the version\n"
-           "  --headless          no window, no GL, no sound device; fixed 1/60 s time step\n"
-           "  --scene NAME        start in the scene NAME instead of the start-up scene\n"
-           "  --frames N          stop after N frames and exit 0\n"
-           "  --seed N            seed the random source\n"
-           "  --data-dir DIR      where saved games live (default $XDG_DATA_HOME/lather,\n"
-           "                      else ~/.local/share/lather)\n"
-           "  --log-level LEVEL   debug, info, warning, error or off (default info)\n"
-           "  --input FILE        replay a pointer script: one JSON object a line,\n"
-           "                      {\"frame\": 12, \"down\": [x, y]} (or \"move\", \"up\"), pixels from\n"
-           "                      the bottom-left corner\n"
-           "  --record FILE       write the live pointer input in the same form\n"
-           "  --screenshot FILE   write the last rendered frame as a PNG when the game stops\n"
-           "  --window WxH        window size in pixels (default 720x1280)\n"
-           "  --autoplay          a bot plays from the menu on, through the pointer\n"
-           "  --autoplay-close-ads  --autoplay, and the bot presses 2x coins on each finish\n"
-           "                      panel and closes the advert before it pays\n"
-           "  --notify-now        show the reminder given by --notify-title TEXT and --notify-text TEXT\n"
-           "                      on the desktop and exit (the reminder timer left by the game runs it;\n"
-           "                      --notify-at MS and --notify-repeat MS hand on the next one)\n"
+// Sets what an option means from its value (empty for a switch); false with the reason for a bad one.
+using ApplyOption = bool (*)(Options& out, const std::string& value, std::string& error);
+
+template <bool Options::*kSwitch>
+bool TurnOn(Options& out, const std::string& /*value*/, std::string& /*error*/) {
+    out.*kSwitch = true;
+    return true;
+}
+
+bool AutoplayClosingAds(Options& out, const std::string& /*value*/, std::string& /*error*/) {
+    out.autoplay = out.autoplayCloseAds = true;
+    return true;
+}
+
+template <std::string Options::*kText>
+bool SetText(Options& out, const std::string& value, std::string& /*error*/) {
+    out.*kText = value;
+    return true;
+}
+
+struct OptionSpec {
+    const char* name;
+    const char* alias;      // a second spelling, or null
+    const char* valueName;  // shown in the usage; null for a switch, which takes no value
+    // The usage's lines for it, '\n' between them; null keeps it out of the usage (what the reminder
+    // timer passes on to --notify-now).
+    const char* help;
+    ApplyOption apply;
+};
+
+// In the order of the usage.
+const OptionSpec kOptions[] = {
+    {"--help", "-h", nullptr, "show this text (also after store or content)", TurnOn<&Options::help>},
+    {"--version", nullptr, nullptr, "print the version", TurnOn<&Options::version>},
+    {"--headless", nullptr, nullptr, "no window, no GL, no sound device; fixed 1/60 s time step",
+     TurnOn<&Options::headless>},
+    {"--scene", nullptr, "NAME", "start in the scene NAME instead of the start-up scene",
+     SetText<&Options::scene>},
+    {"--frames", nullptr, "N", "stop after N frames and exit 0",
+     [](Options& o, const std::string& v, std::string& error) {
+         return ParseAtLeastZero("--frames", "a whole number", v, o.frames, error);
+     }},
+    {"--seed", nullptr, "N", "seed the random source",
+     [](Options& o, const std::string& v, std::string& error) {
+         std::uint64_t seed = 0;
+         if (!ParseNumber(v, seed)) {
+             error = "--seed needs a whole number of at least 0, not '" + v + "'";
+             return false;
+         }
+         o.seed = seed;
+         return true;
+     }},
+    {"--data-dir", nullptr, "DIR",
+     "where saved games live (default $XDG_DATA_HOME/lather,\n"
+     "else ~/.local/share/lather)",
+     SetText<&Options::dataDir>},
+    {"--log-level", nullptr, "LEVEL", "debug, info, warning, error or off (default info)",
+     [](Options& o, const std::string& v, std::string& error) {
+         o.logLevel = v;
+         engine::LogLevel level;
+         if (engine::Log::ParseLevel(v, level)) return true;
+         error = "--log-level must be debug, info, warning, error or off, not '" + v + "'";
+         return false;
+     }},
+    {"--input", nullptr, "FILE",
+     "replay a pointer script: one JSON object a line,\n"
+     "{\"frame\": 12, \"down\": [x, y]} (or \"move\", \"up\"), pixels from\n"
+     "the bottom-left corner",
+     SetText<&Options::inputFile>},
+    {"--record", nullptr, "FILE", "write the live pointer input in the same form",
+     SetText<&Options::recordFile>},
+    {"--screenshot", nullptr, "FILE", "write the last rendered frame as a PNG when the game stops",
+     SetText<&Options::screenshot>},
+    {"--window", nullptr, "WxH", "window size in pixels (default 720x1280)",
+     [](Options& o, const std::string& v, std::string& error) {
+         if (ParseWindow(v, o.windowWidth, o.windowHeight)) return true;
+         error = "--window needs WIDTHxHEIGHT in pixels (64 to 16384 each), not '" + v + "'";
+         return false;
+     }},
+    {"--autoplay", nullptr, nullptr, "a bot plays from the menu on, through the pointer",
+     TurnOn<&Options::autoplay>},
+    {"--autoplay-close-ads", nullptr, nullptr,
+     "--autoplay, and the bot presses 2x coins on each finish\n"
+     "panel and closes the advert before it pays",
+     AutoplayClosingAds},
+    {"--notify-now", nullptr, nullptr,
+     "show the reminder given by --notify-title TEXT and --notify-text TEXT\n"
+     "on the desktop and exit (the reminder timer left by the game runs it;\n"
+     "--notify-at MS and --notify-repeat MS hand on the next one)",
+     TurnOn<&Options::notifyNow>},
+    {"--notify-title", nullptr, "TEXT", nullptr, SetText<&Options::notifyTitle>},
+    {"--notify-text", nullptr, "TEXT", nullptr, SetText<&Options::notifyText>},
+    {"--notify-icon", nullptr, "FILE", nullptr, SetText<&Options::notifyIcon>},
+    {"--notify-at", nullptr, "MS", nullptr,
+     [](Options& o, const std::string& v, std::string& error) {
+         return ParseAtLeastZero("--notify-at", "milliseconds, a whole number", v, o.notifyAt, error);
+     }},
+    {"--notify-repeat", nullptr, "MS", nullptr,
+     [](Options& o, const std::string& v, std::string& error) {
+         return ParseAtLeastZero("--notify-repeat", "milliseconds, a whole number", v, o.notifyRepeat, error);
+     }},
+};
+
+const OptionSpec* FindOption(const std::string& name) {
+    for (const OptionSpec& spec : kOptions) {
+        if (name == spec.name || (spec.alias && name == spec.alias)) return &spec;
+    }
+    return nullptr;
+}
+
+// "  --seed N            seed the random source": the help starts in the usage's second column, or
+// two spaces after a name too long for the first; its further lines start in the second column.
+void AppendUsageLines(const OptionSpec& spec, std::string& text) {
+    constexpr std::size_t kHelpColumn = 22;
+    std::string label = "  ";
+    if (spec.alias) label += std::string(spec.alias) + ", ";
+    label += spec.name;
+    if (spec.valueName) label += std::string(" ") + spec.valueName;
+    label.append(label.size() + 2 > kHelpColumn ? 2 : kHelpColumn - label.size(), ' ');
+    std::istringstream lines(spec.help);
+    std::string line;
+    for (bool first = true; std::getline(lines, line); first = false) {
+        text += (first ? label : std::string(kHelpColumn, ' ')) + line + "\n";
+    }
+}
+
+std::string MakeUsage() {
+    std::string text =
+        "usage: lather [options]\n"
+        "       lather store dump [--data-dir DIR]\n"
+        "       lather store set KEY int|float|text VALUE [--data-dir DIR]\n"
+        "       lather content check [--content DIR] [--assets DIR]...\n"
+        "\n"
+        "options (a value follows as the next word or after '=': --seed 7, --seed=7):\n";
+    for (const OptionSpec& spec : kOptions) {
+        if (spec.help) AppendUsageLines(spec, text);
+    }
+    return text +
            "\n"
            "The scenes and assets are read from share/lather beside the executable (an install's\n"
            "<prefix>/share/lather, or the build tree's); LATHER_CONTENT_DIR and LATHER_GENERATED_DIR\n"
            "name other folders.\n";
+}
+
+// Subcommands take the rest of the line as they are; --data-dir is still understood.
+bool ParseCommand(const std::vector<std::string>& args, Options& out, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const OptionWord word = SplitOptionWord(args[i]);
+        if (word.name != "--data-dir") {
+            out.command.push_back(args[i]);
+        } else if (word.value ? word.value->empty() : i + 1 >= args.size() || args[i + 1].empty()) {
+            error = "--data-dir needs a directory";
+            return false;
+        } else {
+            out.dataDir = word.value ? *word.value : args[++i];
+        }
+    }
+    return true;
+}
+
+// The option's value: after '=' in the same word, or the next word when that is no option.
+bool TakeValue(const std::vector<std::string>& args, std::size_t& i, const OptionWord& word,
+               std::string& value, std::string& error) {
+    if (!word.value && (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)) {
+        error = word.name + " needs a value";
+        return false;
+    }
+    // An empty path or name is never meant: it would quietly mean the default.
+    if (word.value ? word.value->empty() : args[i + 1].empty()) {
+        error = word.name + " needs a value, not an empty one";
+        return false;
+    }
+    value = word.value ? *word.value : args[++i];
+    return true;
+}
+
+bool ParseOption(const std::vector<std::string>& args, std::size_t& i, Options& out, std::string& error) {
+    const OptionWord word = SplitOptionWord(args[i]);
+    const OptionSpec* spec = FindOption(word.name);
+    if (!spec) {
+        error = "unknown option '" + args[i] + "' (see lather --help)";
+        return false;
+    }
+    if (!spec->valueName && word.value) {
+        error = word.name + " takes no value, not '" + *word.value + "'";
+        return false;
+    }
+    std::string value;
+    if (spec->valueName && !TakeValue(args, i, word, value, error)) return false;
+    return spec->apply(out, value, error);
+}
+
+}  // namespace
+
+const char* UsageText() {
+    static const std::string text = MakeUsage();
+    return text.c_str();
 }
 
 OptionWord SplitOptionWord(const std::string& word) {
@@ -67,113 +240,10 @@ OptionWord SplitOptionWord(const std::string& word) {
 }
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::size_t i = 0;
-    if (!args.empty() && (args[0] == "store" || args[0] == "content")) {
-        // Subcommands take the rest of the line as they are; --data-dir is still understood.
-        for (; i < args.size(); ++i) {
-            const OptionWord word = SplitOptionWord(args[i]);
-            if (word.name != "--data-dir") {
-                out.command.push_back(args[i]);
-            } else if (word.value ? word.value->empty() : i + 1 >= args.size() || args[i + 1].empty()) {
-                error = "--data-dir needs a directory";
-                return false;
-            } else {
-                out.dataDir = word.value ? *word.value : args[++i];
-            }
-        }
-        return true;
-    }
-    for (; i < args.size(); ++i) {
-        const OptionWord word = SplitOptionWord(args[i]);
-        const std::string& a = word.name;
-        // The option's value: after '=' in the same word, or the next word when that is no option.
-        auto value = [&](std::string& dest) {
-            if (!word.value && (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)) {
-                error = a + " needs a value";
-                return false;
-            }
-            // An empty path or name is never meant: it would quietly mean the default.
-            if (word.value ? word.value->empty() : args[i + 1].empty()) {
-                error = a + " needs a value, not an empty one";
-                return false;
-            }
-            dest = word.value ? *word.value : args[++i];
-            return true;
-        };
-        const bool isSwitch = a == "--help" || a == "-h" || a == "--version" || a == "--headless" ||
-                              a == "--autoplay" || a == "--autoplay-close-ads" || a == "--notify-now";
-        if (isSwitch && word.value) {
-            error = a + " takes no value, not '" + *word.value + "'";
-            return false;
-        }
-        std::string v;
-        if (a == "--help" || a == "-h") {
-            out.help = true;
-        } else if (a == "--version") {
-            out.version = true;
-        } else if (a == "--headless") {
-            out.headless = true;
-        } else if (a == "--autoplay") {
-            out.autoplay = true;
-        } else if (a == "--autoplay-close-ads") {
-            out.autoplay = out.autoplayCloseAds = true;
-        } else if (a == "--notify-now") {
-            out.notifyNow = true;
-        } else if (a == "--notify-title") {
-            if (!value(out.notifyTitle)) return false;
-        } else if (a == "--notify-text") {
-            if (!value(out.notifyText)) return false;
-        } else if (a == "--notify-icon") {
-            if (!value(out.notifyIcon)) return false;
-        } else if (a == "--notify-at" || a == "--notify-repeat") {
-            if (!value(v)) return false;
-            std::int64_t& dest = a == "--notify-at" ? out.notifyAt : out.notifyRepeat;
-            if (!ParseNumber(v, dest) || dest < 0) {
-                error = a + " needs milliseconds, a whole number of at least 0, not '" + v + "'";
-                return false;
-            }
-        } else if (a == "--scene") {
-            if (!value(out.scene)) return false;
-        } else if (a == "--frames") {
-            if (!value(v)) return false;
-            if (!ParseNumber(v, out.frames) || out.frames < 0) {
-                error = "--frames needs a whole number of at least 0, not '" + v + "'";
-                return false;
-            }
-        } else if (a == "--seed") {
-            if (!value(v)) return false;
-            std::uint64_t seed = 0;
-            if (!ParseNumber(v, seed)) {
-                error = "--seed needs a whole number of at least 0, not '" + v + "'";
-                return false;
-            }
-            out.seed = seed;
-        } else if (a == "--data-dir") {
-            if (!value(out.dataDir)) return false;
-        } else if (a == "--log-level") {
-            if (!value(out.logLevel)) return false;
-            engine::LogLevel level;
-            if (!engine::Log::ParseLevel(out.logLevel, level)) {
-                error = "--log-level must be debug, info, warning, error or off, not '" + out.logLevel + "'";
-                return false;
-            }
-        } else if (a == "--input") {
-            if (!value(out.inputFile)) return false;
-        } else if (a == "--record") {
-            if (!value(out.recordFile)) return false;
-        } else if (a == "--screenshot") {
-            if (!value(out.screenshot)) return false;
-        } else if (a == "--window") {
-            if (!value(v)) return false;
-            if (!ParseWindow(v, out.windowWidth, out.windowHeight)) {
-                error = "--window needs WIDTHxHEIGHT in pixels (64 to 16384 each), not '" + v + "'";
-                return false;
-            }
-        } else {
-            error = "unknown option '" + args[i] + "' (see lather --help)";
-            return false;
-        }
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && (args[0] == "store" || args[0] == "content")) return ParseCommand(args, out, error);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (!ParseOption(args, i, out, error)) return false;
     }
     return true;
 }

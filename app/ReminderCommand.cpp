@@ -15,9 +15,8 @@ namespace {
 constexpr std::chrono::milliseconds kAnswerWait{500};
 constexpr std::chrono::milliseconds kPollStep{10};
 
-}  // namespace
-
-int RunNotifyNow(const Options& options, const std::string& program) {
+// The reminder as it was scheduled, shown now.
+engine::ShownNotification ShownReminder(const Options& options) {
     engine::ShownNotification shown;
     shown.id = 1;
     shown.channelId = "channel_id";
@@ -28,30 +27,44 @@ int RunNotifyNow(const Options& options, const std::string& program) {
     shown.notification.fireTime = options.notifyAt;
     shown.notification.repeatInterval = options.notifyRepeat;
     shown.shownAt = options.notifyAt;
+    return shown;
+}
 
-    std::string why;
-    std::unique_ptr<engine::DesktopNotifier> notifier = engine::MakeSystemNotifier(why);
+// True when the desktop's notification service took it and did not refuse it at once.
+bool ShownOnDesktop(engine::DesktopNotifier* notifier, const engine::ShownNotification& shown) {
     bool onDesktop = notifier && notifier->Show(shown);
     for (auto waited = std::chrono::milliseconds(0); onDesktop && waited < kAnswerWait; waited += kPollStep) {
         if (!notifier->Poll().refused.empty()) onDesktop = false;
         std::this_thread::sleep_for(kPollStep);
     }
-    if (!onDesktop) {
+    return onDesktop;
+}
+
+// The next occurrence after now goes to a new timer: a machine that slept through several shows it once.
+void KeepTheNext(const engine::ShownNotification& shown, std::int64_t repeat, const std::string& program) {
+    const engine::UnixMilliseconds now = engine::SystemWallClock().Now();
+    engine::ScheduledNotification next{shown.id, shown.channelId, shown.notification, shown.shownAt};
+    while (next.nextFireTime <= now) next.nextFireTime += repeat;
+    std::string why;
+    std::unique_ptr<engine::NotificationKeeper> keeper = engine::MakeSystemdUserTimers(program, why);
+    if (keeper)
+        keeper->Keep(next);
+    else
+        engine::Log::Info("The next reminder is not kept: {}", why);
+}
+
+}  // namespace
+
+int RunNotifyNow(const Options& options, const std::string& program) {
+    const engine::ShownNotification shown = ShownReminder(options);
+    // The desktop's connection stays open until the next reminder is handed on.
+    std::string why;
+    std::unique_ptr<engine::DesktopNotifier> notifier = engine::MakeSystemNotifier(why);
+    if (!ShownOnDesktop(notifier.get(), shown)) {
         engine::Log::Info("Notification on channel '{}': {} - {}", shown.channelId, shown.notification.title,
                           shown.notification.text);
     }
-
-    if (options.notifyRepeat > 0) {
-        // The next occurrence after now: a machine that slept through several shows it once.
-        const engine::UnixMilliseconds now = engine::SystemWallClock().Now();
-        engine::ScheduledNotification next{shown.id, shown.channelId, shown.notification, options.notifyAt};
-        while (next.nextFireTime <= now) next.nextFireTime += options.notifyRepeat;
-        std::unique_ptr<engine::NotificationKeeper> keeper = engine::MakeSystemdUserTimers(program, why);
-        if (keeper)
-            keeper->Keep(next);
-        else
-            engine::Log::Info("The next reminder is not kept: {}", why);
-    }
+    if (options.notifyRepeat > 0) KeepTheNext(shown, options.notifyRepeat, program);
     return 0;
 }
 

@@ -123,6 +123,45 @@ int Fail(std::ostream& err, int code, const std::string& message) {
     return code;
 }
 
+// Asking for help wins over anything else on the line, as it does for the game's own options.
+bool AsksForHelp(const std::vector<std::string>& args, const std::vector<std::string>& words) {
+    const auto optionsEnd = std::find(args.begin(), args.end(), "--");
+    return std::find(args.begin(), optionsEnd, "--help") != optionsEnd ||
+           std::find(args.begin(), optionsEnd, "-h") != optionsEnd ||
+           (words.size() == 1 && words[0] == "help");
+}
+
+// What is wrong with words that are neither "dump" nor "set KEY KIND VALUE"; empty for those two.
+std::string CommandProblem(const std::vector<std::string>& words) {
+    if ((words.size() == 1 && words[0] == "dump") || (words.size() == 4 && words[0] == "set")) return {};
+    if (!words.empty() && words[0] == "set") return "set needs KEY, kind and VALUE";
+    if (!words.empty() && words[0] == "dump") return "dump takes no arguments, not '" + words[1] + "'";
+    return words.empty() ? "missing command" : "unknown command '" + words[0] + "'";
+}
+
+// A dump only reads: it works on a read-only store and changes nothing, not even a damaged file.
+int DumpStore(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) {
+    engine::Store::OpenResult opened = engine::Store::OpenForReading(dataDir);
+    if (!opened.store) return Fail(err, engine::kStoreUnusableExitCode, opened.error);
+    Dump(*opened.store, out);
+    return 0;
+}
+
+// `words` are "set", the key, the kind and the value.
+int SetKey(const std::vector<std::string>& words, const std::filesystem::path& dataDir, std::ostream& err) {
+    if (words[1].empty()) return Fail(err, kBadArguments, "KEY must not be empty");
+    std::string error;
+    const std::optional<engine::StoreValue> value = ParseValue(words[2], words[3], error);
+    if (!value) return Fail(err, kBadArguments, error);
+    engine::Store::OpenResult opened = engine::Store::Open(dataDir);
+    if (!opened.store) return Fail(err, engine::kStoreUnusableExitCode, opened.error);
+    opened.store->Set(words[1], *value);
+    if (opened.store->HasUnsavedChanges())
+        return Fail(err, engine::kStoreUnusableExitCode,
+                    "the value could not be saved to " + opened.store->File().string());
+    return 0;
+}
+
 }  // namespace
 
 int RunStoreCommand(const std::vector<std::string>& args) {
@@ -131,50 +170,15 @@ int RunStoreCommand(const std::vector<std::string>& args) {
 
 int RunStoreCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const Arguments parsed = Parse(args);
-    const std::vector<std::string>& words = parsed.words;
-    // Asking for help wins over anything else on the line, as it does for the game's own options.
-    const auto optionsEnd = std::find(args.begin(), args.end(), "--");
-    const bool help = std::find(args.begin(), optionsEnd, "--help") != optionsEnd ||
-                      std::find(args.begin(), optionsEnd, "-h") != optionsEnd ||
-                      (words.size() == 1 && words[0] == "help");
-    if (help) {
+    if (AsksForHelp(args, parsed.words)) {
         out << kUsage;
         return 0;
     }
     if (!parsed.error.empty()) return Fail(err, kBadArguments, parsed.error);
-    const bool dump = words.size() == 1 && words[0] == "dump";
-    const bool set = words.size() == 4 && words[0] == "set";
-    if (!dump && !set) {
-        if (!words.empty() && words[0] == "set")
-            return Fail(err, kBadArguments, "set needs KEY, kind and VALUE");
-        if (!words.empty() && words[0] == "dump")
-            return Fail(err, kBadArguments, "dump takes no arguments, not '" + words[1] + "'");
-        return Fail(err, kBadArguments,
-                    words.empty() ? "missing command" : "unknown command '" + words[0] + "'");
-    }
-
-    std::optional<engine::StoreValue> value;
-    if (set) {
-        if (words[1].empty()) return Fail(err, kBadArguments, "KEY must not be empty");
-        std::string error;
-        value = ParseValue(words[2], words[3], error);
-        if (!value) return Fail(err, kBadArguments, error);
-    }
-
+    const std::string problem = CommandProblem(parsed.words);
+    if (!problem.empty()) return Fail(err, kBadArguments, problem);
     const std::filesystem::path dataDir = parsed.dataDir.value_or(engine::DefaultDataDir());
-    // A dump only reads: it works on a read-only store and changes nothing, not even a damaged file.
-    engine::Store::OpenResult opened =
-        dump ? engine::Store::OpenForReading(dataDir) : engine::Store::Open(dataDir);
-    if (!opened.store) return Fail(err, engine::kStoreUnusableExitCode, opened.error);
-    if (dump) {
-        Dump(*opened.store, out);
-        return 0;
-    }
-    opened.store->Set(words[1], *value);
-    if (opened.store->HasUnsavedChanges())
-        return Fail(err, engine::kStoreUnusableExitCode,
-                    "the value could not be saved to " + opened.store->File().string());
-    return 0;
+    return parsed.words[0] == "dump" ? DumpStore(dataDir, out, err) : SetKey(parsed.words, dataDir, err);
 }
 
 }  // namespace lather

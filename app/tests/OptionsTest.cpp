@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Options.h"
@@ -55,6 +56,46 @@ TEST(Options, ValuesFollowAsTheNextWordOrAfterAnEqualsSign) {
     }
     EXPECT_EQ(Parse({"--screenshot=a=b.png"}).options.screenshot, "a=b.png");
     EXPECT_EQ(Parse({"--seed=7"}).options.seed, 7u);
+}
+
+// Each option lands in its own field and in no other: the flags a switch turns on, the text field
+// that keeps a path or a name.
+TEST(Options, EachOptionSetsItsOwnField) {
+    struct Flags {
+        bool help, version, headless, autoplay, autoplayCloseAds, notifyNow;
+        bool operator==(const Flags&) const = default;
+    };
+    const auto flagsOf = [](const Options& o) {
+        return Flags{o.help, o.version, o.headless, o.autoplay, o.autoplayCloseAds, o.notifyNow};
+    };
+    const std::vector<std::pair<std::string, Flags>> switches = {
+        {"-h", {true, false, false, false, false, false}},
+        {"--help", {true, false, false, false, false, false}},
+        {"--version", {false, true, false, false, false, false}},
+        {"--headless", {false, false, true, false, false, false}},
+        {"--autoplay", {false, false, false, true, false, false}},
+        {"--autoplay-close-ads", {false, false, false, true, true, false}},
+        {"--notify-now", {false, false, false, false, false, true}},
+    };
+    for (const auto& [word, flags] : switches) {
+        const Parsed parsed = Parse({word});
+        ASSERT_TRUE(parsed.ok) << word << ": " << parsed.error;
+        EXPECT_TRUE(flagsOf(parsed.options) == flags) << word;
+    }
+    const auto textsOf = [](const Options& o) {
+        return std::vector<std::string>{o.scene,      o.dataDir,     o.inputFile,  o.recordFile,
+                                        o.screenshot, o.notifyTitle, o.notifyText, o.notifyIcon};
+    };
+    const std::vector<std::string> textOptions = {"--scene",       "--data-dir",   "--input",
+                                                  "--record",      "--screenshot", "--notify-title",
+                                                  "--notify-text", "--notify-icon"};
+    for (std::size_t i = 0; i < textOptions.size(); ++i) {
+        const Parsed parsed = Parse({textOptions[i], "given"});
+        ASSERT_TRUE(parsed.ok) << textOptions[i] << ": " << parsed.error;
+        std::vector<std::string> expected(textOptions.size());
+        expected[i] = "given";
+        EXPECT_EQ(textsOf(parsed.options), expected) << textOptions[i];
+    }
 }
 
 TEST(Options, BadWordsAreRefusedWithTheirReason) {
