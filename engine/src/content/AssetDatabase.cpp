@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "AssetFileContext.h"
 #include "content/FileNames.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
@@ -36,12 +37,29 @@ std::string Expecting(const std::string& what, const std::string& endings) {
     return "is not " + what + " (expected a file ending in " + endings + ")";
 }
 
+// Bad content in an asset file becomes the asset's error, with the path of the field inside it.
 template <typename T>
-std::shared_ptr<T> FromJsonFile(const std::filesystem::path& file, std::string& error,
-                                const std::function<std::shared_ptr<T>(const nlohmann::json&)>& parse) {
+std::shared_ptr<T> FromJsonFile(
+    const std::filesystem::path& file, AssetDatabase& assets, std::string& error,
+    const std::function<std::shared_ptr<T>(const nlohmann::json&, const std::string& name, ReadContext&)>&
+        parse) {
     nlohmann::json json;
     if (!ReadJsonFile(file, json, error)) return nullptr;
-    return parse(json);
+    AssetFileContext context(assets);
+    std::shared_ptr<T> asset = parse(json, NameOf(file), context);
+    if (!asset) error = context.error();
+    return asset;
+}
+
+// False, with the error, when the file's name does not end in one of `endings`.
+bool HasEnding(const std::filesystem::path& file, std::initializer_list<const char*> endings,
+               const std::string& what, const std::string& expected, std::string& error) {
+    const std::string name = FileName(file);
+    for (const char* ending : endings) {
+        if (EndsWith(name, ending)) return true;
+    }
+    error = Expecting(what, expected);
+    return false;
 }
 
 }  // namespace
@@ -94,134 +112,120 @@ SoundDataPtr LoadSoundFile(const std::filesystem::path& file, std::string& error
     return data;
 }
 
+namespace {
+
+MeshPtr LoadMeshAsset(const std::string& path, const std::filesystem::path& file, AssetDatabase&,
+                      std::string& error) {
+    if (!HasEnding(file, {".gltf", ".glb"}, "a mesh", ".gltf or .glb", error)) return nullptr;
+    return LoadGltfMesh(file, SplitPath(path).second, error);
+}
+
+TexturePtr LoadTextureAsset(const std::string&, const std::filesystem::path& file, AssetDatabase&,
+                            std::string& error) {
+    if (!HasEnding(file, {".png", ".jpg", ".jpeg"}, "a picture", ".png or .jpg", error)) return nullptr;
+    return LoadImageTexture(file, error);
+}
+
+SpritePtr LoadSpriteAsset(const std::string& path, const std::filesystem::path& file, AssetDatabase& assets,
+                          std::string& error) {
+    if (EndsWith(FileName(file), ".sprite.json"))
+        return FromJsonFile<Sprite>(file, assets, error, ParseSprite);
+    if (!HasEnding(file, {".png", ".jpg", ".jpeg"}, "a sprite", ".png, .jpg or .sprite.json", error))
+        return nullptr;
+    TexturePtr texture = assets.Load<Texture>(SplitPath(path).first, error);
+    if (!texture) return nullptr;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = NameOf(file);
+    sprite->texture = texture;
+    sprite->rect = Rect{0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)};
+    return sprite;
+}
+
+MaterialPtr LoadMaterialAsset(const std::string&, const std::filesystem::path& file, AssetDatabase& assets,
+                              std::string& error) {
+    if (!HasEnding(file, {".json"}, "a material", ".material.json (or .json)", error)) return nullptr;
+    return FromJsonFile<Material>(file, assets, error, ParseMaterial);
+}
+
+AnimationClipPtr LoadAnimationClipAsset(const std::string&, const std::filesystem::path& file,
+                                        AssetDatabase& assets, std::string& error) {
+    if (!HasEnding(file, {".anim.json"}, "an animation clip", ".anim.json", error)) return nullptr;
+    return FromJsonFile<AnimationClip>(file, assets, error, ParseAnimationClip);
+}
+
+SoundDataPtr LoadSoundAsset(const std::string&, const std::filesystem::path& file, AssetDatabase&,
+                            std::string& error) {
+    if (!HasEnding(file, {".wav", ".ogg", ".flac"}, "a sound", ".wav, .ogg or .flac", error)) return nullptr;
+    return LoadSoundFile(file, error);
+}
+
+FontAssetPtr LoadFontAsset(const std::string&, const std::filesystem::path& file, AssetDatabase&,
+                           std::string& error) {
+    if (!HasEnding(file, {".ttf", ".otf"}, "a font", ".ttf or .otf", error)) return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    unsigned char magic[4] = {0, 0, 0, 0};
+    in.read(reinterpret_cast<char*>(magic), 4);
+    const bool trueType = magic[0] == 0 && magic[1] == 1 && magic[2] == 0 && magic[3] == 0;
+    const bool openType = std::string(reinterpret_cast<char*>(magic), 4) == "OTTO" ||
+                          std::string(reinterpret_cast<char*>(magic), 4) == "true";
+    if (!in || (!trueType && !openType)) {
+        error = "malformed font: not a TrueType or OpenType file";
+        return nullptr;
+    }
+    auto font = std::make_shared<FontAsset>();
+    font->name = NameOf(file);
+    font->file = file;
+    return font;
+}
+
+AudioClipPtr LoadAudioClipAsset(const std::string&, const std::filesystem::path& file, AssetDatabase&,
+                                std::string& error) {
+    if (!HasEnding(file, {".wav", ".ogg", ".flac"}, "a sound clip", ".wav, .ogg or .flac", error))
+        return nullptr;
+    AudioClipLoad load = AudioClip::LoadFile(file.string());
+    if (!load) error = "malformed sound: " + load.error;
+    if (!load.cutShort.empty()) Log::Warning("The sound '{}' plays short: {}", file.string(), load.cutShort);
+    return load.clip;
+}
+
+AudioMixerPtr LoadAudioMixerAsset(const std::string& path, const std::filesystem::path& file, AssetDatabase&,
+                                  std::string& error) {
+    if (!HasEnding(file, {".mixer.json"}, "a mixer", ".mixer.json", error)) return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    AudioMixerBuild build = AudioMixer::Parse(text, SplitPath(path).first);
+    if (!build) error = build.error;
+    return build.mixer;
+}
+
+// "mixers/Game.mixer.json#Music": a group of a mixer, the mixer shared by all its groups.
+AudioMixerGroupPtr LoadAudioMixerGroupAsset(const std::string& path, const std::filesystem::path&,
+                                            AssetDatabase& assets, std::string& error) {
+    const auto [mixerPath, group] = SplitPath(path);
+    if (group.empty()) {
+        error = "name the mixer group after '#' (\"" + mixerPath + "#Music\")";
+        return nullptr;
+    }
+    AudioMixerPtr mixer = assets.Load<AudioMixer>(mixerPath, error);
+    if (!mixer) return nullptr;
+    AudioMixerGroupPtr found = mixer->FindGroup(group);
+    if (!found) error = "the mixer has no group '" + group + "'";
+    return found;
+}
+
+}  // namespace
+
 AssetDatabase::AssetDatabase() {
-    RegisterLoader<Mesh>([](const std::string& path, const std::filesystem::path& file, AssetDatabase&,
-                            std::string& error) -> MeshPtr {
-        const std::string name = FileName(file);
-        if (!EndsWith(name, ".gltf") && !EndsWith(name, ".glb")) {
-            error = Expecting("a mesh", ".gltf or .glb");
-            return nullptr;
-        }
-        return LoadGltfMesh(file, SplitPath(path).second, error);
-    });
-    RegisterLoader<Texture>([](const std::string&, const std::filesystem::path& file, AssetDatabase&,
-                               std::string& error) -> TexturePtr {
-        const std::string name = FileName(file);
-        if (!EndsWith(name, ".png") && !EndsWith(name, ".jpg") && !EndsWith(name, ".jpeg")) {
-            error = Expecting("a picture", ".png or .jpg");
-            return nullptr;
-        }
-        return LoadImageTexture(file, error);
-    });
-    RegisterLoader<Sprite>([](const std::string& path, const std::filesystem::path& file,
-                              AssetDatabase& assets, std::string& error) -> SpritePtr {
-        const std::string name = FileName(file);
-        if (EndsWith(name, ".sprite.json")) {
-            return FromJsonFile<Sprite>(file, error, [&](const nlohmann::json& j) {
-                return ParseSprite(j, NameOf(file), assets, error);
-            });
-        }
-        if (!EndsWith(name, ".png") && !EndsWith(name, ".jpg") && !EndsWith(name, ".jpeg")) {
-            error = Expecting("a sprite", ".png, .jpg or .sprite.json");
-            return nullptr;
-        }
-        TexturePtr texture = assets.Load<Texture>(SplitPath(path).first, error);
-        if (!texture) return nullptr;
-        auto sprite = std::make_shared<Sprite>();
-        sprite->name = NameOf(file);
-        sprite->texture = texture;
-        sprite->rect = Rect{0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)};
-        return sprite;
-    });
-    RegisterLoader<Material>([](const std::string&, const std::filesystem::path& file, AssetDatabase& assets,
-                                std::string& error) -> MaterialPtr {
-        if (!EndsWith(FileName(file), ".json")) {
-            error = Expecting("a material", ".material.json (or .json)");
-            return nullptr;
-        }
-        return FromJsonFile<Material>(file, error, [&](const nlohmann::json& j) {
-            return ParseMaterial(j, NameOf(file), assets, error);
-        });
-    });
-    RegisterLoader<AnimationClip>([](const std::string&, const std::filesystem::path& file, AssetDatabase&,
-                                     std::string& error) -> AnimationClipPtr {
-        if (!EndsWith(FileName(file), ".anim.json")) {
-            error = Expecting("an animation clip", ".anim.json");
-            return nullptr;
-        }
-        return FromJsonFile<AnimationClip>(
-            file, error, [&](const nlohmann::json& j) { return ParseAnimationClip(j, NameOf(file), error); });
-    });
-    RegisterLoader<SoundData>([](const std::string&, const std::filesystem::path& file, AssetDatabase&,
-                                 std::string& error) -> SoundDataPtr {
-        const std::string name = FileName(file);
-        if (!EndsWith(name, ".wav") && !EndsWith(name, ".ogg") && !EndsWith(name, ".flac")) {
-            error = Expecting("a sound", ".wav, .ogg or .flac");
-            return nullptr;
-        }
-        return LoadSoundFile(file, error);
-    });
-    RegisterLoader<FontAsset>([](const std::string&, const std::filesystem::path& file, AssetDatabase&,
-                                 std::string& error) -> FontAssetPtr {
-        const std::string name = FileName(file);
-        if (!EndsWith(name, ".ttf") && !EndsWith(name, ".otf")) {
-            error = Expecting("a font", ".ttf or .otf");
-            return nullptr;
-        }
-        std::ifstream in(file, std::ios::binary);
-        unsigned char magic[4] = {0, 0, 0, 0};
-        in.read(reinterpret_cast<char*>(magic), 4);
-        const bool trueType = magic[0] == 0 && magic[1] == 1 && magic[2] == 0 && magic[3] == 0;
-        const bool openType = std::string(reinterpret_cast<char*>(magic), 4) == "OTTO" ||
-                              std::string(reinterpret_cast<char*>(magic), 4) == "true";
-        if (!in || (!trueType && !openType)) {
-            error = "malformed font: not a TrueType or OpenType file";
-            return nullptr;
-        }
-        auto font = std::make_shared<FontAsset>();
-        font->name = NameOf(file);
-        font->file = file;
-        return font;
-    });
-    RegisterLoader<AudioClip>([](const std::string&, const std::filesystem::path& file, AssetDatabase&,
-                                 std::string& error) -> AudioClipPtr {
-        const std::string name = FileName(file);
-        if (!EndsWith(name, ".wav") && !EndsWith(name, ".ogg") && !EndsWith(name, ".flac")) {
-            error = Expecting("a sound clip", ".wav, .ogg or .flac");
-            return nullptr;
-        }
-        AudioClipLoad load = AudioClip::LoadFile(file.string());
-        if (!load) error = "malformed sound: " + load.error;
-        if (!load.cutShort.empty())
-            Log::Warning("The sound '{}' plays short: {}", file.string(), load.cutShort);
-        return load.clip;
-    });
-    RegisterLoader<AudioMixer>([](const std::string& path, const std::filesystem::path& file, AssetDatabase&,
-                                  std::string& error) -> AudioMixerPtr {
-        if (!EndsWith(FileName(file), ".mixer.json")) {
-            error = Expecting("a mixer", ".mixer.json");
-            return nullptr;
-        }
-        std::ifstream in(file, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        AudioMixerBuild build = AudioMixer::Parse(text, SplitPath(path).first);
-        if (!build) error = build.error;
-        return build.mixer;
-    });
-    // "mixers/Game.mixer.json#Music": a group of a mixer, the mixer shared by all its groups.
-    RegisterLoader<AudioMixerGroup>([](const std::string& path, const std::filesystem::path&,
-                                       AssetDatabase& assets, std::string& error) -> AudioMixerGroupPtr {
-        const auto [mixerPath, group] = SplitPath(path);
-        if (group.empty()) {
-            error = "name the mixer group after '#' (\"" + mixerPath + "#Music\")";
-            return nullptr;
-        }
-        AudioMixerPtr mixer = assets.Load<AudioMixer>(mixerPath, error);
-        if (!mixer) return nullptr;
-        AudioMixerGroupPtr found = mixer->FindGroup(group);
-        if (!found) error = "the mixer has no group '" + group + "'";
-        return found;
-    });
+    RegisterLoader<Mesh>(LoadMeshAsset);
+    RegisterLoader<Texture>(LoadTextureAsset);
+    RegisterLoader<Sprite>(LoadSpriteAsset);
+    RegisterLoader<Material>(LoadMaterialAsset);
+    RegisterLoader<AnimationClip>(LoadAnimationClipAsset);
+    RegisterLoader<SoundData>(LoadSoundAsset);
+    RegisterLoader<FontAsset>(LoadFontAsset);
+    RegisterLoader<AudioClip>(LoadAudioClipAsset);
+    RegisterLoader<AudioMixer>(LoadAudioMixerAsset);
+    RegisterLoader<AudioMixerGroup>(LoadAudioMixerGroupAsset);
     for (const auto& [type, loader] : Defaults()) loaders_[type] = loader;
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/content/AssetDatabase.h"
+#include "engine/content/ValueReaders.h"
 
 namespace engine {
 namespace {
@@ -22,14 +23,148 @@ bool ReadVector(const nlohmann::json& j, std::size_t n, float* out) {
     return true;
 }
 
-bool CheckKeys(const nlohmann::json& j, std::initializer_list<const char*> known, const std::string& what,
-               std::string& error) {
+// What the file holds at `key`, in words, for "expected ..., got ...".
+std::string Given(const nlohmann::json& j, const char* key) {
+    return j.contains(key) ? ValueReaders::DescribeJson(j[key]) : std::string("nothing");
+}
+
+bool IsObject(const nlohmann::json& j, const std::string& what, ReadContext& c) {
+    if (j.is_object()) return true;
+    c.Problem("expected an object (" + what + "), got " + ValueReaders::DescribeJson(j));
+    return false;
+}
+
+bool KnownKeys(const nlohmann::json& j, std::initializer_list<const char*> known, const std::string& what,
+               ReadContext& c) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (std::find_if(known.begin(), known.end(), [&](const char* k) { return it.key() == k; }) ==
             known.end()) {
-            error = what + " has no setting '" + it.key() + "'";
+            c.ProblemAt("." + it.key(), what + " has no setting '" + it.key() + "'");
             return false;
         }
+    }
+    return true;
+}
+
+// The list at `key`, if there is one, each entry read by `read` one step further down the path.
+template <typename ReadEntry>
+bool ReadEach(const nlohmann::json& j, const char* key, ReadContext& c, ReadEntry read) {
+    if (!j.contains(key)) return true;
+    ReadContext::Field field(c, std::string(".") + key);
+    const nlohmann::json& list = j[key];
+    if (!list.is_array()) {
+        c.Problem("expected a list, got " + ValueReaders::DescribeJson(list));
+        return false;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        ReadContext::Field entry(c, "[" + std::to_string(i) + "]");
+        if (!read(list[i])) return false;
+    }
+    return true;
+}
+
+// A number of seconds, 0 or more.
+bool ReadSeconds(const nlohmann::json& j, const char* key, float& out, ReadContext& c) {
+    if (!j.contains(key) || !Number(j[key]) || j[key].get<float>() < 0) {
+        c.ProblemAt(std::string(".") + key, "expected a number of seconds, 0 or more, got " + Given(j, key));
+        return false;
+    }
+    out = j[key].get<float>();
+    return true;
+}
+
+// The property a curve drives, and how many values each of its keys holds.
+bool ReadCurveProperty(const nlohmann::json& j, AnimationCurve& curve, std::size_t& width, ReadContext& c) {
+    static const std::pair<const char*, AnimatedProperty> kProperties[] = {
+        {"position", AnimatedProperty::LocalPosition},
+        {"rotation", AnimatedProperty::LocalRotation},
+        {"scale", AnimatedProperty::LocalScale},
+        {"active", AnimatedProperty::Active},
+        {"blendShape", AnimatedProperty::BlendShape}};
+    const std::string property = j.contains("property") && j["property"].is_string()
+                                     ? j["property"].get<std::string>()
+                                     : std::string();
+    for (const auto& [name, value] : kProperties) {
+        if (property != name) continue;
+        curve.property = value;
+        width = value == AnimatedProperty::Active || value == AnimatedProperty::BlendShape ? 1 : 3;
+        return true;
+    }
+    c.ProblemAt(".property",
+                "expected position, rotation, scale, active or blendShape, got " + Given(j, "property"));
+    return false;
+}
+
+bool ReadCurveKey(const nlohmann::json& key, std::size_t width, AnimationCurve& curve, ReadContext& c) {
+    float v[4] = {0, 0, 0, 0};
+    const bool boolKey =
+        width == 1 && key.is_array() && key.size() == 2 && key[1].is_boolean() && Number(key[0]);
+    if (boolKey) {
+        v[0] = key[0].get<float>();
+        v[1] = key[1].get<bool>() ? 1.0f : 0.0f;
+    } else if (!ReadVector(key, width + 1, v)) {
+        c.Problem(std::string("expected ") + (width == 1 ? "[time, value]" : "[time, x, y, z]") + ", got " +
+                  ValueReaders::DescribeJson(key));
+        return false;
+    }
+    if (!curve.keys.empty() && v[0] < curve.keys.back().time) {
+        c.Problem("earlier than the key before it");
+        return false;
+    }
+    curve.keys.push_back({v[0], Vector3(v[1], v[2], v[3])});
+    return true;
+}
+
+bool ReadCurve(const nlohmann::json& j, AnimationCurve& curve, ReadContext& c) {
+    if (!IsObject(j, "animation curve", c) ||
+        !KnownKeys(j, {"path", "property", "blendShape", "keys"}, "a curve", c))
+        return false;
+    if (j.contains("path") && !c.ReadAt(".path", j["path"], curve.path)) return false;
+    std::size_t width = 3;
+    if (!ReadCurveProperty(j, curve, width, c)) return false;
+    if (curve.property == AnimatedProperty::BlendShape) {
+        if (!j.contains("blendShape") ||
+            (!j["blendShape"].is_string() && !j["blendShape"].is_number_integer())) {
+            c.ProblemAt(".blendShape",
+                        "expected the blend shape's name or index, got " + Given(j, "blendShape"));
+            return false;
+        }
+        curve.blendShape = j["blendShape"].is_string() ? j["blendShape"].get<std::string>()
+                                                       : std::to_string(j["blendShape"].get<int>());
+    }
+    if (!j.contains("keys") || !j["keys"].is_array() || j["keys"].empty()) {
+        c.ProblemAt(".keys", "expected a list of one key or more, got " + Given(j, "keys"));
+        return false;
+    }
+    return ReadEach(j, "keys", c,
+                    [&](const nlohmann::json& key) { return ReadCurveKey(key, width, curve, c); });
+}
+
+bool ReadEvent(const nlohmann::json& j, AnimationEvent& event, ReadContext& c) {
+    if (!IsObject(j, "animation event", c) || !KnownKeys(j, {"time", "function", "argument"}, "an event", c))
+        return false;
+    if (!ReadSeconds(j, "time", event.time, c)) return false;
+    if (!j.contains("function") || !j["function"].is_string() || j["function"].get<std::string>().empty()) {
+        c.ProblemAt(".function", "expected the name of the method it calls, got " + Given(j, "function"));
+        return false;
+    }
+    event.functionName = j["function"].get<std::string>();
+    return !j.contains("argument") || c.ReadAt(".argument", j["argument"], event.argument);
+}
+
+// The clip lasts to its last key or event unless it says it lasts longer.
+bool ReadClipLength(const nlohmann::json& json, AnimationClip& clip, ReadContext& c) {
+    float lastTime = 0;
+    for (const AnimationCurve& curve : clip.curves) {
+        for (const Keyframe& key : curve.keys) lastTime = std::max(lastTime, key.time);
+    }
+    for (const AnimationEvent& event : clip.events) lastTime = std::max(lastTime, event.time);
+    clip.length = lastTime;
+    if (!json.contains("length")) return true;
+    if (!ReadSeconds(json, "length", clip.length, c)) return false;
+    if (clip.length < lastTime) {
+        c.ProblemAt(".length", "shorter than the clip's last key or event");
+        return false;
     }
     return true;
 }
@@ -100,304 +235,193 @@ bool ReadJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::s
     }
 }
 
-AnimationClipPtr ParseAnimationClip(const nlohmann::json& json, const std::string& name, std::string& error) {
-    if (!json.is_object()) {
-        error = "an animation clip must be an object";
+AnimationClipPtr ParseAnimationClip(const nlohmann::json& json, const std::string& name, ReadContext& c) {
+    if (!IsObject(json, "animation clip", c) ||
+        !KnownKeys(json, {"length", "loop", "curves", "events"}, "an animation clip", c))
         return nullptr;
-    }
-    if (!CheckKeys(json, {"length", "loop", "curves", "events"}, "an animation clip", error)) return nullptr;
     auto clip = std::make_shared<AnimationClip>();
     clip->name = name;
-    float lastTime = 0;
-    if (json.contains("curves")) {
-        const auto& curves = json["curves"];
-        if (!curves.is_array()) {
-            error = "'curves' must be a list";
-            return nullptr;
-        }
-        for (std::size_t c = 0; c < curves.size(); ++c) {
-            const auto& j = curves[c];
-            const std::string where = "curves[" + std::to_string(c) + "]";
-            if (!j.is_object() || !CheckKeys(j, {"path", "property", "blendShape", "keys"}, where, error)) {
-                if (error.empty()) error = where + " must be an object";
-                return nullptr;
-            }
-            AnimationCurve curve;
-            if (j.contains("path")) {
-                if (!j["path"].is_string()) {
-                    error = where + ".path must be a text";
-                    return nullptr;
-                }
-                curve.path = j["path"].get<std::string>();
-            }
-            const std::string property = j.contains("property") && j["property"].is_string()
-                                             ? j["property"].get<std::string>()
-                                             : std::string();
-            std::size_t width = 3;
-            if (property == "position")
-                curve.property = AnimatedProperty::LocalPosition;
-            else if (property == "rotation")
-                curve.property = AnimatedProperty::LocalRotation;
-            else if (property == "scale")
-                curve.property = AnimatedProperty::LocalScale;
-            else if (property == "active")
-                curve.property = AnimatedProperty::Active, width = 1;
-            else if (property == "blendShape")
-                curve.property = AnimatedProperty::BlendShape, width = 1;
-            else {
-                error = where + ".property must be position, rotation, scale, active or blendShape, not '" +
-                        property + "'";
-                return nullptr;
-            }
-            if (curve.property == AnimatedProperty::BlendShape) {
-                if (!j.contains("blendShape") ||
-                    (!j["blendShape"].is_string() && !j["blendShape"].is_number_integer())) {
-                    error = where + " needs the blend shape's name or index in 'blendShape'";
-                    return nullptr;
-                }
-                curve.blendShape = j["blendShape"].is_string() ? j["blendShape"].get<std::string>()
-                                                               : std::to_string(j["blendShape"].get<int>());
-            }
-            if (!j.contains("keys") || !j["keys"].is_array() || j["keys"].empty()) {
-                error = where + " needs at least one key";
-                return nullptr;
-            }
-            for (std::size_t k = 0; k < j["keys"].size(); ++k) {
-                const auto& key = j["keys"][k];
-                float v[4] = {0, 0, 0, 0};
-                const bool boolKey =
-                    width == 1 && key.is_array() && key.size() == 2 && key[1].is_boolean() && Number(key[0]);
-                if (boolKey) {
-                    v[0] = key[0].get<float>();
-                    v[1] = key[1].get<bool>() ? 1.0f : 0.0f;
-                } else if (!ReadVector(key, width + 1, v)) {
-                    error = where + ".keys[" + std::to_string(k) + "] must be [time, " +
-                            (width == 1 ? std::string("value]") : std::string("x, y, z]"));
-                    return nullptr;
-                }
-                if (!curve.keys.empty() && v[0] < curve.keys.back().time) {
-                    error = where + ".keys[" + std::to_string(k) + "] is earlier than the key before it";
-                    return nullptr;
-                }
-                curve.keys.push_back({v[0], Vector3(v[1], v[2], v[3])});
-                lastTime = std::max(lastTime, v[0]);
-            }
-            clip->curves.push_back(std::move(curve));
-        }
-    }
-    if (json.contains("events")) {
-        const auto& events = json["events"];
-        if (!events.is_array()) {
-            error = "'events' must be a list";
-            return nullptr;
-        }
-        for (std::size_t e = 0; e < events.size(); ++e) {
-            const auto& j = events[e];
-            const std::string where = "events[" + std::to_string(e) + "]";
-            if (!j.is_object() || !CheckKeys(j, {"time", "function", "argument"}, where, error)) {
-                if (error.empty()) error = where + " must be an object";
-                return nullptr;
-            }
-            AnimationEvent event;
-            if (!j.contains("time") || !Number(j["time"]) || j["time"].get<float>() < 0) {
-                error = where + " needs a time of 0 or more";
-                return nullptr;
-            }
-            if (!j.contains("function") || !j["function"].is_string() ||
-                j["function"].get<std::string>().empty()) {
-                error = where + " needs the name of the method it calls in 'function'";
-                return nullptr;
-            }
-            event.time = j["time"].get<float>();
-            event.functionName = j["function"].get<std::string>();
-            if (j.contains("argument")) {
-                const auto& a = j["argument"];
-                if (a.is_boolean())
-                    event.argument = a.get<bool>();
-                else if (a.is_number_integer())
-                    event.argument = a.get<int>();
-                else if (a.is_number())
-                    event.argument = a.get<float>();
-                else if (a.is_string())
-                    event.argument = a.get<std::string>();
-                else if (!a.is_null()) {
-                    error = where + ".argument must be a number, a text or true/false";
-                    return nullptr;
-                }
-            }
-            lastTime = std::max(lastTime, event.time);
-            clip->events.push_back(std::move(event));
-        }
-        std::stable_sort(clip->events.begin(), clip->events.end(),
-                         [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
-    }
-    if (json.contains("loop")) {
-        if (!json["loop"].is_boolean()) {
-            error = "'loop' must be true or false";
-            return nullptr;
-        }
-        clip->loop = json["loop"].get<bool>();
-    }
-    clip->length = lastTime;
-    if (json.contains("length")) {
-        if (!Number(json["length"]) || json["length"].get<float>() < 0) {
-            error = "'length' must be a number of seconds, 0 or more";
-            return nullptr;
-        }
-        clip->length = json["length"].get<float>();
-        if (clip->length < lastTime) {
-            error = "'length' is shorter than the clip's last key or event";
-            return nullptr;
-        }
-    }
+    const bool read = ReadEach(json, "curves", c,
+                               [&](const nlohmann::json& j) {
+                                   clip->curves.emplace_back();
+                                   return ReadCurve(j, clip->curves.back(), c);
+                               }) &&
+                      ReadEach(json, "events", c, [&](const nlohmann::json& j) {
+                          clip->events.emplace_back();
+                          return ReadEvent(j, clip->events.back(), c);
+                      });
+    if (!read) return nullptr;
+    std::stable_sort(clip->events.begin(), clip->events.end(),
+                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    if (json.contains("loop") && !c.ReadAt(".loop", json["loop"], clip->loop)) return nullptr;
+    if (!ReadClipLength(json, *clip, c)) return nullptr;
     return clip;
 }
 
-MaterialPtr ParseMaterial(const nlohmann::json& json, const std::string& name, AssetDatabase& assets,
-                          std::string& error) {
-    if (!json.is_object()) {
-        error = "a material must be an object";
-        return nullptr;
+namespace {
+
+// A picture's path: `property` is set to it, and null leaves the property unset.
+bool ReadMaterialTexture(const std::string& property, const nlohmann::json& value, Material& material,
+                         ReadContext& c) {
+    if (value.is_null()) return true;
+    if (!value.is_string()) {
+        c.Problem("expected the path of a picture, got " + ValueReaders::DescribeJson(value));
+        return false;
     }
+    std::string why;
+    TexturePtr texture = c.assets().Load<Texture>(value.get<std::string>(), why);
+    if (!texture) {
+        c.Problem(why);
+        return false;
+    }
+    material.SetTexture(property, texture);
+    return true;
+}
+
+bool ReadMaterialColor(const std::string& property, const nlohmann::json& value, Material& material,
+                       ReadContext& c) {
+    Color color;
+    if (!ParseColor(value, color)) {
+        c.Problem("expected [r, g, b, a] or \"#rrggbb\", got " + ValueReaders::DescribeJson(value));
+        return false;
+    }
+    material.SetColor(property, color);
+    return true;
+}
+
+// "floats", "colors" or "textures": shader properties of the kind the key names outright.
+bool ReadMaterialProperties(const std::string& kind, const nlohmann::json& properties, Material& material,
+                            ReadContext& c) {
+    if (!properties.is_object()) {
+        c.Problem("expected an object of shader properties, got " + ValueReaders::DescribeJson(properties));
+        return false;
+    }
+    for (auto p = properties.begin(); p != properties.end(); ++p) {
+        ReadContext::Field field(c, "." + p.key());
+        if (kind == "floats") {
+            if (!Number(p.value())) {
+                c.Problem("expected a number, got " + ValueReaders::DescribeJson(p.value()));
+                return false;
+            }
+            material.SetFloat(p.key(), p.value().get<float>());
+        } else if (kind == "colors" ? !ReadMaterialColor(p.key(), p.value(), material, c)
+                                    : !ReadMaterialTexture(p.key(), p.value(), material, c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Any other shader property, by the kind of its value.
+bool ReadShaderProperty(const std::string& key, const nlohmann::json& value, Material& material,
+                        ReadContext& c) {
+    if (Number(value)) {
+        material.SetFloat(key, value.get<float>());
+        return true;
+    }
+    if (value.is_string() && value.get<std::string>().rfind('#', 0) != 0)
+        return ReadMaterialTexture(key, value, material, c);
+    return ReadMaterialColor(key, value, material, c);
+}
+
+bool ReadMaterialSetting(const std::string& key, const nlohmann::json& value, Material& material,
+                         ReadContext& c) {
+    ReadContext::Field field(c, "." + key);
+    if (key == "shader") return c.Read(value, material.shader);
+    if (key == "name") return c.Read(value, material.name);
+    if (key == "renderQueue") return c.Read(value, material.renderQueue);
+    if (key == "_Color") return ReadMaterialColor(key, value, material, c);
+    if (key == "_MainTex") return ReadMaterialTexture(key, value, material, c);
+    if (key == "floats" || key == "colors" || key == "textures")
+        return ReadMaterialProperties(key, value, material, c);
+    if (!key.empty() && key[0] == '_') return ReadShaderProperty(key, value, material, c);
+    c.Problem("a material has no setting '" + key + "' (shader properties start with '_')");
+    return false;
+}
+
+}  // namespace
+
+MaterialPtr ParseMaterial(const nlohmann::json& json, const std::string& name, ReadContext& c) {
+    if (!IsObject(json, "material", c)) return nullptr;
     auto material = std::make_shared<Material>(name);
     material->SetColor("_Color", Colors::White);
-    auto texture = [&](const std::string& property, const nlohmann::json& value) -> bool {
-        if (value.is_null()) return true;
-        if (!value.is_string()) {
-            error = "'" + property + "' must be the path of a picture";
-            return false;
-        }
-        std::string why;
-        TexturePtr t = assets.Load<Texture>(value.get<std::string>(), why);
-        if (!t) {
-            error = "'" + property + "': " + why;
-            return false;
-        }
-        material->SetTexture(property, t);
-        return true;
-    };
-    auto color = [&](const std::string& property, const nlohmann::json& value) -> bool {
-        Color c;
-        if (!ParseColor(value, c)) {
-            error = "'" + property + "' must be [r, g, b, a] or \"#rrggbb\"";
-            return false;
-        }
-        material->SetColor(property, c);
-        return true;
-    };
     // The render state first: "transparent" moves the default queue.
     if (json.contains("transparent")) {
-        if (!json["transparent"].is_boolean()) {
-            error = "'transparent' must be true or false";
-            return nullptr;
-        }
-        material->transparent = json["transparent"].get<bool>();
+        if (!c.ReadAt(".transparent", json["transparent"], material->transparent)) return nullptr;
         if (material->transparent) material->renderQueue = 3000;
     }
     for (auto it = json.begin(); it != json.end(); ++it) {
-        const std::string& key = it.key();
-        const nlohmann::json& value = it.value();
-        if (key == "transparent") continue;
-        if (key == "shader" || key == "name") {
-            if (!value.is_string()) {
-                error = "'" + key + "' must be a text";
-                return nullptr;
-            }
-            (key == "shader" ? material->shader : material->name) = value.get<std::string>();
-        } else if (key == "renderQueue") {
-            if (!value.is_number_integer()) {
-                error = "'renderQueue' must be a whole number";
-                return nullptr;
-            }
-            material->renderQueue = value.get<int>();
-        } else if (key == "_Color") {
-            if (!color(key, value)) return nullptr;
-        } else if (key == "_MainTex") {
-            if (!texture(key, value)) return nullptr;
-        } else if (key == "floats" || key == "colors" || key == "textures") {
-            if (!value.is_object()) {
-                error = "'" + key + "' must map property names to values";
-                return nullptr;
-            }
-            for (auto p = value.begin(); p != value.end(); ++p) {
-                if (key == "floats") {
-                    if (!Number(p.value())) {
-                        error = "'floats." + p.key() + "' must be a number";
-                        return nullptr;
-                    }
-                    material->SetFloat(p.key(), p.value().get<float>());
-                } else if (key == "colors" ? !color(p.key(), p.value()) : !texture(p.key(), p.value())) {
-                    return nullptr;
-                }
-            }
-        } else if (!key.empty() && key[0] == '_') {
-            // Any other shader property, by the kind of its value.
-            if (Number(value))
-                material->SetFloat(key, value.get<float>());
-            else if (value.is_string() && value.get<std::string>().rfind('#', 0) != 0) {
-                if (!texture(key, value)) return nullptr;
-            } else if (!color(key, value)) {
-                return nullptr;
-            }
-        } else {
-            error = "a material has no setting '" + key + "' (shader properties start with '_')";
-            return nullptr;
-        }
+        if (it.key() == "transparent") continue;
+        if (!ReadMaterialSetting(it.key(), it.value(), *material, c)) return nullptr;
     }
     return material;
 }
 
-SpritePtr ParseSprite(const nlohmann::json& json, const std::string& name, AssetDatabase& assets,
-                      std::string& error) {
-    if (!json.is_object()) {
-        error = "a sprite must be an object";
-        return nullptr;
+namespace {
+
+// The part of the picture the sprite shows, in pixels from its bottom-left corner.
+bool ReadSpriteRect(const nlohmann::json& value, Sprite& sprite, ReadContext& c) {
+    ReadContext::Field field(c, ".rect");
+    float r[4];
+    if (!ReadVector(value, 4, r)) {
+        c.Problem("expected [x, y, width, height] in pixels, got " + ValueReaders::DescribeJson(value));
+        return false;
     }
-    if (!CheckKeys(json, {"texture", "rect", "border", "pixelsPerUnit"}, "a sprite", error)) return nullptr;
+    const Texture& texture = *sprite.texture;
+    if (r[0] < 0 || r[1] < 0 || r[2] <= 0 || r[3] <= 0 || r[0] + r[2] > static_cast<float>(texture.width) ||
+        r[1] + r[3] > static_cast<float>(texture.height)) {
+        c.Problem("reaches outside the " + std::to_string(texture.width) + " x " +
+                  std::to_string(texture.height) + " picture");
+        return false;
+    }
+    sprite.rect = Rect{r[0], r[1], r[2], r[3]};
+    return true;
+}
+
+bool ReadSpriteBorder(const nlohmann::json& value, Sprite& sprite, ReadContext& c) {
+    float b[4];
+    if (!ReadVector(value, 4, b)) {
+        c.ProblemAt(".border", "expected [left, bottom, right, top] in pixels, got " +
+                                   ValueReaders::DescribeJson(value));
+        return false;
+    }
+    sprite.border = Vector4(b[0], b[1], b[2], b[3]);
+    return true;
+}
+
+bool ReadPixelsPerUnit(const nlohmann::json& value, Sprite& sprite, ReadContext& c) {
+    if (!Number(value) || value.get<float>() <= 0) {
+        c.ProblemAt(".pixelsPerUnit", "expected a number above 0, got " + ValueReaders::DescribeJson(value));
+        return false;
+    }
+    sprite.pixelsPerUnit = value.get<float>();
+    return true;
+}
+
+}  // namespace
+
+SpritePtr ParseSprite(const nlohmann::json& json, const std::string& name, ReadContext& c) {
+    if (!IsObject(json, "sprite", c) ||
+        !KnownKeys(json, {"texture", "rect", "border", "pixelsPerUnit"}, "a sprite", c))
+        return nullptr;
     if (!json.contains("texture") || !json["texture"].is_string()) {
-        error = "a sprite needs the path of its picture in 'texture'";
+        c.ProblemAt(".texture", "expected the path of its picture, got " + Given(json, "texture"));
         return nullptr;
     }
     std::string why;
-    TexturePtr texture = assets.Load<Texture>(json["texture"].get<std::string>(), why);
+    TexturePtr texture = c.assets().Load<Texture>(json["texture"].get<std::string>(), why);
     if (!texture) {
-        error = "'texture': " + why;
+        c.ProblemAt(".texture", why);
         return nullptr;
     }
     auto sprite = std::make_shared<Sprite>();
     sprite->name = name;
     sprite->texture = texture;
     sprite->rect = Rect{0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)};
-    if (json.contains("rect")) {
-        float r[4];
-        if (!ReadVector(json["rect"], 4, r)) {
-            error = "'rect' must be [x, y, width, height] in pixels";
-            return nullptr;
-        }
-        if (r[0] < 0 || r[1] < 0 || r[2] <= 0 || r[3] <= 0 ||
-            r[0] + r[2] > static_cast<float>(texture->width) ||
-            r[1] + r[3] > static_cast<float>(texture->height)) {
-            error = "'rect' reaches outside the " + std::to_string(texture->width) + " x " +
-                    std::to_string(texture->height) + " picture";
-            return nullptr;
-        }
-        sprite->rect = Rect{r[0], r[1], r[2], r[3]};
-    }
-    if (json.contains("border")) {
-        float b[4];
-        if (!ReadVector(json["border"], 4, b)) {
-            error = "'border' must be [left, bottom, right, top] in pixels";
-            return nullptr;
-        }
-        sprite->border = Vector4(b[0], b[1], b[2], b[3]);
-    }
-    if (json.contains("pixelsPerUnit")) {
-        if (!Number(json["pixelsPerUnit"]) || json["pixelsPerUnit"].get<float>() <= 0) {
-            error = "'pixelsPerUnit' must be a number above 0";
-            return nullptr;
-        }
-        sprite->pixelsPerUnit = json["pixelsPerUnit"].get<float>();
-    }
+    if (json.contains("rect") && !ReadSpriteRect(json["rect"], *sprite, c)) return nullptr;
+    if (json.contains("border") && !ReadSpriteBorder(json["border"], *sprite, c)) return nullptr;
+    if (json.contains("pixelsPerUnit") && !ReadPixelsPerUnit(json["pixelsPerUnit"], *sprite, c))
+        return nullptr;
     return sprite;
 }
 

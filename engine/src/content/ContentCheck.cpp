@@ -1,7 +1,6 @@
 #include "engine/content/ContentCheck.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <set>
 
 #include "content/FileNames.h"
@@ -19,13 +18,12 @@ bool CheckAsset(AssetDatabase& assets, const std::filesystem::path& contentDir, 
                 std::string& error) {
     const std::string name = Lower(path);
     if (EndsWith(name, ".gltf") || EndsWith(name, ".glb")) {
-        // A file of several meshes is checked mesh by mesh, used by a scene or not.
-        if (assets.Load<Mesh>(path, error) || error.find("meshes: name one after") == std::string::npos)
-            return true;
-        unsigned meshes = 0;
-        std::sscanf(error.c_str() + error.find("the glTF file has "), "the glTF file has %u meshes", &meshes);
-        error.clear();
-        for (unsigned i = 0; i < meshes && error.empty(); ++i)
+        // A file of several meshes is checked mesh by mesh, used by a scene or not; a file that cannot
+        // be read says why when it loads as a whole.
+        std::string unread;
+        const std::size_t meshes = GltfMeshCount(assets.Resolve(path), unread);
+        if (meshes <= 1) return assets.Load<Mesh>(path, error), true;
+        for (std::size_t i = 0; i < meshes && error.empty(); ++i)
             assets.Load<Mesh>(path + "#" + std::to_string(i), error);
         return true;
     }

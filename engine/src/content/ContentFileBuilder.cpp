@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ScopedValue.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -125,277 +126,291 @@ void ContentFileBuilder::ResolveReferences() {
 
 GameObject* ContentFileBuilder::Build(const nlohmann::json& json, Transform* parent,
                                       const std::string& parentPath) {
+    ScopedValue<std::string> object(object_, parentPath);
     if (!json.is_object()) {
-        AddProblem(parentPath, "",
-                   "an object must be written as a JSON object, got " + ValueReaders::DescribeJson(json));
+        Problem("an object must be written as a JSON object, got " + ValueReaders::DescribeJson(json));
         return nullptr;
     }
     if (json.contains("template")) return BuildTemplateInstance(json, parent, parentPath);
-
-    std::string name = "GameObject";
-    if (json.contains("name")) {
-        if (json["name"].is_string() && !json["name"].get<std::string>().empty()) {
-            name = json["name"].get<std::string>();
-        } else {
-            AddProblem(JoinPath(parentPath, "?"), "name",
-                       "expected a non-empty text, got " + ValueReaders::DescribeJson(json["name"]));
-        }
-    }
-    const std::string saved = object_;
+    const std::string name = ReadName(json, parentPath);
     object_ = JoinPath(parentPath, name);
-    for (auto it = json.begin(); it != json.end(); ++it) {
-        if (!Allowed(it.key(),
-                     {"name", "tag", "active", "transform", "rectTransform", "components", "children"})) {
-            AddProblem(object_, it.key(), "an object has no setting '" + it.key() + "'");
-        }
-    }
+    RefuseUnknownKeys(json, {"name", "tag", "active", "transform", "rectTransform", "components", "children"},
+                      "an object");
     Runtime& runtime = Runtime::Current();
-    GameObject* object = parent ? runtime.CreateObject(name, parent) : runtime.CreateTemplate(name);
-    if (parent == nullptr || parentPath.empty()) {
-        roots_.push_back(object);
-        if (roots_.size() == 1 && onFirstRoot) onFirstRoot(object);
+    GameObject* built = parent ? runtime.CreateObject(name, parent) : runtime.CreateTemplate(name);
+    if (parent == nullptr || parentPath.empty()) AddRoot(built);
+    ReadObjectSettings(json, *built);
+    if (json.contains("rectTransform")) ReadRectTransform(json["rectTransform"], *built);
+    ReadComponents(json, *built);
+    ReadChildren(json, *built);
+    return built;
+}
+
+std::string ContentFileBuilder::ReadName(const nlohmann::json& json, const std::string& parentPath) {
+    if (!json.contains("name")) return "GameObject";
+    if (json["name"].is_string() && !json["name"].get<std::string>().empty())
+        return json["name"].get<std::string>();
+    ScopedValue<std::string> unnamed(object_, JoinPath(parentPath, "?"));
+    ProblemAt("name", "expected a non-empty text, got " + ValueReaders::DescribeJson(json["name"]));
+    return "GameObject";
+}
+
+void ContentFileBuilder::RefuseUnknownKeys(const nlohmann::json& json,
+                                           std::initializer_list<const char*> keys, const std::string& what) {
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        if (!Allowed(it.key(), keys)) ProblemAt(it.key(), what + " has no setting '" + it.key() + "'");
     }
-    ReadObjectSettings(json, *object, false);
-    if (json.contains("rectTransform")) {
-        const ComponentType* rect = TypeRegistry::Get().Find("RectTransform");
-        if (!rect) {
-            AddProblem(object_, "rectTransform", "RectTransform is not a registered component type");
-        } else if (!json["rectTransform"].is_object()) {
-            AddProblem(object_, "rectTransform", "expected an object of RectTransform fields");
-        } else {
-            Component* c = object->AddComponent(rect->create());
-            ReadComponentFields(json["rectTransform"], *rect, *c);
-        }
+}
+
+void ContentFileBuilder::AddRoot(GameObject* root) {
+    roots_.push_back(root);
+    if (roots_.size() == 1 && onFirstRoot) onFirstRoot(root);
+}
+
+void ContentFileBuilder::ReadRectTransform(const nlohmann::json& json, GameObject& object) {
+    const ComponentType* rect = TypeRegistry::Get().Find("RectTransform");
+    if (!rect) {
+        ProblemAt("rectTransform", "RectTransform is not a registered component type");
+    } else if (!json.is_object()) {
+        ProblemAt("rectTransform", "expected an object of RectTransform fields");
+    } else {
+        Component* c = object.AddComponent(rect->create());
+        ReadComponentFields(json, *rect, *c);
     }
-    ReadComponents(json, *object);
-    ReadChildren(json, *object);
-    object_ = saved;
-    return object;
+}
+
+// Named after the instance's own name, or else the template's root.
+std::string ContentFileBuilder::InstanceName(const nlohmann::json& json) {
+    if (json.contains("name") && json["name"].is_string()) return json["name"].get<std::string>();
+    if (!json["template"].is_string()) return "?";
+    const nlohmann::json* source = library_.ReadJson(json["template"].get<std::string>());
+    if (source && source->is_object() && source->contains("name") && (*source)["name"].is_string())
+        return (*source)["name"].get<std::string>();
+    return "?";
 }
 
 GameObject* ContentFileBuilder::BuildTemplateInstance(const nlohmann::json& json, Transform* parent,
                                                       const std::string& parentPath) {
-    const std::string saved = object_;
-    // Named after the instance's own name, or else the template's root.
-    std::string name = "?";
-    if (json.contains("name") && json["name"].is_string()) {
-        name = json["name"].get<std::string>();
-    } else if (json["template"].is_string()) {
-        const nlohmann::json* source = library_.ReadJson(json["template"].get<std::string>());
-        if (source && source->is_object() && source->contains("name") && (*source)["name"].is_string()) {
-            name = (*source)["name"].get<std::string>();
-        }
-    }
-    object_ = JoinPath(parentPath, name);
-    for (auto it = json.begin(); it != json.end(); ++it) {
-        if (!Allowed(it.key(), {"template", "name", "tag", "active", "transform", "components", "children",
-                                "overrides"})) {
-            AddProblem(object_, it.key(), "a template instance has no setting '" + it.key() + "'");
-        }
-    }
+    const std::string name = InstanceName(json);
+    ScopedValue<std::string> objectPath(object_, JoinPath(parentPath, name));
+    RefuseUnknownKeys(
+        json, {"template", "name", "tag", "active", "transform", "components", "children", "overrides"},
+        "a template instance");
     if (!json["template"].is_string()) {
-        AddProblem(object_, "template", "expected the path of a template file");
-        object_ = saved;
+        ProblemAt("template", "expected the path of a template file");
         return nullptr;
     }
     const std::string path = json["template"].get<std::string>();
-    auto& chain = library_.building_;
-    if (auto at = std::find(chain.begin(), chain.end(), path); at != chain.end()) {
-        std::string loop;
-        for (auto it = at; it != chain.end(); ++it) loop += *it + " > ";
-        AddProblem(object_, "template", "the template '" + path + "' contains itself (" + loop + path + ")");
-        object_ = saved;
+    GameObject* object = BuildTemplateCopy(path, parent);
+    if (!object) return nullptr;
+    if (parent == nullptr || parentPath.empty()) AddRoot(object);
+    if (json.contains("name")) object->SetName(name);
+    object_ = JoinPath(parentPath, object->name());
+    ReadObjectSettings(json, *object);
+    if (json.contains("overrides")) ReadOverrides(json["overrides"], *object);
+    ReadComponents(json, *object);
+    ReadChildren(json, *object);
+    return object;
+}
+
+GameObject* ContentFileBuilder::BuildTemplateCopy(const std::string& path, Transform* parent) {
+    if (const std::string loop = library_.TemplateLoop(path); !loop.empty()) {
+        ProblemAt("template", "the template '" + path + "' contains itself (" + loop + ")");
         return nullptr;
     }
     // The template on its own first: its problems are reported once, against its own file.
     if (!library_.LoadTemplate(path, false)) {
-        AddProblem(object_, "template", library_.TemplateFailure(path));
-        object_ = saved;
+        ProblemAt("template", library_.TemplateFailure(path));
         return nullptr;
     }
     const nlohmann::json* source = library_.ReadJson(path);
     ContentFileBuilder nested(library_, path);
     nested.depth_ = depth_;
-    chain.push_back(path);
-    GameObject* object = source ? nested.Build(*source, parent, "") : nullptr;
-    nested.ResolveReferences();
-    chain.pop_back();
+    GameObject* object = nullptr;
+    {
+        ContentLibrary::BuildingTemplate building(library_, path);
+        object = source ? nested.Build(*source, parent, "") : nullptr;
+        nested.ResolveReferences();
+    }
     for (const ContentProblem& p : nested.problems()) problems_.push_back(p);
-    if (!object) {
-        object_ = saved;
-        return nullptr;
-    }
-    if (parent == nullptr || parentPath.empty()) {
-        roots_.push_back(object);
-        if (roots_.size() == 1 && onFirstRoot) onFirstRoot(object);
-    }
-    if (json.contains("name")) object->SetName(name);
-    object_ = JoinPath(parentPath, object->name());
-    ReadObjectSettings(json, *object, true);
-    if (json.contains("overrides")) ReadOverrides(json["overrides"], *object);
-    ReadComponents(json, *object);
-    ReadChildren(json, *object);
-    object_ = saved;
     return object;
 }
 
 void ContentFileBuilder::ReadOverrides(const nlohmann::json& list, GameObject& instance) {
     if (!list.is_array()) {
-        AddProblem(object_, "overrides", "expected a list of {\"path\", \"component\", \"fields\"}");
+        ProblemAt("overrides", "expected a list of {\"path\", \"component\", \"fields\"}");
         return;
     }
-    const TypeRegistry& registry = TypeRegistry::Get();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const auto& o = list[i];
-        const std::string where = "overrides[" + std::to_string(i) + "]";
-        if (!o.is_object() || !o.contains("component") || !o["component"].is_string() ||
-            !o.contains("fields") || !o["fields"].is_object()) {
-            AddProblem(object_, where,
-                       "an override is {\"path\", \"component\", \"index\", \"fields\": {...}}");
-            continue;
-        }
-        for (auto it = o.begin(); it != o.end(); ++it) {
-            if (!Allowed(it.key(), {"path", "component", "index", "fields"})) {
-                AddProblem(object_, where, "an override has no setting '" + it.key() + "'");
-            }
-        }
-        GameObject* target = &instance;
-        if (o.contains("path") && !(o["path"].is_string() && o["path"].get<std::string>().empty())) {
-            Transform* found =
-                o["path"].is_string() ? instance.transform().Find(o["path"].get<std::string>()) : nullptr;
-            if (!found) {
-                AddProblem(object_, where + ".path",
-                           "the instance has no object at '" +
-                               (o["path"].is_string() ? o["path"].get<std::string>() : std::string("?")) +
-                               "'");
-                continue;
-            }
-            target = &found->gameObject();
-        }
-        const std::string typeName = o["component"].get<std::string>();
-        const ComponentType* type = registry.Find(typeName);
-        if (!type) {
-            AddProblem(object_, where + ".component", "unknown component type '" + typeName + "'");
-            continue;
-        }
-        int index = 0;
-        if (o.contains("index")) {
-            if (!o["index"].is_number_integer() || o["index"].get<int>() < 0) {
-                AddProblem(object_, where + ".index", "expected a whole number, 0 or more");
-                continue;
-            }
-            index = o["index"].get<int>();
-        }
-        Component* component = nullptr;
-        int seen = 0;
-        for (const auto& c : target->components()) {
-            if (registry.Find(std::type_index(typeid(*c))) != type) continue;
-            if (seen++ == index) {
-                component = c.get();
-                break;
-            }
-        }
-        if (!component) {
-            AddProblem(object_, where,
-                       "'" + target->name() + "' has no " + typeName + " number " + std::to_string(index));
-            continue;
-        }
-        const std::string saved = object_;
-        object_ = JoinPath(object_,
-                           o.contains("path") && o["path"].is_string() ? o["path"].get<std::string>() : "");
-        if (!object_.empty() && object_.back() == '/') object_.pop_back();
-        ReadComponentFields(o["fields"], *type, *component);
-        object_ = saved;
-    }
+    for (std::size_t i = 0; i < list.size(); ++i)
+        ReadOverride(list[i], "overrides[" + std::to_string(i) + "]", instance);
 }
 
-void ContentFileBuilder::ReadObjectSettings(const nlohmann::json& json, GameObject& object, bool) {
+namespace {
+// The `index`th component of `type` on `target`, counting only components of that type.
+Component* NthComponent(GameObject& target, const ComponentType* type, int index) {
+    const TypeRegistry& registry = TypeRegistry::Get();
+    int seen = 0;
+    for (const auto& c : target.components()) {
+        if (registry.Find(std::type_index(typeid(*c))) != type) continue;
+        if (seen++ == index) return c.get();
+    }
+    return nullptr;
+}
+}  // namespace
+
+// The object of the instance an override names by its "path": the instance itself when it has none.
+GameObject* ContentFileBuilder::OverrideTarget(const nlohmann::json& o, const std::string& where,
+                                               GameObject& instance) {
+    if (!o.contains("path") || (o["path"].is_string() && o["path"].get<std::string>().empty()))
+        return &instance;
+    Transform* found =
+        o["path"].is_string() ? instance.transform().Find(o["path"].get<std::string>()) : nullptr;
+    if (!found) {
+        ProblemAt(where + ".path",
+                  "the instance has no object at '" +
+                      (o["path"].is_string() ? o["path"].get<std::string>() : std::string("?")) + "'");
+        return nullptr;
+    }
+    return &found->gameObject();
+}
+
+void ContentFileBuilder::ReadOverride(const nlohmann::json& o, const std::string& where,
+                                      GameObject& instance) {
+    if (!o.is_object() || !o.contains("component") || !o["component"].is_string() || !o.contains("fields") ||
+        !o["fields"].is_object()) {
+        ProblemAt(where, "an override is {\"path\", \"component\", \"index\", \"fields\": {...}}");
+        return;
+    }
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (!Allowed(it.key(), {"path", "component", "index", "fields"}))
+            ProblemAt(where, "an override has no setting '" + it.key() + "'");
+    }
+    GameObject* target = OverrideTarget(o, where, instance);
+    if (!target) return;
+    const std::string typeName = o["component"].get<std::string>();
+    const ComponentType* type = TypeRegistry::Get().Find(typeName);
+    if (!type) {
+        ProblemAt(where + ".component", "unknown component type '" + typeName + "'");
+        return;
+    }
+    int index = 0;
+    if (o.contains("index")) {
+        if (!o["index"].is_number_integer() || o["index"].get<int>() < 0) {
+            ProblemAt(where + ".index", "expected a whole number, 0 or more");
+            return;
+        }
+        index = o["index"].get<int>();
+    }
+    Component* component = NthComponent(*target, type, index);
+    if (!component) {
+        ProblemAt(where, "'" + target->name() + "' has no " + typeName + " number " + std::to_string(index));
+        return;
+    }
+    std::string path =
+        JoinPath(object_, o.contains("path") && o["path"].is_string() ? o["path"].get<std::string>() : "");
+    if (!path.empty() && path.back() == '/') path.pop_back();
+    ScopedValue<std::string> objectPath(object_, path);
+    ReadComponentFields(o["fields"], *type, *component);
+}
+
+void ContentFileBuilder::ReadObjectSettings(const nlohmann::json& json, GameObject& object) {
     if (json.contains("tag")) {
         if (json["tag"].is_string())
             object.SetTag(json["tag"].get<std::string>());
         else
-            AddProblem(object_, "tag", "expected a text, got " + ValueReaders::DescribeJson(json["tag"]));
+            ProblemAt("tag", "expected a text, got " + ValueReaders::DescribeJson(json["tag"]));
     }
     if (json.contains("active")) {
         if (json["active"].is_boolean())
             object.SetActive(json["active"].get<bool>());
         else
-            AddProblem(object_, "active",
-                       "expected true or false, got " + ValueReaders::DescribeJson(json["active"]));
+            ProblemAt("active", "expected true or false, got " + ValueReaders::DescribeJson(json["active"]));
     }
     if (json.contains("transform")) ReadTransform(json["transform"], object.transform());
 }
 
 void ContentFileBuilder::ReadTransform(const nlohmann::json& json, Transform& transform) {
     if (!json.is_object()) {
-        AddProblem(
-            object_, "transform",
-            "expected {\"position\", \"rotation\", \"scale\"}, got " + ValueReaders::DescribeJson(json));
+        ProblemAt("transform", "expected {\"position\", \"rotation\", \"scale\"}, got " +
+                                   ValueReaders::DescribeJson(json));
         return;
     }
     for (auto it = json.begin(); it != json.end(); ++it) {
-        PushField("transform." + it.key());
-        if (it.key() == "position") {
-            Vector3 p;
-            const bool read = Read(it.value(), p);
-            if (read && !Within(p, kFarthestPosition))
-                Problem(fmt::format("expected a position within {} of the origin on each axis, got {}",
-                                    kFarthestPosition, it.value().dump()));
-            else if (read)
-                transform.SetLocalPosition(p);
-        } else if (it.key() == "rotation") {
-            Vector3 e;
-            if (Read(it.value(), e)) transform.SetLocalEulerAngles(e);
-        } else if (it.key() == "scale") {
-            Vector3 s(1);
-            const bool read =
-                it.value().is_number() ? (s = Vector3(it.value().get<float>()), true) : Read(it.value(), s);
-            if (read && !Within(s, kLargestScale))
-                Problem(fmt::format("expected a scale from -{0} to {0} on each axis, got {1}", kLargestScale,
-                                    it.value().dump()));
-            else if (read)
-                transform.SetLocalScale(s);
-        } else {
+        Field field(*this, "transform." + it.key());
+        if (it.key() == "position")
+            ReadPosition(it.value(), transform);
+        else if (it.key() == "rotation")
+            ReadRotation(it.value(), transform);
+        else if (it.key() == "scale")
+            ReadScale(it.value(), transform);
+        else
             Problem("a transform has no setting '" + it.key() + "' (position, rotation, scale)");
-        }
-        PopField();
     }
+}
+
+void ContentFileBuilder::ReadPosition(const nlohmann::json& value, Transform& transform) {
+    Vector3 p;
+    if (!Read(value, p)) return;
+    if (!Within(p, kFarthestPosition)) {
+        Problem(fmt::format("expected a position within {} of the origin on each axis, got {}",
+                            kFarthestPosition, value.dump()));
+        return;
+    }
+    transform.SetLocalPosition(p);
+}
+
+void ContentFileBuilder::ReadRotation(const nlohmann::json& value, Transform& transform) {
+    Vector3 e;
+    if (Read(value, e)) transform.SetLocalEulerAngles(e);
+}
+
+// One number scales all three axes alike.
+void ContentFileBuilder::ReadScale(const nlohmann::json& value, Transform& transform) {
+    Vector3 s(1);
+    const bool read = value.is_number() ? (s = Vector3(value.get<float>()), true) : Read(value, s);
+    if (!read) return;
+    if (!Within(s, kLargestScale)) {
+        Problem(fmt::format("expected a scale from -{0} to {0} on each axis, got {1}", kLargestScale,
+                            value.dump()));
+        return;
+    }
+    transform.SetLocalScale(s);
 }
 
 void ContentFileBuilder::ReadComponents(const nlohmann::json& json, GameObject& object) {
     if (!json.contains("components")) return;
     const auto& list = json["components"];
     if (!list.is_array()) {
-        AddProblem(object_, "components",
-                   "expected a list of components, got " + ValueReaders::DescribeJson(list));
+        ProblemAt("components", "expected a list of components, got " + ValueReaders::DescribeJson(list));
         return;
     }
-    const TypeRegistry& registry = TypeRegistry::Get();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const auto& c = list[i];
-        const std::string where = "components[" + std::to_string(i) + "]";
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-            AddProblem(object_, where, "a component needs its type name in \"type\"");
-            continue;
-        }
-        const std::string typeName = c["type"].get<std::string>();
-        if (typeName == "Transform") {
-            AddProblem(object_, where, "every object has its Transform: set it with \"transform\"");
-            continue;
-        }
-        const ComponentType* type = registry.Find(typeName);
-        if (!type || !type->create) {
-            AddProblem(object_, where, "unknown component type '" + typeName + "'");
-            continue;
-        }
-        if (!type->clone) {
-            // Scenes and templates are copied into play: a type that cannot be copied cannot be content.
-            AddProblem(object_, where, typeName + " cannot be copied, so it cannot be set in content");
-            continue;
-        }
-        Component* component = object.AddComponent(type->create());
-        ReadComponentFields(c, *type, *component);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        ReadComponent(list[i], "components[" + std::to_string(i) + "]", object);
+}
+
+void ContentFileBuilder::ReadComponent(const nlohmann::json& c, const std::string& where,
+                                       GameObject& object) {
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+        ProblemAt(where, "a component needs its type name in \"type\"");
+        return;
     }
+    const std::string typeName = c["type"].get<std::string>();
+    if (typeName == "Transform") {
+        ProblemAt(where, "every object has its Transform: set it with \"transform\"");
+        return;
+    }
+    const ComponentType* type = TypeRegistry::Get().Find(typeName);
+    if (!type || !type->create) {
+        ProblemAt(where, "unknown component type '" + typeName + "'");
+        return;
+    }
+    if (!type->clone) {
+        // Scenes and templates are copied into play: a type that cannot be copied cannot be content.
+        ProblemAt(where, typeName + " cannot be copied, so it cannot be set in content");
+        return;
+    }
+    Component* component = object.AddComponent(type->create());
+    ReadComponentFields(c, *type, *component);
 }
 
 void ContentFileBuilder::ReadComponentFields(const nlohmann::json& json, const ComponentType& type,
@@ -406,63 +421,71 @@ void ContentFileBuilder::ReadComponentFields(const nlohmann::json& json, const C
         if (!plainFields && key == "type") continue;
         // "fields" holds fields whose names are taken by the component's own settings ("type", "enabled").
         if (!plainFields && key == "fields" && !type.FindField("fields")) {
-            if (value.is_object()) {
+            if (value.is_object())
                 ReadComponentFields(value, type, component, true);
-            } else {
-                PushField(type.name + ".fields");
-                Problem("expected an object of field values, got " + ValueReaders::DescribeJson(value));
-                PopField();
-            }
-            continue;
-        }
-        PushField(type.name + "." + key);
-        if (!plainFields && key == "enabled") {
-            if (value.is_boolean())
-                component.SetEnabled(value.get<bool>());
             else
-                Problem("expected true or false, got " + ValueReaders::DescribeJson(value));
-            PopField();
+                ProblemAt(type.name + ".fields",
+                          "expected an object of field values, got " + ValueReaders::DescribeJson(value));
             continue;
         }
-        const FieldInfo* field = type.FindField(key);
-        if (!field) {
-            Problem(type.name + " has no field '" + key + "'");
-            PopField();
-            continue;
-        }
-        void* address = field->address(component);
-        if (field->setRef) {
-            auto setRef = field->setRef;
-            auto assign = [setRef, address](GameObject& target) -> std::string {
-                if (setRef(address, target)) return {};
-                return "'" + target.name() + "' has no component of the type this field holds";
-            };
-            if (field->isRefList) {
-                if (!value.is_array()) {
-                    Problem("expected a list of references, got " + ValueReaders::DescribeJson(value));
-                } else {
-                    for (std::size_t i = 0; i < value.size(); ++i) {
-                        PushField("[" + std::to_string(i) + "]");
-                        // An empty entry keeps its place in the list.
-                        if (value[i].is_null())
-                            Problem("a list of references cannot hold null");
-                        else
-                            Reference(value[i], assign);
-                        PopField();
-                    }
-                }
-            } else if (!value.is_null()) {
-                Reference(value, assign);
-            }
-        } else if (Read(field->type, value, address) && field->check) {
-            const std::string requirement = field->check(address);
-            // A vector says which of its axes is wrong by showing them all.
-            const bool vector = value.is_array() && value.size() <= 4;
-            if (!requirement.empty())
-                Problem("expected " + requirement + ", got " +
-                        (vector ? value.dump() : ValueReaders::DescribeJson(value)));
-        }
-        PopField();
+        Field field(*this, type.name + "." + key);
+        if (!plainFields && key == "enabled")
+            ReadEnabled(value, component);
+        else
+            ReadComponentField(key, value, type, component);
+    }
+}
+
+void ContentFileBuilder::ReadEnabled(const nlohmann::json& value, Component& component) {
+    if (value.is_boolean())
+        component.SetEnabled(value.get<bool>());
+    else
+        Problem("expected true or false, got " + ValueReaders::DescribeJson(value));
+}
+
+void ContentFileBuilder::ReadComponentField(const std::string& key, const nlohmann::json& value,
+                                            const ComponentType& type, Component& component) {
+    const FieldInfo* field = type.FindField(key);
+    if (!field) {
+        Problem(type.name + " has no field '" + key + "'");
+        return;
+    }
+    void* address = field->address(component);
+    if (field->setRef) {
+        ReadReferenceField(*field, value, address);
+        return;
+    }
+    if (!Read(field->type, value, address) || !field->check) return;
+    const std::string requirement = field->check(address);
+    // A vector says which of its axes is wrong by showing them all.
+    const bool vector = value.is_array() && value.size() <= 4;
+    if (!requirement.empty())
+        Problem("expected " + requirement + ", got " +
+                (vector ? value.dump() : ValueReaders::DescribeJson(value)));
+}
+
+void ContentFileBuilder::ReadReferenceField(const FieldInfo& field, const nlohmann::json& value,
+                                            void* address) {
+    auto setRef = field.setRef;
+    auto assign = [setRef, address](GameObject& target) -> std::string {
+        if (setRef(address, target)) return {};
+        return "'" + target.name() + "' has no component of the type this field holds";
+    };
+    if (!field.isRefList) {
+        if (!value.is_null()) Reference(value, assign);
+        return;
+    }
+    if (!value.is_array()) {
+        Problem("expected a list of references, got " + ValueReaders::DescribeJson(value));
+        return;
+    }
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        Field entry(*this, "[" + std::to_string(i) + "]");
+        // An empty entry keeps its place in the list.
+        if (value[i].is_null())
+            Problem("a list of references cannot hold null");
+        else
+            Reference(value[i], assign);
     }
 }
 
@@ -470,13 +493,11 @@ void ContentFileBuilder::ReadChildren(const nlohmann::json& json, GameObject& ob
     if (!json.contains("children")) return;
     const auto& list = json["children"];
     if (!list.is_array()) {
-        AddProblem(object_, "children",
-                   "expected a list of objects, got " + ValueReaders::DescribeJson(list));
+        ProblemAt("children", "expected a list of objects, got " + ValueReaders::DescribeJson(list));
         return;
     }
     if (depth_ + 1 >= kDeepestNesting) {
-        AddProblem(object_, "children",
-                   "objects nest more than " + std::to_string(kDeepestNesting) + " levels deep");
+        ProblemAt("children", "objects nest more than " + std::to_string(kDeepestNesting) + " levels deep");
         return;
     }
     ++depth_;

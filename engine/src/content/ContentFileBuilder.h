@@ -38,23 +38,43 @@ private:
         std::string field;
     };
 
+    std::string ReadName(const nlohmann::json& json, const std::string& parentPath);
+    void RefuseUnknownKeys(const nlohmann::json& json, std::initializer_list<const char*> keys,
+                           const std::string& what);
+    void AddRoot(GameObject* root);
+    void ReadRectTransform(const nlohmann::json& json, GameObject& object);
+    std::string InstanceName(const nlohmann::json& json);
     GameObject* BuildTemplateInstance(const nlohmann::json& json, Transform* parent,
                                       const std::string& parentPath);
-    void ReadObjectSettings(const nlohmann::json& json, GameObject& object, bool instance);
+    // A copy of the template at `path`, built after the template on its own has loaded.
+    GameObject* BuildTemplateCopy(const std::string& path, Transform* parent);
+    void ReadObjectSettings(const nlohmann::json& json, GameObject& object);
     void ReadTransform(const nlohmann::json& json, Transform& transform);
+    void ReadPosition(const nlohmann::json& value, Transform& transform);
+    void ReadRotation(const nlohmann::json& value, Transform& transform);
+    void ReadScale(const nlohmann::json& value, Transform& transform);
     void ReadComponents(const nlohmann::json& json, GameObject& object);
+    void ReadComponent(const nlohmann::json& json, const std::string& where, GameObject& object);
     // plainFields: every key is a field (inside "fields"), none is a component setting.
     void ReadComponentFields(const nlohmann::json& json, const ComponentType& type, Component& component,
                              bool plainFields = false);
+    void ReadEnabled(const nlohmann::json& value, Component& component);
+    void ReadComponentField(const std::string& key, const nlohmann::json& value, const ComponentType& type,
+                            Component& component);
+    void ReadReferenceField(const FieldInfo& field, const nlohmann::json& value, void* address);
     void ReadChildren(const nlohmann::json& json, GameObject& object);
     // Field values of components the template already has, on the instance.
     void ReadOverrides(const nlohmann::json& list, GameObject& instance);
+    void ReadOverride(const nlohmann::json& entry, const std::string& where, GameObject& instance);
+    GameObject* OverrideTarget(const nlohmann::json& entry, const std::string& where, GameObject& instance);
     std::vector<GameObject*> FindByPath(const std::string& path) const;
+    // Problems of references are found after the file is read, against the object and field they were
+    // read at; every other problem goes through Problem(), at the object being read.
     void AddProblem(const std::string& object, const std::string& field, const std::string& message);
 
     ContentLibrary& library_;
     std::string file_;
-    std::string object_;  // the path of the object being read
+    std::string object_;  // the path of the object being read, where Problem() reports
     std::vector<GameObject*> roots_;
     std::vector<PendingReference> pending_;
     ContentProblems problems_;

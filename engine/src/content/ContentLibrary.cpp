@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ContentFileBuilder.h"
+#include "ScopedValue.h"
 #include "engine/content/AssetJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -110,6 +111,23 @@ std::string ContentLibrary::TemplateFailure(const std::string& path) const {
     return "the template '" + path + "' failed to load";
 }
 
+std::string ContentLibrary::TemplateLoop(const std::string& path) const {
+    auto at = std::find(building_.begin(), building_.end(), path);
+    if (at == building_.end()) return {};
+    std::string loop;
+    for (auto it = at; it != building_.end(); ++it) loop += *it + " > ";
+    return loop + path;
+}
+
+ContentLibrary::BuildingTemplate::BuildingTemplate(ContentLibrary& library, const std::string& path)
+    : library_(library) {
+    library_.building_.push_back(path);
+}
+
+ContentLibrary::BuildingTemplate::~BuildingTemplate() {
+    library_.building_.pop_back();
+}
+
 GameObject* ContentLibrary::LoadTemplate(const std::string& path, bool reportMissing) {
     if (auto it = templates_.find(path); it != templates_.end()) {
         // A template still being built is complete by the time anything copies it.
@@ -127,21 +145,20 @@ GameObject* ContentLibrary::LoadTemplate(const std::string& path, bool reportMis
         entry.done = true;
         return nullptr;
     }
-    // References from this file start a nesting chain of their own.
-    std::vector<std::string> outerChain;
-    outerChain.swap(building_);
-    building_.push_back(path);
     ContentFileBuilder builder(*this, path);
     builder.onFirstRoot = [this, path](GameObject* root) { templates_[path].root = root; };
     GameObject* root = nullptr;
-    try {
-        root = builder.Build(*json, nullptr, "");
-        builder.ResolveReferences();
-    } catch (const std::exception& e) {
-        // A value no check above foresaw: still one problem, never a crash.
-        builder.Problem(std::string("cannot be read: ") + e.what());
+    {
+        // References from this file start a nesting chain of their own.
+        ScopedValue<std::vector<std::string>> chain(building_, {path});
+        try {
+            root = builder.Build(*json, nullptr, "");
+            builder.ResolveReferences();
+        } catch (const std::exception& e) {
+            // A value no check above foresaw: still one problem, never a crash.
+            builder.Problem(std::string("cannot be read: ") + e.what());
+        }
     }
-    building_.swap(outerChain);
     Built& done = templates_[path];
     done.done = true;
     if (!builder.problems().empty() || !root) {
@@ -168,16 +185,16 @@ GameObject* ContentLibrary::LoadSceneTemplate(const std::string& sceneName) {
     for (auto it = json->begin(); it != json->end(); ++it) {
         if (it.key() != "objects") builder.Problem("a scene file has no setting '" + it.key() + "'");
     }
-    std::vector<std::string> outerChain;
-    outerChain.swap(building_);
     GameObject* holder = Runtime::Current().CreateTemplate(sceneName);
-    try {
-        for (const auto& object : (*json)["objects"]) builder.Build(object, &holder->transform(), "");
-        builder.ResolveReferences();
-    } catch (const std::exception& e) {
-        builder.Problem(std::string("cannot be read: ") + e.what());
+    {
+        ScopedValue<std::vector<std::string>> chain(building_, {});
+        try {
+            for (const auto& object : (*json)["objects"]) builder.Build(object, &holder->transform(), "");
+            builder.ResolveReferences();
+        } catch (const std::exception& e) {
+            builder.Problem(std::string("cannot be read: ") + e.what());
+        }
     }
-    building_.swap(outerChain);
     if (!builder.problems().empty()) {
         for (const ContentProblem& p : builder.problems()) Report(p);
         return nullptr;

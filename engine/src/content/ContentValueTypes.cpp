@@ -56,78 +56,62 @@ std::string CheckBinding(const Binding& b, GameObject& target) {
     return b.component + " has no callable method '" + b.method + "'";
 }
 
-}  // namespace
-
-void RegisterContentValueTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    ValueReaders& readers = ValueReaders::Get();
-
+void RegisterAssetFields() {
     RegisterAssetField<Mesh>("a mesh");
     RegisterAssetField<Texture>("a picture");
-    RegisterAssetField<Sprite>("a sprite", [](const nlohmann::json& v, ReadContext& c, std::string& e) {
-        return ParseSprite(v, "sprite", c.assets(), e);
+    RegisterAssetField<Sprite>(
+        "a sprite", [](const nlohmann::json& v, ReadContext& c) { return ParseSprite(v, "sprite", c); });
+    RegisterAssetField<Material>("a material", [](const nlohmann::json& v, ReadContext& c) {
+        return ParseMaterial(v, "material", c);
     });
-    RegisterAssetField<Material>("a material", [](const nlohmann::json& v, ReadContext& c, std::string& e) {
-        return ParseMaterial(v, "material", c.assets(), e);
+    RegisterAssetField<AnimationClip>("an animation clip", [](const nlohmann::json& v, ReadContext& c) {
+        return ParseAnimationClip(v, "clip", c);
     });
-    RegisterAssetField<AnimationClip>("an animation clip",
-                                      [](const nlohmann::json& v, ReadContext&, std::string& e) {
-                                          return ParseAnimationClip(v, "clip", e);
-                                      });
     RegisterAssetField<SoundData>("a sound");
     RegisterAssetField<FontAsset>("a font");
     RegisterAssetField<AudioClip>("a sound clip");
     RegisterAssetField<AudioMixer>("a mixer");
     RegisterAssetField<AudioMixerGroup>("a mixer group");
+}
 
-    readers.Register<Binding>(
-        [](const nlohmann::json& v, Binding& out, ReadContext& c) {
-            if (!v.is_object()) {
-                c.Problem("expected a binding {\"target\", \"component\", \"method\", \"argument\"}, got " +
-                          ValueReaders::DescribeJson(v));
-                return false;
-            }
-            bool ok = true;
-            for (auto it = v.begin(); it != v.end(); ++it) {
-                const std::string& k = it.key();
-                if (k != "target" && k != "component" && k != "method" && k != "argument") {
-                    c.Problem("a binding has no setting '" + k + "'");
-                    ok = false;
-                }
-            }
-            if (!v.contains("method") || !v["method"].is_string() || v["method"].get<std::string>().empty()) {
-                c.Problem("a binding needs the name of the method it calls in \"method\"");
-                return false;
-            }
-            out.method = v["method"].get<std::string>();
-            out.component.clear();
-            if (v.contains("component")) {
-                c.PushField(".component");
-                ok = c.Read(v["component"], out.component) && ok;
-                c.PopField();
-            }
-            out.argument = std::monostate{};
-            if (v.contains("argument")) {
-                c.PushField(".argument");
-                ok = c.Read(v["argument"], out.argument) && ok;
-                c.PopField();
-            }
-            if (!v.contains("target") || v["target"].is_null()) {
-                c.Problem("a binding needs its target object in \"target\"");
-                return false;
-            }
-            Binding* slot = &out;
-            c.Reference(v["target"], [slot](GameObject& target) -> std::string {
-                slot->target = &target;
-                return CheckBinding(*slot, target);
-            });
-            return ok;
-        },
-        "binding");
-    readers.RegisterList<Binding>();
+// {"target": <reference>, "component": "Type", "method": "Name", "argument": <value>}
+bool ReadBinding(const nlohmann::json& v, Binding& out, ReadContext& c) {
+    if (!v.is_object()) {
+        c.Problem("expected a binding {\"target\", \"component\", \"method\", \"argument\"}, got " +
+                  ValueReaders::DescribeJson(v));
+        return false;
+    }
+    bool ok = true;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        const std::string& k = it.key();
+        if (k != "target" && k != "component" && k != "method" && k != "argument") {
+            c.Problem("a binding has no setting '" + k + "'");
+            ok = false;
+        }
+    }
+    if (!v.contains("method") || !v["method"].is_string() || v["method"].get<std::string>().empty()) {
+        c.Problem("a binding needs the name of the method it calls in \"method\"");
+        return false;
+    }
+    out.method = v["method"].get<std::string>();
+    out.component.clear();
+    if (v.contains("component")) ok = c.ReadAt(".component", v["component"], out.component) && ok;
+    out.argument = std::monostate{};
+    if (v.contains("argument")) ok = c.ReadAt(".argument", v["argument"], out.argument) && ok;
+    if (!v.contains("target") || v["target"].is_null()) {
+        c.Problem("a binding needs its target object in \"target\"");
+        return false;
+    }
+    Binding* slot = &out;
+    c.Reference(v["target"], [slot](GameObject& target) -> std::string {
+        slot->target = &target;
+        return CheckBinding(*slot, target);
+    });
+    return ok;
+}
 
+// The engine's structs and enums that components hold.
+void RegisterEngineStructsAndEnums(ValueReaders& readers) {
     readers.RegisterStruct<AnimatorState>("animator state")
         .field("name", &AnimatorState::name)
         .field("clip", &AnimatorState::clip)
@@ -185,6 +169,19 @@ void RegisterContentValueTypes() {
                                               {"LocalRotate", TweenAnimationType::LocalRotate},
                                               {"Scale", TweenAnimationType::Scale}},
                                              "tween animation type");
+}
+
+}  // namespace
+
+void RegisterContentValueTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ValueReaders& readers = ValueReaders::Get();
+    RegisterAssetFields();
+    readers.Register<Binding>(ReadBinding, "binding");
+    readers.RegisterList<Binding>();
+    RegisterEngineStructsAndEnums(readers);
 }
 
 }  // namespace engine

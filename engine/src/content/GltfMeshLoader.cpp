@@ -509,19 +509,17 @@ bool CheckPlacedPositions(const Mesh& mesh, std::string& error) {
     return true;
 }
 
-}  // namespace
-
 // Far more than any exporter writes, far less than the stack holds.
 constexpr std::size_t kDeepestGltfNesting = 64;
 
-MeshPtr LoadGltfMesh(const std::filesystem::path& file, const std::string& meshName, std::string& error) {
+// Parses the file into `model`, its buffers with it; false with the error when it cannot.
+bool ReadGltfModel(const std::filesystem::path& file, tinygltf::Model& model, std::string& error) {
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(&SkipImage, nullptr);
     const std::string folderName = file.has_parent_path() ? file.parent_path().string() : std::string();
     MeshFolder folder{folderName.empty() ? std::string() : folderName + "/", {}};
     loader.SetFsCallbacks(
         {&FileInFolderExists, &tinygltf::ExpandFilePath, &ReadFileInFolder, &NoWriting, &folder});
-    tinygltf::Model model;
     std::string err, warn;
     const bool binary = file.extension() == ".glb";
     bool ok = false;
@@ -533,7 +531,7 @@ MeshPtr LoadGltfMesh(const std::filesystem::path& file, const std::string& meshN
         const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         if (JsonNestingDepth(binary ? GlbJsonChunk(all) : all, kDeepestGltfNesting) > kDeepestGltfNesting) {
             error = "the glTF JSON nests more than " + std::to_string(kDeepestGltfNesting) + " levels deep";
-            return nullptr;
+            return false;
         }
     }
     err.clear();
@@ -556,18 +554,24 @@ MeshPtr LoadGltfMesh(const std::filesystem::path& file, const std::string& meshN
     if (!folder.refused.empty()) {
         error = "the buffer or image URI '" + folder.refused +
                 "' leaves the mesh's folder (use a data: URI or a relative path inside the folder)";
-        return nullptr;
+        return false;
     }
     if (!ok) {
         error = "malformed glTF: " + (err.empty() ? std::string("cannot be read") : err);
         while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+// The index of the mesh `meshName` names (by name or number), or of the file's one mesh.
+bool PickMesh(const tinygltf::Model& model, const std::string& meshName, std::size_t& which,
+              std::string& error) {
     if (model.meshes.empty()) {
         error = "the glTF file has no mesh";
-        return nullptr;
+        return false;
     }
-    std::size_t which = 0;
+    which = 0;
     if (!meshName.empty()) {
         bool found = false;
         for (std::size_t i = 0; i < model.meshes.size() && !found; ++i) {
@@ -579,12 +583,66 @@ MeshPtr LoadGltfMesh(const std::filesystem::path& file, const std::string& meshN
         }
         if (!found) {
             error = "the glTF file has no mesh '" + meshName + "'";
-            return nullptr;
+            return false;
         }
     } else if (model.meshes.size() > 1) {
         error = "the glTF file has " + std::to_string(model.meshes.size()) + " meshes: name one after '#'";
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+// A primitive's triangles as indices into the mesh's vertices, its own starting at `first`.
+bool PrimitiveIndices(const tinygltf::Model& model, const tinygltf::Primitive& p, std::uint32_t first,
+                      std::vector<std::uint32_t>& indices, std::string& error) {
+    const std::uint32_t count =
+        static_cast<std::uint32_t>(model.accessors[static_cast<std::size_t>(Attribute(p, "POSITION"))].count);
+    if (p.indices >= 0) {
+        if (!ReadIndices(model, p.indices, indices, error)) return false;
+    } else {
+        indices.resize(count);
+        for (std::uint32_t i = 0; i < count; ++i) indices[i] = i;
+    }
+    if (indices.size() % 3 != 0) {
+        error = "a primitive's index count is not a multiple of three";
+        return false;
+    }
+    for (std::uint32_t& i : indices) {
+        if (i >= count) {
+            error = "a primitive has an index past its vertices";
+            return false;
+        }
+        i += first;
+    }
+    return true;
+}
+
+// Attributes no primitive had stay empty rather than full of placeholders.
+void DropUnsetAttributes(Mesh& mesh, bool anyNormals, bool anyTangents, bool anyUvs, bool anyColors) {
+    if (!anyNormals) mesh.normals.clear();
+    if (!anyTangents) mesh.tangents.clear();
+    if (!anyUvs) mesh.uv.clear();
+    if (!anyColors) mesh.colors.clear();
+    for (BlendShape& shape : mesh.blendShapes) {
+        bool normals = false, tangents = false;
+        for (const auto& n : shape.deltaNormals) normals |= n != Vector3(0);
+        for (const auto& t : shape.deltaTangents) tangents |= t != Vector4(0);
+        if (!normals) shape.deltaNormals.clear();
+        if (!tangents) shape.deltaTangents.clear();
+    }
+}
+
+}  // namespace
+
+std::size_t GltfMeshCount(const std::filesystem::path& file, std::string& error) {
+    tinygltf::Model model;
+    return ReadGltfModel(file, model, error) ? model.meshes.size() : 0;
+}
+
+MeshPtr LoadGltfMesh(const std::filesystem::path& file, const std::string& meshName, std::string& error) {
+    tinygltf::Model model;
+    std::size_t which = 0;
+    if (!ReadGltfModel(file, model, error) || !PickMesh(model, meshName, which, error)) return nullptr;
     const tinygltf::Mesh& source = model.meshes[which];
     auto mesh = std::make_shared<Mesh>();
     mesh->name = source.name.empty() ? file.stem().string() : source.name;
@@ -624,40 +682,11 @@ MeshPtr LoadGltfMesh(const std::filesystem::path& file, const std::string& meshN
             }
             firstVertexOf[key] = first;
         }
-        const std::uint32_t count = static_cast<std::uint32_t>(
-            model.accessors[static_cast<std::size_t>(Attribute(p, "POSITION"))].count);
         std::vector<std::uint32_t> indices;
-        if (p.indices >= 0) {
-            if (!ReadIndices(model, p.indices, indices, error)) return nullptr;
-        } else {
-            indices.resize(count);
-            for (std::uint32_t i = 0; i < count; ++i) indices[i] = i;
-        }
-        if (indices.size() % 3 != 0) {
-            error = "a primitive's index count is not a multiple of three";
-            return nullptr;
-        }
-        for (std::uint32_t& i : indices) {
-            if (i >= count) {
-                error = "a primitive has an index past its vertices";
-                return nullptr;
-            }
-            i += first;
-        }
+        if (!PrimitiveIndices(model, p, first, indices, error)) return nullptr;
         mesh->subMeshes.push_back(std::move(indices));
     }
-    // Attributes no primitive had stay empty rather than full of placeholders.
-    if (!anyNormals) mesh->normals.clear();
-    if (!anyTangents) mesh->tangents.clear();
-    if (!anyUvs) mesh->uv.clear();
-    if (!anyColors) mesh->colors.clear();
-    for (BlendShape& shape : mesh->blendShapes) {
-        bool normals = false, tangents = false;
-        for (const auto& n : shape.deltaNormals) normals |= n != Vector3(0);
-        for (const auto& t : shape.deltaTangents) tangents |= t != Vector4(0);
-        if (!normals) shape.deltaNormals.clear();
-        if (!tangents) shape.deltaTangents.clear();
-    }
+    DropUnsetAttributes(*mesh, anyNormals, anyTangents, anyUvs, anyColors);
     glm::dmat4 placement;
     if (!MeshPlacement(model, static_cast<int>(which), placement, error)) return nullptr;
     if (placement != glm::dmat4(1.0) && !BakePlacement(*mesh, placement, error)) return nullptr;

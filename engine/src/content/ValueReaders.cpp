@@ -7,21 +7,6 @@
 
 namespace engine {
 
-std::string ReadContext::fieldPath() const {
-    std::string path;
-    for (const auto& part : fieldParts_) path += part;
-    return path;
-}
-
-bool ReadContext::Read(std::type_index type, const nlohmann::json& value, void* out) {
-    const ValueReader* reader = ValueReaders::Get().Find(type);
-    if (!reader) {
-        Problem("values of this field's type cannot be set from content");
-        return false;
-    }
-    return (*reader)(value, out, *this);
-}
-
 std::string ValueReaders::DescribeJson(const nlohmann::json& v) {
     switch (v.type()) {
         case nlohmann::json::value_t::null:
@@ -89,117 +74,118 @@ bool ReadFloats(const nlohmann::json& v, V& out, ReadContext& c, const char* wha
     return false;
 }
 
+bool ReadBool(const nlohmann::json& v, bool& out, ReadContext& c) {
+    if (!v.is_boolean()) {
+        c.Problem("expected true or false, got " + ValueReaders::DescribeJson(v));
+        return false;
+    }
+    out = v.get<bool>();
+    return true;
+}
+
+bool ReadInt(const nlohmann::json& v, int& out, ReadContext& c) {
+    if (!v.is_number_integer()) {
+        c.Problem("expected a whole number, got " + ValueReaders::DescribeJson(v));
+        return false;
+    }
+    const auto n = v.get<long long>();
+    if (n < INT32_MIN || n > INT32_MAX) {
+        c.Problem("the number " + v.dump() + " is too large");
+        return false;
+    }
+    out = static_cast<int>(n);
+    return true;
+}
+
+bool ReadFloat(const nlohmann::json& v, float& out, ReadContext& c) {
+    if (!v.is_number()) {
+        c.Problem("expected a number, got " + ValueReaders::DescribeJson(v));
+        return false;
+    }
+    if (!FitsAFloat(v)) {
+        c.Problem("the number " + v.dump() + " is beyond the range of a float");
+        return false;
+    }
+    out = v.get<float>();
+    return true;
+}
+
+bool ReadDouble(const nlohmann::json& v, double& out, ReadContext& c) {
+    if (!v.is_number()) {
+        c.Problem("expected a number, got " + ValueReaders::DescribeJson(v));
+        return false;
+    }
+    out = v.get<double>();
+    return true;
+}
+
+bool ReadText(const nlohmann::json& v, std::string& out, ReadContext& c) {
+    if (!v.is_string()) {
+        c.Problem("expected a text, got " + ValueReaders::DescribeJson(v));
+        return false;
+    }
+    out = v.get<std::string>();
+    return true;
+}
+
+// Vector4 and Color are the same type: four numbers, or a colour written "#rrggbb(aa)" or [r, g, b].
+bool ReadVector4(const nlohmann::json& v, Vector4& out, ReadContext& c) {
+    if (ParseColor(v, out)) return true;
+    c.Problem("expected [x, y, z, w] or a colour (\"#rrggbb\", [r, g, b]), got " +
+              ValueReaders::DescribeJson(v));
+    return false;
+}
+
+bool ReadRotation(const nlohmann::json& v, Quaternion& out, ReadContext& c) {
+    Vector3 euler;
+    if (!ReadFloats<3>(v, euler, c, "Euler angles [x, y, z] in degrees")) return false;
+    out = EulerToQuaternion(euler);
+    return true;
+}
+
+bool ReadRect(const nlohmann::json& v, Rect& out, ReadContext& c) {
+    Vector4 r;
+    if (!ReadFloats<4>(v, r, c, "[x, y, width, height]")) return false;
+    out = Rect{r.x, r.y, r.z, r.w};
+    return true;
+}
+
+bool ReadMethodArg(const nlohmann::json& v, MethodArg& out, ReadContext& c) {
+    if (v.is_null())
+        out = std::monostate{};
+    else if (v.is_boolean())
+        out = v.get<bool>();
+    else if (v.is_number_integer())
+        out = v.get<int>();
+    else if (v.is_number())
+        out = v.get<float>();
+    else if (v.is_string())
+        out = v.get<std::string>();
+    else {
+        c.Problem("an argument must be a number, a text or true/false, got " + ValueReaders::DescribeJson(v));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 ValueReaders::ValueReaders() {
-    Register<bool>(
-        [](const nlohmann::json& v, bool& out, ReadContext& c) {
-            if (!v.is_boolean()) {
-                c.Problem("expected true or false, got " + DescribeJson(v));
-                return false;
-            }
-            out = v.get<bool>();
-            return true;
-        },
-        "true/false");
-    Register<int>(
-        [](const nlohmann::json& v, int& out, ReadContext& c) {
-            if (!v.is_number_integer()) {
-                c.Problem("expected a whole number, got " + DescribeJson(v));
-                return false;
-            }
-            const auto n = v.get<long long>();
-            if (n < INT32_MIN || n > INT32_MAX) {
-                c.Problem("the number " + v.dump() + " is too large");
-                return false;
-            }
-            out = static_cast<int>(n);
-            return true;
-        },
-        "whole number");
-    Register<float>(
-        [](const nlohmann::json& v, float& out, ReadContext& c) {
-            if (!v.is_number()) {
-                c.Problem("expected a number, got " + DescribeJson(v));
-                return false;
-            }
-            if (!FitsAFloat(v)) {
-                c.Problem("the number " + v.dump() + " is beyond the range of a float");
-                return false;
-            }
-            out = v.get<float>();
-            return true;
-        },
-        "number");
-    Register<double>(
-        [](const nlohmann::json& v, double& out, ReadContext& c) {
-            if (!v.is_number()) {
-                c.Problem("expected a number, got " + DescribeJson(v));
-                return false;
-            }
-            out = v.get<double>();
-            return true;
-        },
-        "number");
-    Register<std::string>(
-        [](const nlohmann::json& v, std::string& out, ReadContext& c) {
-            if (!v.is_string()) {
-                c.Problem("expected a text, got " + DescribeJson(v));
-                return false;
-            }
-            out = v.get<std::string>();
-            return true;
-        },
-        "text");
+    Register<bool>(ReadBool, "true/false");
+    Register<int>(ReadInt, "whole number");
+    Register<float>(ReadFloat, "number");
+    Register<double>(ReadDouble, "number");
+    Register<std::string>(ReadText, "text");
     Register<Vector2>([](const nlohmann::json& v, Vector2& out,
                          ReadContext& c) { return ReadFloats<2>(v, out, c, "[x, y]"); },
                       "vector");
     Register<Vector3>([](const nlohmann::json& v, Vector3& out,
                          ReadContext& c) { return ReadFloats<3>(v, out, c, "[x, y, z]"); },
                       "vector");
-    // Vector4 and Color are the same type: four numbers, or a colour written "#rrggbb(aa)" or [r, g, b].
-    Register<Vector4>(
-        [](const nlohmann::json& v, Vector4& out, ReadContext& c) {
-            if (ParseColor(v, out)) return true;
-            c.Problem("expected [x, y, z, w] or a colour (\"#rrggbb\", [r, g, b]), got " + DescribeJson(v));
-            return false;
-        },
-        "vector or colour");
-    Register<Quaternion>(
-        [](const nlohmann::json& v, Quaternion& out, ReadContext& c) {
-            Vector3 euler;
-            if (!ReadFloats<3>(v, euler, c, "Euler angles [x, y, z] in degrees")) return false;
-            out = EulerToQuaternion(euler);
-            return true;
-        },
-        "rotation");
-    Register<Rect>(
-        [](const nlohmann::json& v, Rect& out, ReadContext& c) {
-            Vector4 r;
-            if (!ReadFloats<4>(v, r, c, "[x, y, width, height]")) return false;
-            out = Rect{r.x, r.y, r.z, r.w};
-            return true;
-        },
-        "rectangle");
-    Register<MethodArg>(
-        [](const nlohmann::json& v, MethodArg& out, ReadContext& c) {
-            if (v.is_null())
-                out = std::monostate{};
-            else if (v.is_boolean())
-                out = v.get<bool>();
-            else if (v.is_number_integer())
-                out = v.get<int>();
-            else if (v.is_number())
-                out = v.get<float>();
-            else if (v.is_string())
-                out = v.get<std::string>();
-            else {
-                c.Problem("an argument must be a number, a text or true/false, got " + DescribeJson(v));
-                return false;
-            }
-            return true;
-        },
-        "argument");
+    Register<Vector4>(ReadVector4, "vector or colour");
+    Register<Quaternion>(ReadRotation, "rotation");
+    Register<Rect>(ReadRect, "rectangle");
+    Register<MethodArg>(ReadMethodArg, "argument");
     RegisterList<int>();
     RegisterList<float>();
     RegisterList<std::string>();

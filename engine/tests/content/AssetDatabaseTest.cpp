@@ -236,6 +236,11 @@ TEST_F(ContentTest, GltfMeshChoiceAndBrokenFiles) {
             EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.path << ": " << error;
         }
     }
+    // The content check loads a file of several meshes mesh by mesh: it asks how many there are.
+    std::string error;
+    EXPECT_EQ(GltfMeshCount(dir() / "meshes/many.gltf", error), 10u) << error;
+    EXPECT_EQ(GltfMeshCount(dir() / "meshes/notjson.gltf", error), 0u);
+    EXPECT_EQ(error.rfind("malformed glTF", 0), 0u) << error;
 }
 
 // A triangle whose buffer (and an image) live in files named by `bufferUri` and `imageUri`.
@@ -346,6 +351,8 @@ TEST_F(ContentTest, BrokenPicturesMaterialsAndSpritesSayWhatIsWrong) {
     Write("materials/b.material.json", R"({"_MainTex": "textures/broken.png"})");
     Write("materials/c.material.json", R"({"colour": [1, 1, 1, 1]})");
     Write("sprites/a.sprite.json", R"({"texture": "textures/swirl.png", "rect": [1, 1, 2, 2]})");
+    Write("materials/d.material.json", R"({"colors": {"_Tint": "red"}})");
+    Write("sprites/b.sprite.json", R"({"texture": "textures/swirl.png", "pixelsPerUnit": 0})");
     struct Case {
         bool sprite;
         const char* path;
@@ -353,14 +360,20 @@ TEST_F(ContentTest, BrokenPicturesMaterialsAndSpritesSayWhatIsWrong) {
     };
     const Case cases[] = {
         {false, "materials/a.material.json",
-         "asset 'materials/a.material.json': '_Color' must be [r, g, b, a] or \"#rrggbb\""},
+         "asset 'materials/a.material.json': _Color: expected [r, g, b, a] or \"#rrggbb\", got a list of 2"},
         {false, "materials/b.material.json",
-         "asset 'materials/b.material.json': '_MainTex': asset 'textures/broken.png': malformed picture"},
+         "asset 'materials/b.material.json': _MainTex: asset 'textures/broken.png': malformed picture"},
         {false, "materials/c.material.json",
-         "asset 'materials/c.material.json': a material has no setting 'colour' (shader properties start "
-         "with '_')"},
+         "asset 'materials/c.material.json': colour: a material has no setting 'colour' (shader properties "
+         "start with '_')"},
         {true, "sprites/a.sprite.json",
-         "asset 'sprites/a.sprite.json': 'rect' reaches outside the 2 x 2 picture"},
+         "asset 'sprites/a.sprite.json': rect: reaches outside the 2 x 2 picture"},
+        {false, "materials/d.material.json",
+         "asset 'materials/d.material.json': colors._Tint: expected [r, g, b, a] or \"#rrggbb\", got the "
+         "text "
+         "\"red\""},
+        {true, "sprites/b.sprite.json",
+         "asset 'sprites/b.sprite.json': pixelsPerUnit: expected a number above 0, got the number 0"},
     };
     for (const Case& c : cases) {
         std::string error;

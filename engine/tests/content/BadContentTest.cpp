@@ -157,6 +157,17 @@ const BadCase kBadCases[] = {
      "[0,1000000000.0,0]"},
     {"silent pitch", R"({"objects": [{"name": "A", "components": [{"type": "AudioSource", "pitch": 0}]}]})",
      "scenes/Case.json: A: AudioSource.pitch: expected a number above 0, got the number 0"},
+    // Assets written in place of their path report at the path of their own fields.
+    {"bad colour of a material written in place",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "material": {"_Color": [1, 2]}}]}]})",
+     "scenes/Case.json: A: Probe.material._Color: expected [r, g, b, a] or \"#rrggbb\", got a list of 2"},
+    {"short key of a clip written in place",
+     R"({"objects": [{"name": "A", "components": [{"type": "Animator", "states": [{"name": "S", "clip": {"curves": [{"property": "position", "keys": [[0, 1, 2, 3], [1, 2]]}]}}]}]}]})",
+     "scenes/Case.json: A: Animator.states[0].clip.curves[0].keys[1]: expected [time, x, y, z], got a list "
+     "of 2"},
+    {"missing picture of a sprite written in place",
+     R"({"objects": [{"name": "A", "components": [{"type": "Image", "sprite": {"texture": "textures/none.png"}}]}]})",
+     "scenes/Case.json: A: Image.sprite.texture: missing asset 'textures/none.png'"},
     {"malformed JSON", "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
      "scenes/Case.json: malformed JSON at line 2, column 16"},
     {"not a scene", R"({"things": []})",
@@ -325,24 +336,36 @@ TEST_F(ContentTest, AComponentTypeThatCannotBeCopiedIsRefused) {
 }
 
 TEST_F(ContentTest, BrokenAnimationClipsSayWhatIsWrong) {
+    // Each problem names the field inside the clip, then what is wrong with it.
     const std::pair<const char*, const char*> cases[] = {
         {R"({"curves": [{"property": 3, "keys": [[0, 1, 2, 3]]}]})",
-         "curves[0].property must be position, rotation"},
+         "curves[0].property: expected position, rotation, scale, active or blendShape, got the number 3"},
+        {R"({"curves": [{"keys": [[0, 1, 2, 3]]}]})",
+         "curves[0].property: expected position, rotation, scale, active or blendShape, got nothing"},
         {R"({"curves": [{"property": "position", "keys": [[0, 1]]}]})",
-         "curves[0].keys[0] must be [time, x, y, z]"},
+         "curves[0].keys[0]: expected [time, x, y, z], got a list of 2"},
         {R"({"curves": [{"property": "active", "keys": [[1, true], [0, false]]}]})",
-         "curves[0].keys[1] is earlier than the key before it"},
+         "curves[0].keys[1]: earlier than the key before it"},
         {R"({"curves": [{"property": "blendShape", "keys": [[0, 1]]}]})",
-         "curves[0] needs the blend shape's name or index"},
-        {R"({"curves": [{"property": "scale"}]})", "curves[0] needs at least one key"},
-        {R"({"events": [{"time": 1}]})", "events[0] needs the name of the method it calls"},
-        {R"({"events": [{"time": -1, "function": "A"}]})", "events[0] needs a time of 0 or more"},
+         "curves[0].blendShape: expected the blend shape's name or index, got nothing"},
+        {R"({"curves": [{"property": "scale"}]})",
+         "curves[0].keys: expected a list of one key or more, got nothing"},
+        {R"({"curves": [{"path": 1, "property": "scale", "keys": [[0, 1, 1, 1]]}]})",
+         "curves[0].path: expected a text, got the number 1"},
+        {R"({"curves": {"property": "scale"}})", "curves: expected a list, got an object"},
+        {R"({"curves": [{"property": "scale", "keys": [[0, 1, 1, 1]]}, 4]})",
+         "curves[1]: expected an object (animation curve), got the number 4"},
+        {R"({"events": [{"time": 1}]})",
+         "events[0].function: expected the name of the method it calls, got nothing"},
+        {R"({"events": [{"time": -1, "function": "A"}]})",
+         "events[0].time: expected a number of seconds, 0 or more, got the number -1"},
         {R"({"events": [{"time": 1, "function": "A", "argument": [1]}]})",
-         "events[0].argument must be a number"},
+         "events[0].argument: an argument must be a number, a text or true/false, got a list of 1"},
         {R"({"length": 0.5, "events": [{"time": 1, "function": "A"}]})",
-         "'length' is shorter than the clip's last key or event"},
-        {R"({"loop": "yes"})", "'loop' must be true or false"},
-        {R"({"lenght": 1})", "an animation clip has no setting 'lenght'"},
+         "length: shorter than the clip's last key or event"},
+        {R"({"loop": "yes"})", "loop: expected true or false, got the text \"yes\""},
+        {R"({"lenght": 1})", "lenght: an animation clip has no setting 'lenght'"},
+        {R"([1])", "expected an object (animation clip), got a list of 1"},
     };
     for (const auto& [text, expected] : cases) {
         Write("animations/bad.anim.json", text);
@@ -350,6 +373,6 @@ TEST_F(ContentTest, BrokenAnimationClipsSayWhatIsWrong) {
         fresh.Configure(dir());
         std::string error;
         EXPECT_FALSE(fresh.assets().Load<AnimationClip>("animations/bad.anim.json", error)) << text;
-        EXPECT_NE(error.find(expected), std::string::npos) << text << ": " << error;
+        EXPECT_EQ(error, std::string("asset 'animations/bad.anim.json': ") + expected) << text;
     }
 }

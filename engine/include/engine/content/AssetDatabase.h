@@ -99,6 +99,9 @@ private:
 
 // The file loaders, usable on their own (tests, tools).
 MeshPtr LoadGltfMesh(const std::filesystem::path& file, const std::string& meshName, std::string& error);
+// How many meshes a glTF file holds (each loads as "<file>#<index>"); 0 with `error` when the file
+// cannot be read.
+std::size_t GltfMeshCount(const std::filesystem::path& file, std::string& error);
 TexturePtr LoadImageTexture(const std::filesystem::path& file, std::string& error);
 SoundDataPtr LoadSoundFile(const std::filesystem::path& file, std::string& error);
 

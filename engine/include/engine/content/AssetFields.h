@@ -10,24 +10,27 @@
 namespace engine {
 
 // Makes fields of type std::shared_ptr<T> (and lists of them) settable in content from an asset path
-// (null: none). `parseInline`, when given, reads an object written in place of the path.
+// (null: none). `parseInline`, when given, reads an object written in place of the path and reports
+// its problems through the context, at the paths of its own fields.
 template <typename T>
-void RegisterAssetField(const std::string& typeName,
-                        std::function<std::shared_ptr<T>(const nlohmann::json&, ReadContext&, std::string&)>
-                            parseInline = nullptr) {
+void RegisterAssetField(
+    const std::string& typeName,
+    std::function<std::shared_ptr<T>(const nlohmann::json&, ReadContext&)> parseInline = nullptr) {
     ValueReaders& readers = ValueReaders::Get();
     readers.Register<std::shared_ptr<T>>(
         [typeName, parseInline](const nlohmann::json& v, std::shared_ptr<T>& out, ReadContext& c) {
             out = nullptr;
             if (v.is_null()) return true;
-            std::string error;
-            if (v.is_string()) {
-                out = c.assets().Load<T>(v.get<std::string>(), error);
-            } else if (v.is_object() && parseInline) {
-                out = parseInline(v, c, error);
-            } else {
-                error = "expected the path of " + typeName + ", got " + ValueReaders::DescribeJson(v);
+            if (v.is_object() && parseInline) {
+                out = parseInline(v, c);
+                return out != nullptr;
             }
+            if (!v.is_string()) {
+                c.Problem("expected the path of " + typeName + ", got " + ValueReaders::DescribeJson(v));
+                return false;
+            }
+            std::string error;
+            out = c.assets().Load<T>(v.get<std::string>(), error);
             if (!out) c.Problem(error);
             return out != nullptr;
         },

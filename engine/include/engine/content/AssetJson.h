@@ -4,12 +4,11 @@
 #include <string>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/content/ReadContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
-
-class AssetDatabase;
 
 // The small JSON assets, from files or written inline in a scene.
 //   clip:     {"length": 2, "loop": false,
@@ -23,11 +22,12 @@ class AssetDatabase;
 //              picture's path ("floats", "colors" and "textures" objects say the kind outright)
 //   sprite:   {"texture": "sprites/sheet.png", "rect": [x, y, w, h] (pixels from the bottom-left corner),
 //              "border": [l, b, r, t], "pixelsPerUnit": 100}
-AnimationClipPtr ParseAnimationClip(const nlohmann::json& json, const std::string& name, std::string& error);
-MaterialPtr ParseMaterial(const nlohmann::json& json, const std::string& name, AssetDatabase& assets,
-                          std::string& error);
-SpritePtr ParseSprite(const nlohmann::json& json, const std::string& name, AssetDatabase& assets,
-                      std::string& error);
+// Each reports what is wrong through `context`, at the path of the field inside the asset
+// ("curves[0].keys[1]"), and returns nullptr; pictures load through the context's assets.
+AnimationClipPtr ParseAnimationClip(const nlohmann::json& json, const std::string& name,
+                                    ReadContext& context);
+MaterialPtr ParseMaterial(const nlohmann::json& json, const std::string& name, ReadContext& context);
+SpritePtr ParseSprite(const nlohmann::json& json, const std::string& name, ReadContext& context);
 
 // A colour from [r, g, b] or [r, g, b, a] (each in [0, 1]) or "#rrggbb" / "#rrggbbaa".
 bool ParseColor(const nlohmann::json& json, Color& out);

@@ -77,9 +77,22 @@ public:
     // The parsed JSON of a content file (read once); nullptr with a problem when unreadable.
     const nlohmann::json* ReadJson(const std::string& path);
 
-private:
-    friend class ContentFileBuilder;
+    // The templates being built that lead back to `path` ("a.json > b.json > a.json"), or "" when
+    // `path` is not being built: a template that would contain itself.
+    std::string TemplateLoop(const std::string& path) const;
+    // Marks a template as being built, inside those being built already, for as long as it lives.
+    class BuildingTemplate {
+    public:
+        BuildingTemplate(ContentLibrary& library, const std::string& path);
+        ~BuildingTemplate();
+        BuildingTemplate(const BuildingTemplate&) = delete;
+        BuildingTemplate& operator=(const BuildingTemplate&) = delete;
 
+    private:
+        ContentLibrary& library_;
+    };
+
+private:
     std::filesystem::path contentDir_;
     AssetDatabase assets_;
     struct FileJson {

@@ -9,39 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/content/ReadContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
-
-class AssetDatabase;
-
-// What a value reader may ask of the file being read: its assets, its references, and where to
-// report a problem (the file, object and field are filled in).
-class ReadContext {
-public:
-    virtual ~ReadContext() = default;
-    virtual AssetDatabase& assets() = 0;
-    virtual void Problem(const std::string& message) = 0;
-    // A reference: a path to an object of this file ("Canvas/Panel"), or {"template": "templates/x.json"}.
-    // `assign` runs once the whole file is built and returns what is wrong with the object, or "".
-    virtual void Reference(const nlohmann::json& value, std::function<std::string(GameObject&)> assign) = 0;
-
-    // Reads a value of a registered type into `out`; false (with a problem) when it cannot.
-    bool Read(std::type_index type, const nlohmann::json& value, void* out);
-    template <typename T>
-    bool Read(const nlohmann::json& value, T& out) {
-        return Read(std::type_index(typeid(T)), value, &out);
-    }
-
-    // Where in the field the reader is: "states", "[1]", "clip" give "states[1].clip".
-    void PushField(const std::string& part) { fieldParts_.push_back(part); }
-    void PopField() { fieldParts_.pop_back(); }
-    std::string fieldPath() const;
-
-private:
-    std::vector<std::string> fieldParts_;
-};
 
 // Reads a JSON value into a field of one C++ type.
 using ValueReader = std::function<bool(const nlohmann::json& value, void* out, ReadContext& context)>;
@@ -76,10 +48,9 @@ public:
                 out.reserve(v.size());
                 bool ok = true;
                 for (std::size_t i = 0; i < v.size(); ++i) {
-                    c.PushField("[" + std::to_string(i) + "]");
+                    ReadContext::Field field(c, "[" + std::to_string(i) + "]");
                     out.emplace_back();
                     ok = c.Read(element, v[i], &out.back()) && ok;
-                    c.PopField();
                 }
                 return ok;
             },
@@ -191,14 +162,11 @@ StructReader<T> ValueReaders::RegisterStruct(std::string typeName) {
                 for (const auto& [name, read] : *fields) {
                     if (name != it.key()) continue;
                     known = true;
-                    c.PushField("." + name);
+                    ReadContext::Field field(c, "." + name);
                     ok = read(it.value(), out, c) && ok;
-                    c.PopField();
                 }
                 if (!known) {
-                    c.PushField("." + it.key());
-                    c.Problem(typeName + " has no field '" + it.key() + "'");
-                    c.PopField();
+                    c.ProblemAt("." + it.key(), typeName + " has no field '" + it.key() + "'");
                     ok = false;
                 }
             }
