@@ -13,6 +13,7 @@ Vector3 AbsScale(const Transform& t) {
     return glm::abs(t.lossyScale());
 }
 
+// Where each shape is for the box query, which reads these rather than Bullet's objects.
 void RefreshQueryPoses(WorldEntry& e, const Vector3& position, const Quaternion& rotation) {
     const glm::mat3 axes = glm::mat3_cast(rotation);
     for (ColliderShape& s : e.shapes) {
