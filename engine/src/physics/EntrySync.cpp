@@ -156,8 +156,6 @@ void SyncBodySettings(BulletWorld& bullet, WorldEntry& e) {
     if (e.body->velocity != e.velocity || e.body->angularVelocity != e.angularVelocity) ApplyVelocities(e);
 }
 
-}  // namespace
-
 void SyncEntry(BulletWorld& bullet, WorldEntry& e, bool withBodies) {
     const bool moved = e.transform->version() != e.syncedVersion;
     if (NeedsRebuild(e, moved)) {
@@ -169,6 +167,7 @@ void SyncEntry(BulletWorld& bullet, WorldEntry& e, bool withBodies) {
     if (moved) PlaceFromTransform(bullet, e, false);
 }
 
+// A dynamic body that is awake moves its object.
 void WriteBackBody(WorldEntry& e) {
     btRigidBody* rb = e.rigid();
     if (!e.dynamic || !e.body || !rb) return;
@@ -183,6 +182,17 @@ void WriteBackBody(WorldEntry& e) {
     t.SetRotation(rotation);
     e.syncedVersion = t.version();
     RefreshQueryPoses(e, position, rotation);
+}
+
+}  // namespace
+
+void SyncEntries(BulletWorld& bullet, const std::vector<std::unique_ptr<WorldEntry>>& entries,
+                 bool withBodies) {
+    for (const auto& e : entries) SyncEntry(bullet, *e, withBodies);
+}
+
+void WriteBackBodies(const std::vector<std::unique_ptr<WorldEntry>>& entries) {
+    for (const auto& e : entries) WriteBackBody(*e);
 }
 
 }  // namespace engine::physics_detail

@@ -65,13 +65,7 @@ struct PhysicsWorld::Impl {
             std::find_if(entries.begin(), entries.end(), [&](const auto& p) { return p.get() == &e; }));
     }
 
-    void SyncAll(bool withBodies) {
-        for (auto& e : entries) physics_detail::SyncEntry(bullet, *e, withBodies);
-    }
-
-    void WriteBack() {
-        for (auto& e : entries) physics_detail::WriteBackBody(*e);
-    }
+    void SyncAll(bool withBodies) { physics_detail::SyncEntries(bullet, entries, withBodies); }
 };
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
@@ -93,7 +87,7 @@ PhysicsWorld* PhysicsWorld::Find() {
 void PhysicsWorld::OnFixedStep(float step) {
     impl_->SyncAll(true);
     impl_->bullet.world.stepSimulation(step, 0);
-    impl_->WriteBack();
+    physics_detail::WriteBackBodies(impl_->entries);
     impl_->contacts.RaiseAfterStep(impl_->bullet.dispatcher);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "BulletConversions.h"
 #include "HullShape.h"
@@ -22,10 +21,6 @@ bool UsablePoint(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) &&
            std::abs(v.x) <= kFarthestShapePoint && std::abs(v.y) <= kFarthestShapePoint &&
            std::abs(v.z) <= kFarthestShapePoint;
-}
-
-bool SameBits(const Vector3& a, const Vector3& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 void BuildBox(const WorldEntry& e, ColliderShape& s, const Vector3& scale) {
@@ -129,15 +124,6 @@ void BuildMesh(const WorldEntry& e, ColliderShape& s, const Vector3& scale) {
 }
 
 }  // namespace
-
-bool ShapeOutOfDate(const WorldEntry& e, const ColliderShape& s) {
-    // By their bits: a size that is not a number never equals itself, and would rebuild every step.
-    if (s.box) return !SameBits(s.box->center, s.builtCenter) || !SameBits(s.box->size, s.builtSize);
-    const Mesh* mesh = s.mesh->sharedMesh.get();
-    const bool hull = s.mesh->convex || e.WantsHull();
-    return mesh != s.builtMesh.get() || (mesh && mesh->version() != s.builtMeshVersion) ||
-           hull != s.builtAsHull || (hull && e.WantsHull() != s.builtMoving);
-}
 
 btCollisionShape* BuildShapes(WorldEntry& e) {
     e.compound.reset();
