@@ -289,6 +289,13 @@ void Runtime::FlushDestroyed() {
         }
         std::vector<GameObject*> objects;
         objects.swap(destroyQueue_);
+        // A child given to an object after its Destroy call goes with it: no transform may outlive
+        // its parent.
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            for (Transform* child : objects[i]->transform().children()) MarkDestroyed(child->gameObject());
+            objects.insert(objects.end(), destroyQueue_.begin(), destroyQueue_.end());
+            destroyQueue_.clear();
+        }
         for (GameObject* o : objects) TearDown(*o);
         for (GameObject* o : objects) {
             // Detach the root of each destroyed subtree from a parent that stays.

@@ -130,6 +130,23 @@ TEST_F(LifecycleTest, DestroyingAChildLeavesTheParent) {
     EXPECT_EQ(parent->transform().childCount(), 0);
 }
 
+TEST_F(LifecycleTest, ChildrenGivenToADestroyedObjectInTheSameFrameGoWithIt) {
+    GameObject* parent = CreateObject("Parent");
+    GameObject* moved = CreateObject("Moved");
+    h.Step();
+    Destroy(parent);
+    // Later in the same frame, before the object is gone: a new child and a moved one.
+    Ref<GameObject> late = CreateObject("Late", &parent->transform());
+    Ref<GameObject> grandchild = CreateObject("Grandchild", &late->transform());
+    moved->transform().SetParent(&parent->transform());
+    Ref<GameObject> movedRef = moved;
+    h.Step();
+    EXPECT_FALSE(late) << "a child left behind would point at its freed parent";
+    EXPECT_FALSE(grandchild);
+    EXPECT_FALSE(movedRef);
+    EXPECT_EQ(h.runtime().Find("Late"), nullptr);
+}
+
 TEST_F(LifecycleTest, SceneLoadKeepsPersistentObjectsOnly) {
     h.runtime().RegisterScene("One", [] {
         GameObject* keeper = CreateObject("Keeper");
