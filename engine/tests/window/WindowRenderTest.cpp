@@ -266,6 +266,28 @@ TEST_F(WindowRenderTest, SeeThroughMaterialsBlendAndHiddenFacesAreCulled) {
     EXPECT_TRUE(Near(At(*shot, *camera, {0.6f, -0.5f, 6}), {0, 1, 0, 1})) << "two-sided material";
 }
 
+// Two renderers on one object share its transform, not their meshes: each see-through one is drawn
+// from its own buffers. Both meshes are quads, so drawing the first one's twice would not show as
+// broken geometry, only as the wide quad missing.
+TEST_F(WindowRenderTest, SeeThroughRenderersOnOneObjectEachDrawTheirOwnMesh) {
+    Camera* camera = AddCameraAndLight();
+    AddMesh("Wall", CreateQuad(4, 4), Unlit({1, 1, 1, 1}), {0, 0, 8});
+    auto blue = Unlit({0, 0, 1, 0.5f});
+    blue->transparent = true;
+    GameObject* pair = AddMesh("Pair", CreateQuad(0.4f, 0.4f), blue, {0, 0, 6});
+    auto red = Unlit({1, 0, 0, 0.5f});
+    red->transparent = true;
+    auto* wide = pair->AddComponent<SkinnedMeshRenderer>();
+    wide->sharedMesh = CreateQuad(2, 0.4f);
+    wide->sharedMaterials = {red};
+
+    Render();
+    TexturePtr shot = Screenshot();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(Near(At(*shot, *camera, {0.8f, 0, 6}), {1, 0.5f, 0.5f, 1})) << "the wide quad, half red";
+    EXPECT_TRUE(Near(At(*shot, *camera, {0, 0, 6}), {0.75f, 0.25f, 0.5f, 1})) << "red over blue over white";
+}
+
 TEST_F(WindowRenderTest, SlantedEdgesAreSmoothedWithSeveralSamplesAPixel) {
     // This machine's software rasterizer draws with one sample unless asked for more.
     Open(false, 4);

@@ -1,0 +1,30 @@
+# cmake -DSHADER_DIR=DIR -DOUTPUT=FILE -P EmbedShaders.cmake
+# Writes the renderer's shaders as C++ strings, so the game reads no shader file at run time:
+# NAME.vert becomes engine::kNAMEVertexShader and NAME.frag engine::kNAMEFragmentShader
+# (declared in src/render/ShaderSources.h).
+file(GLOB shaders LIST_DIRECTORIES false "${SHADER_DIR}/*")
+list(SORT shaders)
+set(text "// Made by engine/cmake/EmbedShaders.cmake from engine/src/render/shaders: edit those files.\n")
+string(APPEND text "#include \"render/ShaderSources.h\"\n\nnamespace engine {\n\n")
+foreach(path IN LISTS shaders)
+  get_filename_component(name "${path}" NAME_WE)
+  get_filename_component(extension "${path}" LAST_EXT)
+  if(extension STREQUAL ".vert")
+    set(kind Vertex)
+  elseif(extension STREQUAL ".frag")
+    set(kind Fragment)
+  else()
+    message(FATAL_ERROR "${path}: a shader file ends in .vert or .frag")
+  endif()
+  file(READ "${path}" body)
+  string(FIND "${body}" ")glsl\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${path} holds the text )glsl\" that would end its embedded string early")
+  endif()
+  string(APPEND text "const char* const k${name}${kind}Shader = R\"glsl(${body})glsl\";\n\n")
+endforeach()
+string(APPEND text "}  // namespace engine\n")
+# Left untouched when nothing changed, so the engine is not relinked for nothing.
+file(WRITE "${OUTPUT}.new" "${text}")
+file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.new")
