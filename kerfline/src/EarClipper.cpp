@@ -145,6 +145,17 @@ struct Clipper {
         live = next;
     }
 
+    // Every corner turning left, of the count corners from start, waits to be tried.
+    void QueueConvexCorners(std::uint32_t start) {
+        queue.clear();
+        std::uint32_t p = start;
+        for (std::size_t k = 0; k < count; ++k, p = ring.Next(p)) {
+            if (ring.Turn(p) > 0) {
+                queue.push_back(p);
+            }
+        }
+    }
+
     // Only a corner whose neighbours changed can have become an ear, so the corners to try wait in
     // a queue: every corner turning left to begin with, then the two neighbours of each ear cut.
     // The ear's next neighbour goes to the back once more, so that a convex run is cut every other
@@ -213,13 +224,7 @@ void EarClip(std::span<const glm::dvec2> points, std::span<const std::uint32_t> 
     strips.Build(start, count);
 
     Clipper clipper{ring, strips, scratch.earQueue, triangles, count, start};
-    clipper.queue.clear();
-    std::uint32_t p = start;
-    for (std::size_t k = 0; k < count; ++k, p = ring.Next(p)) {
-        if (ring.Turn(p) > 0) {
-            clipper.queue.push_back(p);
-        }
-    }
+    clipper.QueueConvexCorners(start);
     std::size_t head = 0;
     std::uint32_t deferred = Ring::kNone;
     while (clipper.count > 3) {

@@ -19,6 +19,37 @@ void AppendAt(std::vector<T>& dst, std::size_t at, const std::vector<T>& src, st
               dst.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
+// Appends n runs of src to dst at `at`, their pieces numbered after the `pieces` before them.
+void AppendRuns(std::vector<Run>& dst, std::size_t at, const std::vector<Run>& src, std::size_t n,
+                std::uint32_t pieces) {
+    AppendAt(dst, at, src, n);
+    for (std::size_t r = at; r < at + n; ++r) {
+        if ((dst[r].first & SliceState::kPiece) != 0) {
+            dst[r].first += pieces;
+        }
+    }
+}
+
+// Appends the part's pieces, every attribute the mesh has, after the `pieces` before them.
+void AppendPieces(const SliceState::Part& part, std::uint32_t pieces, Flags flags, bool keys,
+                  SliceState& ws) {
+    const std::size_t corners = 3 * static_cast<std::size_t>(part.pieceCount);
+    const std::size_t at = 3 * static_cast<std::size_t>(pieces);
+    AppendAt(ws.piecePositions, at, part.piecePositions, corners);
+    if (flags.uv) {
+        AppendAt(ws.pieceUvs, at, part.pieceUvs, corners);
+    }
+    if (flags.normal) {
+        AppendAt(ws.pieceNormals, at, part.pieceNormals, corners);
+    }
+    if (flags.tangent) {
+        AppendAt(ws.pieceTangents, at, part.pieceTangents, corners);
+    }
+    if (keys) {
+        AppendAt(ws.pieceKeys, at, part.pieceKeys, corners);
+    }
+}
+
 }  // namespace
 
 void JoinParts(std::size_t partCount, std::size_t submeshCount, Flags flags, bool keys, SliceState& ws,
@@ -37,32 +68,9 @@ void JoinParts(std::size_t partCount, std::size_t submeshCount, Flags flags, boo
         const SliceState::Part& part = ws.parts[p];
         const std::size_t partUpperRuns = part.ends.empty() ? 0 : part.ends.back().upperRuns;
         const std::size_t partLowerRuns = part.ends.empty() ? 0 : part.ends.back().lowerRuns;
-        auto appendRuns = [pieces](std::vector<Run>& dst, std::size_t at, const std::vector<Run>& src,
-                                   std::size_t n) {
-            AppendAt(dst, at, src, n);
-            for (std::size_t r = at; r < at + n; ++r) {
-                if ((dst[r].first & SliceState::kPiece) != 0) {
-                    dst[r].first += pieces;
-                }
-            }
-        };
-        appendRuns(ws.upperRuns, upperRuns, part.upperRuns, partUpperRuns);
-        appendRuns(ws.lowerRuns, lowerRuns, part.lowerRuns, partLowerRuns);
-        const std::size_t corners = 3 * static_cast<std::size_t>(part.pieceCount);
-        const std::size_t at = 3 * static_cast<std::size_t>(pieces);
-        AppendAt(ws.piecePositions, at, part.piecePositions, corners);
-        if (flags.uv) {
-            AppendAt(ws.pieceUvs, at, part.pieceUvs, corners);
-        }
-        if (flags.normal) {
-            AppendAt(ws.pieceNormals, at, part.pieceNormals, corners);
-        }
-        if (flags.tangent) {
-            AppendAt(ws.pieceTangents, at, part.pieceTangents, corners);
-        }
-        if (keys) {
-            AppendAt(ws.pieceKeys, at, part.pieceKeys, corners);
-        }
+        AppendRuns(ws.upperRuns, upperRuns, part.upperRuns, partUpperRuns, pieces);
+        AppendRuns(ws.lowerRuns, lowerRuns, part.lowerRuns, partLowerRuns, pieces);
+        AppendPieces(part, pieces, flags, keys, ws);
         AppendAt(ws.points, points, part.points, part.pointCount);
         for (const SliceState::SubmeshEnd& end : part.ends) {
             ws.upperEnds[end.submesh] = upperRuns + end.upperRuns;
