@@ -9,40 +9,9 @@
 #include <new>
 #include <utility>
 
+#include "AllocationCounter.h"
 #include "TestMeshes.h"
 #include "kerfline/Slicer.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
-
-// Counting allocator: every heap allocation of the process goes through here. GCC cannot see that
-// the replaced new and delete pair up, so it would warn about malloc and free.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -102,14 +71,14 @@ void BM_Slice(benchmark::State& state) {
     SliceWorkspace ws;
     // The first cut sizes every buffer; the steady state is what a stream of cuts sees.
     Slicer::Slice(view, plane, TextureRegion(), 1, out, ws, options);
-    const long long before = gAllocations.load();
+    const long long before = KerflineTest::Allocations();
     for (auto _ : state) {
         const SliceResult result = Slicer::Slice(view, plane, TextureRegion(), 1, out, ws, options);
         benchmark::DoNotOptimize(result);
         benchmark::DoNotOptimize(out.upperHull());
     }
     const double cuts = static_cast<double>(state.iterations());
-    state.counters["allocs/cut"] = static_cast<double>(gAllocations.load() - before) / cuts;
+    state.counters["allocs/cut"] = static_cast<double>(KerflineTest::Allocations() - before) / cuts;
     state.counters["tris"] = static_cast<double>(mesh.TriangleCount());
     state.counters["capTris"] = out.upperHull() ? out.upperHull()->capTriangleCount : 0;
     state.counters["Mtri/s"] = benchmark::Counter(cuts * static_cast<double>(mesh.TriangleCount()) / 1e6,
@@ -136,7 +105,7 @@ void BM_PlainCopy(benchmark::State& state) {
         side.normals.resize(corners);
         side.uvs.resize(corners);
     }
-    const long long before = gAllocations.load();
+    const long long before = KerflineTest::Allocations();
     for (auto _ : state) {
         std::size_t cursor[2] = {0, 0};
         for (const auto& indices : mesh.submeshes) {
@@ -161,7 +130,7 @@ void BM_PlainCopy(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     const double cuts = static_cast<double>(state.iterations());
-    state.counters["allocs/cut"] = static_cast<double>(gAllocations.load() - before) / cuts;
+    state.counters["allocs/cut"] = static_cast<double>(KerflineTest::Allocations() - before) / cuts;
     state.counters["tris"] = static_cast<double>(mesh.TriangleCount());
     state.counters["capTris"] = 0;
     state.counters["Mtri/s"] = benchmark::Counter(cuts * static_cast<double>(mesh.TriangleCount()) / 1e6,
@@ -217,13 +186,13 @@ void BM_SliceBoxCell(benchmark::State& state) {
     SlicedHull out;
     SliceWorkspace ws;
     Slicer::Slice(view, plane, TextureRegion(), 1, out, ws);
-    const long long before = gAllocations.load();
+    const long long before = KerflineTest::Allocations();
     for (auto _ : state) {
         benchmark::DoNotOptimize(Slicer::Slice(view, plane, TextureRegion(), 1, out, ws));
     }
     // The same counters as the other benchmarks: tabular and CSV output need one set for all rows.
     const double cuts = static_cast<double>(state.iterations());
-    state.counters["allocs/cut"] = static_cast<double>(gAllocations.load() - before) / cuts;
+    state.counters["allocs/cut"] = static_cast<double>(KerflineTest::Allocations() - before) / cuts;
     state.counters["tris"] = static_cast<double>(box.TriangleCount());
     state.counters["capTris"] = out.upperHull() ? out.upperHull()->capTriangleCount : 0;
     state.counters["Mtri/s"] = benchmark::Counter(cuts * static_cast<double>(box.TriangleCount()) / 1e6,

@@ -1,6 +1,6 @@
 // The exact section of a cut: edges chained into loops by their matching ends, loops nested by their
 // signed areas and an even-odd test of one point, and each polygon with its holes ear-clipped.
-#include "kerfline/CapPolygons.h"
+#include "CapPolygons.h"
 
 #include <algorithm>
 #include <cmath>

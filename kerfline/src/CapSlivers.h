@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "kerfline/CapPolygons.h"
+#include "CapPolygons.h"
 
 namespace Kerfline::detail {
 

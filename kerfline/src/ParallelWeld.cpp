@@ -21,7 +21,7 @@ std::size_t Hash(std::uint64_t key, std::size_t mask) {
 
 // The crossing table, open addressing with linear probing: keys are edge keys, never 0 (an edge's
 // ends differ), so 0 marks a free slot.
-void ResetTable(SliceWorkspace::WeldSide& side, std::size_t expected) {
+void ResetTable(SliceState::WeldSide& side, std::size_t expected) {
     std::size_t capacity = 64;
     while (capacity < 2 * expected) {
         capacity *= 2;
@@ -31,7 +31,7 @@ void ResetTable(SliceWorkspace::WeldSide& side, std::size_t expected) {
 }
 
 // The number of key, or kUnset with a place made for it when `insert`.
-std::uint32_t& Find(SliceWorkspace::WeldSide& side, std::uint64_t key) {
+std::uint32_t& Find(SliceState::WeldSide& side, std::uint64_t key) {
     const std::size_t mask = side.crossingKeys.size() - 1;
     std::size_t at = Hash(key, mask);
     while (side.crossingKeys[at] != 0 && side.crossingKeys[at] != key) {
@@ -45,7 +45,7 @@ std::uint32_t& Find(SliceWorkspace::WeldSide& side, std::uint64_t key) {
 }
 
 // The number of a key the table holds; read by many threads at once once the table is built.
-std::uint32_t Lookup(const SliceWorkspace::WeldSide& side, std::uint64_t key) {
+std::uint32_t Lookup(const SliceState::WeldSide& side, std::uint64_t key) {
     const std::size_t mask = side.crossingKeys.size() - 1;
     std::size_t at = Hash(key, mask);
     while (side.crossingKeys[at] != key) {
@@ -55,13 +55,13 @@ std::uint32_t Lookup(const SliceWorkspace::WeldSide& side, std::uint64_t key) {
 }
 
 struct SideLists {
-    const std::vector<SliceWorkspace::Run>& runs;
+    const std::vector<SliceState::Run>& runs;
     const std::vector<std::size_t>& ends;
     const std::vector<std::size_t>& triangleEnds;
-    const std::vector<SliceWorkspace::Share>& shares;
+    const std::vector<SliceState::Share>& shares;
 };
 
-SideLists Lists(const SliceWorkspace& ws, int hull) {
+SideLists Lists(const SliceState& ws, int hull) {
     if (hull == 0) {
         return {ws.upperRuns, ws.upperEnds, ws.upperTriangleEnds, ws.upperShares};
     }
@@ -115,12 +115,12 @@ void WeldSteps::Count(int hull, std::size_t k) {
 
 void WeldSteps::GatherCrossings(int hull) {
     const SideLists lists = Lists(ws, hull);
-    SliceWorkspace::WeldSide& side = ws.weld[hull];
+    SliceState::WeldSide& side = ws.weld[hull];
     ResetTable(side, 3 * static_cast<std::size_t>(ws.pieceCount));
     side.crossingCorners.clear();
     const std::uint64_t* const keys = ws.pieceKeys.data();
     WalkSide(
-        mesh, lists.runs, lists.ends, SliceWorkspace::Share{}, TriangleCount(lists),
+        mesh, lists.runs, lists.ends, SliceState::Share{}, TriangleCount(lists),
         [](std::size_t, const std::uint32_t*, std::size_t) {},
         [&](std::size_t, std::size_t firstPiece, std::size_t n) {
             for (std::size_t k = 3 * firstPiece; k < 3 * (firstPiece + n); ++k) {
@@ -137,7 +137,7 @@ void WeldSteps::GatherCrossings(int hull) {
 }
 
 void WeldSteps::Size(int hull, HullMesh& out) {
-    SliceWorkspace::WeldSide& side = ws.weld[hull];
+    SliceState::WeldSide& side = ws.weld[hull];
     for (std::size_t k = 0; k < stretches; ++k) {
         side.stretchStarts[k + 1] += side.stretchStarts[k];
     }
@@ -172,7 +172,7 @@ void WeldSteps::Size(int hull, HullMesh& out) {
 }
 
 void WeldSteps::WriteStretch(int hull, std::size_t k, HullMesh& out) {
-    SliceWorkspace::WeldSide& side = ws.weld[hull];
+    SliceState::WeldSide& side = ws.weld[hull];
     const std::size_t vertexCount = mesh.positions.size();
     const std::uint8_t* const used = side.used.data();
     std::uint32_t* const remap = side.remap.data();
@@ -189,7 +189,7 @@ void WeldSteps::WriteStretch(int hull, std::size_t k, HullMesh& out) {
 }
 
 void WeldSteps::WriteCrossings(int hull, HullMesh& out) {
-    const SliceWorkspace::WeldSide& side = ws.weld[hull];
+    const SliceState::WeldSide& side = ws.weld[hull];
     for (std::size_t slot = 0; slot < side.crossingCorners.size(); ++slot) {
         const std::size_t k = side.crossingCorners[slot];
         CopyVertex(flags, ws.piecePositions, ws.pieceUvs, ws.pieceNormals, ws.pieceTangents, k, out,
@@ -199,7 +199,7 @@ void WeldSteps::WriteCrossings(int hull, HullMesh& out) {
 
 void WeldSteps::WriteIndices(int hull, std::size_t w, HullMesh& out) {
     const SideLists lists = Lists(ws, hull);
-    const SliceWorkspace::WeldSide& side = ws.weld[hull];
+    const SliceState::WeldSide& side = ws.weld[hull];
     const std::uint32_t* const remap = side.remap.data();
     const std::uint64_t* const keys = ws.pieceKeys.data();
     std::size_t triangle = lists.shares[w].triangle;

@@ -8,11 +8,12 @@
 #include <cstdint>
 #include <span>
 
+#include "HullStorage.h"
 #include "ParallelFor.h"
+#include "SliceState.h"
 #include "TriangleSplit.h"
 #include "WeldedCap.h"
 #include "kerfline/MeshView.h"
-#include "kerfline/SliceWorkspace.h"
 #include "kerfline/SlicedHull.h"
 #include "kerfline/Triangle.h"
 
@@ -22,7 +23,7 @@ namespace Kerfline::detail {
 // once, and each step needs the one before it done.
 struct WeldSteps {
     const MeshView& mesh;
-    SliceWorkspace& ws;
+    SliceState& ws;
     AttributeFlags flags;
     std::size_t workers;    // shares of each hull's triangles
     std::size_t stretches;  // stretches of the source vertex list
@@ -46,11 +47,11 @@ struct WeldSteps {
 // Both hulls welded from the sorted runs, on `threads` threads; triangulateCap (which fills ws.cap
 // and says whether there is a cap) runs on one of them while the others copy vertices.
 template <class TriangulateCap>
-void WriteWeldedHulls(const MeshView& mesh, SliceWorkspace& ws, AttributeFlags flags,
+void WriteWeldedHulls(const MeshView& mesh, SliceState& ws, AttributeFlags flags,
                       const TriangulateCap& triangulateCap, std::uint32_t crossIndex, std::size_t threads,
                       std::size_t workers, SlicedHull& out) {
     WeldSteps steps{mesh, ws, flags, workers, workers};
-    HullMesh* hulls[2] = {&out.upperStorage(), &out.lowerStorage()};
+    HullMesh* hulls[2] = {&HullStorage::Upper(out), &HullStorage::Lower(out)};
     const bool present[2] = {steps.Prepare(0), steps.Prepare(1)};
     ParallelChunks(threads, steps.stretches + 2, [&](std::size_t c) {
         if (c < 2) {
@@ -118,7 +119,7 @@ void WriteWeldedHulls(const MeshView& mesh, SliceWorkspace& ws, AttributeFlags f
             WriteWeldedCap(cap, capAppended ? submeshCount : crossIndex, h == 0, flags, ws, *hulls[h]);
         }
     }
-    out.SetPresent(present[0], present[1]);
+    HullStorage::SetPresent(out, present[0], present[1]);
 }
 
 }  // namespace Kerfline::detail

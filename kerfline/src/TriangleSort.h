@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "ParallelFor.h"
+#include "SliceState.h"
 #include "TriangleSplit.h"
 #include "kerfline/MeshView.h"
 #include "kerfline/SliceResult.h"
-#include "kerfline/SliceWorkspace.h"
 
 namespace Kerfline::detail {
 
 using Flags = AttributeFlags;
-using Run = SliceWorkspace::Run;
+using Run = SliceState::Run;
 
 inline SliceResult IndexError(std::size_t submesh, std::size_t position, std::uint32_t value,
                               std::size_t vertexCount) {
@@ -115,7 +115,7 @@ public:
         if (piece == m_nextPiece) {
             ++m_runs.Last().count;
         } else {
-            m_runs.Push({SliceWorkspace::kPiece | piece, 1});
+            m_runs.Push({SliceState::kPiece | piece, 1});
         }
         m_nextPiece = piece + std::size_t{1};
         ++m_triangles;
@@ -197,8 +197,8 @@ struct SortTarget {
     }
 };
 
-using SubmeshEnd = SliceWorkspace::SubmeshEnd;
-using TriangleRange = SliceWorkspace::Range;
+using SubmeshEnd = SliceState::SubmeshEnd;
+using TriangleRange = SliceState::Range;
 
 // Files the triangles of `ranges` (in order) into target; a Splitter splits the triangles that
 // straddle the plane: Split(target, j, i0, i1, i2, sa, sb, sc) → whether pieces were filed, and
@@ -275,7 +275,7 @@ inline SliceResult CheckIndexLists(const MeshView& mesh, std::size_t& usable) {
     usable = mesh.submeshes.size();
     for (std::size_t s = 0; s < mesh.submeshes.size(); ++s) {
         const std::size_t size = mesh.submeshes[s].size();
-        if (size % 3 != 0 || size >= SliceWorkspace::kPiece) {
+        if (size % 3 != 0 || size >= SliceState::kPiece) {
             usable = s;
             SliceResult error = IncompleteError(s, size);
             if (size % 3 == 0) {
@@ -289,13 +289,13 @@ inline SliceResult CheckIndexLists(const MeshView& mesh, std::size_t& usable) {
 
 // Cuts [0, usable) submeshes' triangles into `parts` ranges of about equal size, in order.
 inline void SplitIntoRanges(const MeshView& mesh, std::size_t usable, std::size_t parts,
-                            std::vector<SliceWorkspace::Part>& out) {
+                            std::vector<SliceState::Part>& out) {
     std::size_t total = 0;
     for (std::size_t s = 0; s < usable; ++s) {
         total += mesh.submeshes[s].size() / 3;
     }
     out.resize(parts);
-    for (SliceWorkspace::Part& p : out) {
+    for (SliceState::Part& p : out) {
         p.ranges.clear();
     }
     const std::size_t share = (total + parts - 1) / std::max<std::size_t>(parts, 1);
@@ -324,7 +324,7 @@ inline void SplitIntoRanges(const MeshView& mesh, std::size_t usable, std::size_
     }
 }
 
-using ShareStart = SliceWorkspace::Share;
+using ShareStart = SliceState::Share;
 
 // Each worker's start, for shares of equal numbers of a side's triangles; one more for the end.
 inline void ShareTriangles(const std::vector<Run>& runs, std::size_t runCount, std::size_t triangleCount,
@@ -365,8 +365,8 @@ void WalkSide(const MeshView& mesh, const std::vector<Run>& runs, const std::vec
         }
         const std::uint32_t first = run[r].first;
         const std::size_t n = std::min<std::size_t>(run[r].count - offset, count);
-        if ((first & SliceWorkspace::kPiece) != 0) {
-            pieces(s, static_cast<std::size_t>(first & ~SliceWorkspace::kPiece) + offset, n);
+        if ((first & SliceState::kPiece) != 0) {
+            pieces(s, static_cast<std::size_t>(first & ~SliceState::kPiece) + offset, n);
         } else {
             whole(s, mesh.submeshes[s].data() + first + 3 * offset, n);
         }

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "CapTriangle.h"
+#include "MonotoneChain.h"
 #include "TangentFrame.h"
 #include "VectorMath.h"
 
@@ -99,9 +100,10 @@ float CornerTolerance(ToleranceMode mode, float largestCoordinate, float extent)
 
 }  // namespace
 
-bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 normal,
-                                 std::vector<Triangle>& tri, TextureRegion texRegion, Scratch& scratch,
-                                 ToleranceMode tolerancePolicy) {
+bool detail::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 normal, std::vector<Triangle>& tri,
+                           TextureRegion texRegion, MonotoneChainScratch& scratch,
+                           ToleranceMode tolerancePolicy) {
+    using SortKey = MonotoneChainScratch::SortKey;
     tri.clear();
     if (vertices.size() < 3) {
         return false;
@@ -225,8 +227,8 @@ bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 
 
 bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 normal,
                                  std::vector<Triangle>& tri, TextureRegion texRegion) {
-    Scratch scratch;
-    return MonotoneChain(vertices, normal, tri, texRegion, scratch);
+    detail::MonotoneChainScratch scratch;
+    return detail::MonotoneChain(vertices, normal, tri, texRegion, scratch);
 }
 
 bool Triangulator::MonotoneChain(std::span<const glm::vec3> vertices, glm::vec3 normal,

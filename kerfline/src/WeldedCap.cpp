@@ -42,24 +42,23 @@ glm::vec3 CornerPosition(std::span<const Triangle> cap, std::uint32_t c) {
 
 }  // namespace
 
-void MatchCapCorners(std::span<const Triangle> cap, SliceWorkspace& ws) {
+void MatchCapCorners(std::span<const Triangle> cap, SliceState& ws) {
     const std::size_t corners = 3 * cap.size();
     std::vector<std::uint32_t>& order = ws.capCornerRemap;
     order.resize(3 * corners);
     std::uint32_t* const first = order.data() + corners;
     // Sorted as small records of their own: a Triangle holds every attribute of its corners, and
     // comparing through them would read the whole cap for every comparison.
-    std::vector<SliceWorkspace::CapCorner>& sorted = ws.capCorners;
+    std::vector<SliceState::CapCorner>& sorted = ws.capCorners;
     sorted.resize(corners);
     for (std::uint32_t c = 0; c < corners; ++c) {
         sorted[c] = {CornerPosition(cap, c), c};
     }
     // Equal positions next to each other, the first appearance first among them.
-    std::sort(sorted.begin(), sorted.end(),
-              [](const SliceWorkspace::CapCorner& a, const SliceWorkspace::CapCorner& b) {
-                  return PositionLess(a.position, b.position) ||
-                         (a.position == b.position && a.corner < b.corner);
-              });
+    std::sort(
+        sorted.begin(), sorted.end(), [](const SliceState::CapCorner& a, const SliceState::CapCorner& b) {
+            return PositionLess(a.position, b.position) || (a.position == b.position && a.corner < b.corner);
+        });
     // Each corner's first corner at the same place, which is the first of its group in the order.
     for (std::size_t k = 0; k < corners; ++k) {
         const bool repeat = k > 0 && sorted[k].position == sorted[k - 1].position;
@@ -68,7 +67,7 @@ void MatchCapCorners(std::span<const Triangle> cap, SliceWorkspace& ws) {
 }
 
 void WriteWeldedCap(std::span<const Triangle> cap, std::size_t target, bool isUpper, AttributeFlags flags,
-                    SliceWorkspace& ws, HullMesh& out) {
+                    SliceState& ws, HullMesh& out) {
     const std::size_t corners = 3 * cap.size();
     const std::uint32_t* const first = ws.capCornerRemap.data() + corners;
     std::uint32_t* const ids = ws.capCornerRemap.data() + 2 * corners;

@@ -5,17 +5,17 @@
 #include <cstddef>
 #include <span>
 
+#include "SliceState.h"
 #include "TriangleSplit.h"
 #include "kerfline/HullMesh.h"
-#include "kerfline/SliceWorkspace.h"
 #include "kerfline/Triangle.h"
 
 namespace Kerfline::detail {
 
 // Finds which corners of the cap share a position, for WriteWeldedCap; once per cut, for both hulls.
-void MatchCapCorners(std::span<const Triangle> cap, SliceWorkspace& ws);
+void MatchCapCorners(std::span<const Triangle> cap, SliceState& ws);
 
 void WriteWeldedCap(std::span<const Triangle> cap, std::size_t target, bool isUpper, AttributeFlags flags,
-                    SliceWorkspace& ws, HullMesh& out);
+                    SliceState& ws, HullMesh& out);
 
 }  // namespace Kerfline::detail

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <ostream>
 
+#include "AllocationCounter.h"
 #include "TestMeshes.h"
 #include "kerfline/Slicer.h"
 
@@ -307,18 +308,19 @@ TEST(Slicer, ReusedBuffersAreNotReallocated) {
     ASSERT_TRUE(Slicer::Slice(box.View(), kMiddle, kWhole, 1, out, ws).isCut());
     const void* positions = out.upperHull()->positions.data();
     const void* indices = out.lowerHull()->submeshes[0].data();
-    const void* pieces = ws.piecePositions.data();
-    const void* entries = ws.upperRuns.data();
     const std::vector<glm::vec3> before = out.lowerHull()->positions;
 
-    // A miss in between empties the hulls but keeps their storage.
-    ASSERT_FALSE(
-        Slicer::Slice(box.View(), Plane(glm::vec3(0, 5, 0), glm::vec3(0, 1, 0)), kWhole, 1, out, ws).isCut());
-    ASSERT_TRUE(Slicer::Slice(box.View(), kMiddle, kWhole, 1, out, ws).isCut());
+    // A miss in between empties the hulls but keeps their storage, and the workspace keeps its own:
+    // neither cut allocates.
+    const long long allocations = KerflineTest::Allocations();
+    const bool missed =
+        !Slicer::Slice(box.View(), Plane(glm::vec3(0, 5, 0), glm::vec3(0, 1, 0)), kWhole, 1, out, ws).isCut();
+    const bool cut = Slicer::Slice(box.View(), kMiddle, kWhole, 1, out, ws).isCut();
+    EXPECT_EQ(KerflineTest::Allocations(), allocations);
+    ASSERT_TRUE(missed);
+    ASSERT_TRUE(cut);
     EXPECT_EQ(out.upperHull()->positions.data(), positions);
     EXPECT_EQ(out.lowerHull()->submeshes[0].data(), indices);
-    EXPECT_EQ(ws.piecePositions.data(), pieces);
-    EXPECT_EQ(ws.upperRuns.data(), entries);
     EXPECT_EQ(out.lowerHull()->positions, before);
 }
 

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "kerfline/CapPolygons.h"
 #include "kerfline/HullMesh.h"
 #include "kerfline/IntersectionResult.h"
 #include "kerfline/Intersector.h"
 #include "kerfline/Line.h"
-#include "kerfline/Mapped2D.h"
 #include "kerfline/MeshView.h"
 #include "kerfline/Plane.h"
 #include "kerfline/SideOfPlane.h"

@@ -6,6 +6,10 @@
 
 namespace Kerfline {
 
+namespace detail {
+struct HullStorage;
+}
+
 // The two halves of a cut: the upper hull on the side the plane normal points to, and the lower
 // hull. Either may be absent. Reused between cuts, its meshes keep their capacity.
 class SlicedHull {
@@ -19,21 +23,17 @@ public:
     HullMesh* upperHull() { return has_upper ? &upper_hull : nullptr; }
     HullMesh* lowerHull() { return has_lower ? &lower_hull : nullptr; }
 
-    // The meshes written by the slicer, whether or not they count as present yet.
-    HullMesh& upperStorage() { return upper_hull; }
-    HullMesh& lowerStorage() { return lower_hull; }
-    void SetPresent(bool upper, bool lower) {
-        has_upper = upper;
-        has_lower = lower;
-    }
-
     void Clear() {
         upper_hull.Clear();
         lower_hull.Clear();
-        SetPresent(false, false);
+        has_upper = false;
+        has_lower = false;
     }
 
 private:
+    // The slicer writes both meshes in place, and then says which of them count.
+    friend struct detail::HullStorage;
+
     HullMesh upper_hull;
     HullMesh lower_hull;
     bool has_upper = false;
