@@ -13,11 +13,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldCheck.h"
 #include "engine/core/Log.h"
+#include "engine/core/MethodArg.h"
+#include "engine/core/TypeInfoFwd.h"
 
 namespace engine {
-
-// The optional argument of a click or animation-event binding.
-using MethodArg = std::variant<std::monostate, int, float, std::string, bool>;
 
 class GameObject;
 
