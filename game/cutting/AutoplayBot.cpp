@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/platform/DeviceServices.h"
 #include "engine/platform/TestAdNetwork.h"
 #include "engine/ui/Button.h"
@@ -372,6 +373,19 @@ bool AutoplayBot::PlanSweep() {
     waitFrames_ = pauseFrames;
     ++sweeps_;
     return true;
+}
+
+void AutoplayBot::Describe(engine::TypeInfo<AutoplayBot>& type) {
+    type.field("finishPanelWait", &AutoplayBot::finishPanelWait)
+        .field("sweepStep", &AutoplayBot::sweepStep)
+        .field("pauseFrames", &AutoplayBot::pauseFrames)
+        .field("peelDragFrames", &AutoplayBot::peelDragFrames)
+        .field("peelDragStep", &AutoplayBot::peelDragStep)
+        .field("reactionFrames", &AutoplayBot::reactionFrames)
+        .field("closeAdvertsEarly", &AutoplayBot::closeAdvertsEarly)
+        .field("advertWatchSeconds", &AutoplayBot::advertWatchSeconds)
+        .field("unlockPanelWait", &AutoplayBot::unlockPanelWait)
+        .field("knifeLookChance", &AutoplayBot::knifeLookChance);
 }
 
 }  // namespace lather

@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeInfoFwd.h"
 #include "engine/input/Input.h"
 #include "engine/math/Math.h"
 
@@ -49,18 +49,7 @@ public:
     int peelDrags() const { return peelDrags_; }
     int presses() const { return presses_; }
 
-    static void Describe(engine::TypeInfo<AutoplayBot>& type) {
-        type.field("finishPanelWait", &AutoplayBot::finishPanelWait)
-            .field("sweepStep", &AutoplayBot::sweepStep)
-            .field("pauseFrames", &AutoplayBot::pauseFrames)
-            .field("peelDragFrames", &AutoplayBot::peelDragFrames)
-            .field("peelDragStep", &AutoplayBot::peelDragStep)
-            .field("reactionFrames", &AutoplayBot::reactionFrames)
-            .field("closeAdvertsEarly", &AutoplayBot::closeAdvertsEarly)
-            .field("advertWatchSeconds", &AutoplayBot::advertWatchSeconds)
-            .field("unlockPanelWait", &AutoplayBot::unlockPanelWait)
-            .field("knifeLookChance", &AutoplayBot::knifeLookChance);
-    }
+    static void Describe(engine::TypeInfo<AutoplayBot>& type);
 
 private:
     bool PressIfShown(const char* objectName);
