@@ -3,6 +3,7 @@
 #include "engine/content/ValueReaders.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/ads/MediationAdsProvider.h"
 
 namespace lather {

@@ -1,6 +1,7 @@
 #include "game/audio/ButtonSound.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/audio/SoundManager.h"
 
 namespace lather {
@@ -12,6 +13,10 @@ void ButtonSound::Play() {
         return;
     }
     sound->PlaySingle(sound->ClipNamed(clipName));
+}
+
+void ButtonSound::Describe(engine::TypeInfo<ButtonSound>& type) {
+    type.field("clipName", &ButtonSound::clipName).method("Play", &ButtonSound::Play);
 }
 
 }  // namespace lather

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeInfoFwd.h"
 
 namespace lather {
 
@@ -15,9 +15,7 @@ public:
 
     void Play();
 
-    static void Describe(engine::TypeInfo<ButtonSound>& type) {
-        type.field("clipName", &ButtonSound::clipName).method("Play", &ButtonSound::Play);
-    }
+    static void Describe(engine::TypeInfo<ButtonSound>& type);
 };
 
 }  // namespace lather

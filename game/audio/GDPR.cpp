@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/state/StoreKeys.h"
 
 namespace lather {
@@ -13,6 +14,10 @@ void GDPR::Start() {
 void GDPR::ClosePanel() {
     Write(keys::kGdpr, 1);
     engine::Destroy(&gameObject());
+}
+
+void GDPR::Describe(engine::TypeInfo<GDPR>& type) {
+    type.method("ClosePanel", &GDPR::ClosePanel);
 }
 
 }  // namespace lather

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeInfoFwd.h"
 
 namespace lather {
 
@@ -12,7 +12,7 @@ public:
     void Start() override;
     void ClosePanel();
 
-    static void Describe(engine::TypeInfo<GDPR>& type) { type.method("ClosePanel", &GDPR::ClosePanel); }
+    static void Describe(engine::TypeInfo<GDPR>& type);
 };
 
 }  // namespace lather

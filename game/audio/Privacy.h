@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeInfoFwd.h"
 
 namespace lather {
 
@@ -10,7 +10,7 @@ class Privacy : public engine::Component {
 public:
     void Pri();
 
-    static void Describe(engine::TypeInfo<Privacy>& type) { type.method("Pri", &Privacy::Pri); }
+    static void Describe(engine::TypeInfo<Privacy>& type);
 };
 
 }  // namespace lather

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/audio/GameLinks.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/VibrationManager.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace lather {
 
@@ -31,6 +32,19 @@ void AutoplayBot::Update() {
         return;
     }
     cutting_.Play(*this, finger_);
+}
+
+void AutoplayBot::Describe(engine::TypeInfo<AutoplayBot>& type) {
+    type.field("finishPanelWait", &AutoplayBot::finishPanelWait)
+        .field("sweepStep", &AutoplayBot::sweepStep)
+        .field("pauseFrames", &AutoplayBot::pauseFrames)
+        .field("peelDragFrames", &AutoplayBot::peelDragFrames)
+        .field("peelDragStep", &AutoplayBot::peelDragStep)
+        .field("reactionFrames", &AutoplayBot::reactionFrames)
+        .field("closeAdvertsEarly", &AutoplayBot::closeAdvertsEarly)
+        .field("advertWatchSeconds", &AutoplayBot::advertWatchSeconds)
+        .field("unlockPanelWait", &AutoplayBot::unlockPanelWait)
+        .field("knifeLookChance", &AutoplayBot::knifeLookChance);
 }
 
 }  // namespace lather

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeInfoFwd.h"
 #include "game/bot/BotFinger.h"
 #include "game/bot/CuttingPlayer.h"
 #include "game/bot/FinishPanelPlayer.h"
@@ -50,18 +50,7 @@ public:
     int peelDrags() const { return peeling_.peelDrags(); }
     int presses() const { return finger_.presses(); }
 
-    static void Describe(engine::TypeInfo<AutoplayBot>& type) {
-        type.field("finishPanelWait", &AutoplayBot::finishPanelWait)
-            .field("sweepStep", &AutoplayBot::sweepStep)
-            .field("pauseFrames", &AutoplayBot::pauseFrames)
-            .field("peelDragFrames", &AutoplayBot::peelDragFrames)
-            .field("peelDragStep", &AutoplayBot::peelDragStep)
-            .field("reactionFrames", &AutoplayBot::reactionFrames)
-            .field("closeAdvertsEarly", &AutoplayBot::closeAdvertsEarly)
-            .field("advertWatchSeconds", &AutoplayBot::advertWatchSeconds)
-            .field("unlockPanelWait", &AutoplayBot::unlockPanelWait)
-            .field("knifeLookChance", &AutoplayBot::knifeLookChance);
-    }
+    static void Describe(engine::TypeInfo<AutoplayBot>& type);
 
 private:
     BotFinger finger_;

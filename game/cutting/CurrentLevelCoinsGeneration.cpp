@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/economy/CoinBalance.h"
 #include "game/economy/getTopBarInfo.h"
 #include "game/state/StoreKeys.h"

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/mesh/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tween.h"
@@ -61,6 +62,15 @@ void CutSoapShow::Show(const engine::GameObject& soapTemplate, engine::GameObjec
                     .SetEase(engine::Ease::Linear)
                     .SetLoops(-1, engine::LoopType::Incremental);
         });
+}
+
+void CutSoapShow::Describe(engine::TypeInfo<CutSoapShow>& type) {
+    type.field("soapScale", &CutSoapShow::soapScale)
+        .field("lift", &CutSoapShow::lift)
+        .field("halfGap", &CutSoapShow::halfGap)
+        .field("openDegrees", &CutSoapShow::openDegrees)
+        .field("riseSeconds", &CutSoapShow::riseSeconds)
+        .field("turnSeconds", &CutSoapShow::turnSeconds);
 }
 
 }  // namespace lather

@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeInfoFwd.h"
 
 namespace lather {
 
@@ -30,14 +30,7 @@ public:
     // The shown soap's root, once Show has run.
     engine::GameObject* shown() const { return shown_.Get(); }
 
-    static void Describe(engine::TypeInfo<CutSoapShow>& type) {
-        type.field("soapScale", &CutSoapShow::soapScale)
-            .field("lift", &CutSoapShow::lift)
-            .field("halfGap", &CutSoapShow::halfGap)
-            .field("openDegrees", &CutSoapShow::openDegrees)
-            .field("riseSeconds", &CutSoapShow::riseSeconds)
-            .field("turnSeconds", &CutSoapShow::turnSeconds);
-    }
+    static void Describe(engine::TypeInfo<CutSoapShow>& type);
 
 private:
     engine::Ref<engine::GameObject> shown_;

@@ -1,6 +1,7 @@
 #include "game/cutting/CutterOLD.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/cutting/SoapCuttingController.h"
 
 namespace lather {

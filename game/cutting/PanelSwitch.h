@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeInfoFwd.h"
 
 namespace lather {
 
@@ -15,11 +15,7 @@ public:
     void Show() { Set(true); }
     void Hide() { Set(false); }
 
-    static void Describe(engine::TypeInfo<PanelSwitch>& type) {
-        type.field("panel", &PanelSwitch::panel)
-            .method("Show", &PanelSwitch::Show)
-            .method("Hide", &PanelSwitch::Hide);
-    }
+    static void Describe(engine::TypeInfo<PanelSwitch>& type);
 
 private:
     void Set(bool shown);

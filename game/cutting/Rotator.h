@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeInfoFwd.h"
 #include "engine/math/Math.h"
 
 namespace lather {
@@ -14,9 +14,7 @@ public:
 
     void Update() override;
 
-    static void Describe(engine::TypeInfo<Rotator>& type) {
-        type.field("rotationSpeed", &Rotator::rotationSpeed);
-    }
+    static void Describe(engine::TypeInfo<Rotator>& type);
 };
 
 }  // namespace lather

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace lather {
 
@@ -24,6 +25,12 @@ void SinMove::Update() {
     const float s = std::sin(frequency * engine::Time::time() +
                              offset * static_cast<float>(transform().GetSiblingIndex()));
     rect->anchoredPosition = initialPos + magnitude * s;
+}
+
+void SinMove::Describe(engine::TypeInfo<SinMove>& type) {
+    type.field("magnitude", &SinMove::magnitude)
+        .field("frequency", &SinMove::frequency)
+        .field("offset", &SinMove::offset);
 }
 
 }  // namespace lather

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeInfoFwd.h"
 #include "engine/math/Math.h"
 #include "engine/ui/RectTransform.h"
 
@@ -22,11 +22,7 @@ public:
     void Start() override;
     void Update() override;
 
-    static void Describe(engine::TypeInfo<SinMove>& type) {
-        type.field("magnitude", &SinMove::magnitude)
-            .field("frequency", &SinMove::frequency)
-            .field("offset", &SinMove::offset);
-    }
+    static void Describe(engine::TypeInfo<SinMove>& type);
 
 private:
     engine::Vector2 initialPos{0};

@@ -5,6 +5,7 @@
 #include "engine/anim/TweenAnimation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Physics.h"
 #include "game/audio/SoundManager.h"
 #include "game/cutting/CutSoapShow.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeInfoFwd.h"
 #include "engine/ui/Button.h"
 
 namespace lather {
@@ -15,10 +15,7 @@ public:
     void OnEnable() override;
     void UnlockItem();
 
-    static void Describe(engine::TypeInfo<ItemLockStatus_personal>& type) {
-        type.field("isItemUnlocked", &ItemLockStatus_personal::isItemUnlocked)
-            .method("UnlockItem", &ItemLockStatus_personal::UnlockItem);
-    }
+    static void Describe(engine::TypeInfo<ItemLockStatus_personal>& type);
 
 private:
     engine::Ref<engine::Button> _itemButton;

@@ -1,6 +1,7 @@
 #include "game/economy/KnifeButton.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace lather {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/store/Store.h"
 #include "engine/tween/Tween.h"
 #include "game/economy/ObjectItemKey.h"

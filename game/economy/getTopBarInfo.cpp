@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/audio/SettingController.h"
 #include "game/audio/SoundManager.h"
 #include "game/state/StoreKeys.h"

@@ -3,6 +3,7 @@
 #include "engine/content/ScenePreloader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 

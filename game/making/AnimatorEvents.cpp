@@ -6,6 +6,7 @@
 #include "engine/anim/TweenAnimation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tween.h"
 #include "game/audio/SoundManager.h"
 #include "game/making/MakingScene.h"

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/making/MakingScene.h"
 #include "game/making/MoldController.h"
 #include "game/making/SoapFillingController.h"
@@ -46,6 +47,10 @@ engine::Routine FilledJoinMeshController::PlayJoinedClip() {
         engine::Log::Error("FilledJoinMeshController on '{}': the joined soap '{}' has no animator", name(),
                            joined->name());
     }
+}
+
+void FilledJoinMeshController::Describe(engine::TypeInfo<FilledJoinMeshController>& type) {
+    (void)type;
 }
 
 }  // namespace lather

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeInfoFwd.h"
 
 namespace lather {
 
@@ -15,7 +15,7 @@ class FilledJoinMeshController : public engine::Component {
 public:
     void Start() override;
 
-    static void Describe(engine::TypeInfo<FilledJoinMeshController>& type) { (void)type; }
+    static void Describe(engine::TypeInfo<FilledJoinMeshController>& type);
 
 private:
     engine::Routine PlayJoinedClip();

@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tween.h"
 #include "game/making/MakingScene.h"
 #include "game/making/MoldController.h"
@@ -48,6 +49,10 @@ engine::Routine JoinMeshController::Join() {
         engine::DOLocalMoveX(camera->transform(), kCameraFollowX, kCameraSeconds)
             .SetEase(engine::Ease::Linear);
     }
+}
+
+void JoinMeshController::Describe(engine::TypeInfo<JoinMeshController>& type) {
+    (void)type;
 }
 
 }  // namespace lather

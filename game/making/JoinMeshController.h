@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeInfoFwd.h"
 
 namespace lather {
 
@@ -12,7 +12,7 @@ class JoinMeshController : public engine::Component {
 public:
     void Start() override;
 
-    static void Describe(engine::TypeInfo<JoinMeshController>& type) { (void)type; }
+    static void Describe(engine::TypeInfo<JoinMeshController>& type);
 
 private:
     engine::Routine Join();

@@ -1,6 +1,7 @@
 #include "game/making/MainObjectJugController.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"

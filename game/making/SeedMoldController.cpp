@@ -1,6 +1,7 @@
 #include "game/making/SeedMoldController.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tween.h"
 #include "game/making/MakingScene.h"
 #include "game/making/MoldController.h"
@@ -29,6 +30,10 @@ void SeedMoldController::Start() {
         .OnComplete([who] {
             if (MoldController* m = CurrentMoldOrError(who)) m->currentActivityEnd();
         });
+}
+
+void SeedMoldController::Describe(engine::TypeInfo<SeedMoldController>& type) {
+    (void)type;
 }
 
 }  // namespace lather

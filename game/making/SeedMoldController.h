@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeInfoFwd.h"
 
 namespace lather {
 
@@ -12,7 +12,7 @@ class SeedMoldController : public engine::Component {
 public:
     void Start() override;
 
-    static void Describe(engine::TypeInfo<SeedMoldController>& type) { (void)type; }
+    static void Describe(engine::TypeInfo<SeedMoldController>& type);
 
 private:
     engine::Ref<engine::GameObject> SeedMold;

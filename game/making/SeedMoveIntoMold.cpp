@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "game/audio/SoundManager.h"
@@ -98,6 +99,10 @@ void SeedMoveIntoMold::CameraBack() {
                 animator->Play("SeedToMold");
             }
         });
+}
+
+void SeedMoveIntoMold::Describe(engine::TypeInfo<SeedMoveIntoMold>& type) {
+    (void)type;
 }
 
 }  // namespace lather

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeInfoFwd.h"
 
 namespace lather {
 
@@ -13,7 +13,7 @@ public:
     void Start() override;
     void Update() override;
 
-    static void Describe(engine::TypeInfo<SeedMoveIntoMold>& type) { (void)type; }
+    static void Describe(engine::TypeInfo<SeedMoveIntoMold>& type);
 
 private:
     void CameraBack();

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tween.h"
 #include "game/audio/SoundManager.h"
 #include "game/economy/getTopBarInfo.h"

@@ -1,5 +1,6 @@
 #include "game/making/peelingSoapsController.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "game/making/SoapPeelingController.h"
 
 namespace lather {

@@ -6,6 +6,7 @@
 #include "engine/content/ValueReaders.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/notifications/MobileNotifications.h"
 
 namespace lather {

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 
@@ -116,6 +117,14 @@ void Animator::Raise(const AnimationEvent& event) {
     for (const auto& ref : receivers) {
         if (Component* c = ref.Get()) registry.Invoke(*c, event.functionName, event.argument);
     }
+}
+
+void Animator::Describe(TypeInfo<Animator>& t) {
+    t.field("states", &Animator::states)
+        .field("defaultState", &Animator::defaultState)
+        .field("speed", &Animator::speed)
+        .method("Play", &Animator::Play)
+        .method("SetSpeed", &Animator::SetSpeed);
 }
 
 }  // namespace engine

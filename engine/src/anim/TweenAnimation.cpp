@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 
@@ -110,6 +111,26 @@ void TweenAnimation::OnEnable() {
 
 void TweenAnimation::OnDisable() {
     tween_->Kill(false);
+}
+
+void TweenAnimation::Describe(TypeInfo<TweenAnimation>& t) {
+    t.field("animationType", &TweenAnimation::animationType)
+        .field("endValue", &TweenAnimation::endValue)
+        .field("duration", &TweenAnimation::duration)
+        .field("delay", &TweenAnimation::delay)
+        .field("ease", &TweenAnimation::ease)
+        .field("loops", &TweenAnimation::loops)
+        .field("loopType", &TweenAnimation::loopType)
+        .field("rotateMode", &TweenAnimation::rotateMode)
+        .field("isRelative", &TweenAnimation::isRelative)
+        .field("isFrom", &TweenAnimation::isFrom)
+        .field("autoPlay", &TweenAnimation::autoPlay)
+        .field("ignoreTimeScale", &TweenAnimation::ignoreTimeScale)
+        .field("onComplete", &TweenAnimation::onComplete)
+        .method("DOPlay", &TweenAnimation::DOPlay)
+        .method("DORestart", &TweenAnimation::DORestart)
+        .method("DOKill", &TweenAnimation::DOKill)
+        .method("DORewind", &TweenAnimation::DORewind);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/Binding.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 

@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 
@@ -32,6 +33,10 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
         if (activeInHierarchy_ && raw->enabled_) rt.EnableComponent(*raw);
     }
     return raw;
+}
+
+void GameObject::RememberCloner(std::type_index type, CloneFunction clone) {
+    TypeRegistry::Get().RememberCloner(type, clone);
 }
 
 void GameObject::SetActive(bool active) {

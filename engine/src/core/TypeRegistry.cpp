@@ -61,6 +61,10 @@ bool TypeRegistry::Invoke(Component& target, std::string_view method, const Meth
     return true;
 }
 
+void TypeRegistry::RememberCloner(std::type_index type, CloneFunction clone) {
+    if (cloners_.count(type) == 0) cloners_[type] = clone;
+}
+
 std::unique_ptr<Component> TypeRegistry::Clone(const Component& source) const {
     const std::type_index type(typeid(source));
     if (const ComponentType* t = Find(type); t && t->clone) return t->clone(source);

@@ -1,5 +1,7 @@
 #include "engine/mesh/MeshFilter.h"
 
+#include "engine/core/TypeRegistry.h"
+
 namespace engine {
 
 Mesh& MeshFilter::mesh() {
@@ -8,6 +10,10 @@ Mesh& MeshFilter::mesh() {
         ownsMesh_ = true;
     }
     return *sharedMesh;
+}
+
+void MeshFilter::Describe(TypeInfo<MeshFilter>& t) {
+    t.field("sharedMesh", &MeshFilter::sharedMesh);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/mesh/MeshFilter.h"
 
 namespace engine {
@@ -25,6 +26,14 @@ void BoxCollider::Awake() {
 
 Bounds BoxCollider::bounds() const {
     return Bounds(center, size).Transformed(transform().localToWorldMatrix());
+}
+
+void BoxCollider::Describe(TypeInfo<BoxCollider>& t) {
+    // Beyond these the physics library's box goes wrong; the world refuses such a box at run time too.
+    t.field("center", &BoxCollider::center,
+            EachAxisBetween<Vector3>(-1e5f, 1e5f, "a centre within 100000 of the object on each axis"))
+        .field("size", &BoxCollider::size,
+               EachAxisBetween<Vector3>(0, 1e5f, "a size from 0 to 100000 on each axis"));
 }
 
 }  // namespace engine

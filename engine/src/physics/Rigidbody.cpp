@@ -1,5 +1,6 @@
 #include "engine/physics/Rigidbody.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Physics.h"
 
 namespace engine {
@@ -14,6 +15,18 @@ void Rigidbody::OnDisable() {
 
 Rigidbody::~Rigidbody() {
     if (link_.world) link_.world->Unregister(*this);
+}
+
+void Rigidbody::Describe(TypeInfo<Rigidbody>& t) {
+    const auto speed =
+        EachAxisBetween<Vector3>(-1e5f, 1e5f, "a velocity from -100000 to 100000 on each axis");
+    t.field("mass", &Rigidbody::mass, Positive())
+        .field("isKinematic", &Rigidbody::isKinematic)
+        .field("useGravity", &Rigidbody::useGravity)
+        .field("drag", &Rigidbody::drag, NotNegativeNumber())
+        .field("angularDrag", &Rigidbody::angularDrag, NotNegativeNumber())
+        .field("velocity", &Rigidbody::velocity, speed)
+        .field("angularVelocity", &Rigidbody::angularVelocity, speed);
 }
 
 }  // namespace engine

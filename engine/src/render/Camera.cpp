@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 
@@ -122,6 +123,27 @@ void Camera::OnEnable() {
 
 void Camera::OnDisable() {
     if (auto* system = Runtime::Current().GetSystem<RenderSystem>()) system->Unregister(this);
+}
+
+void Camera::Describe(TypeInfo<Camera>& t) {
+    t.field(
+         "fieldOfView", &Camera::fieldOfView,
+         [](const float& v) { return v > 0 && v < 180 ? std::string() : "a number above 0 and below 180"; })
+        .field("nearClipPlane", &Camera::nearClipPlane)
+        .field("farClipPlane", &Camera::farClipPlane)
+        .field("orthographic", &Camera::orthographic)
+        .field("orthographicSize", &Camera::orthographicSize)
+        .field("backgroundColor", &Camera::backgroundColor)
+        .field("depth", &Camera::depth)
+        .field("toneMapped", &Camera::toneMapped)
+        .field("exposure", &Camera::exposure)
+        .field("minAspect", &Camera::minAspect,
+               [](const float& v) { return v >= 0 ? std::string() : "0 or a positive width over height"; })
+        .field("landscapeView", &Camera::landscapeView, [](const Vector2& v) {
+            return v.x >= -1 && v.y <= 2 && v.y - v.x >= 0.05f
+                       ? std::string()
+                       : "a bottom from -1 and a top up to 2, the top above the bottom by 0.05 or more";
+        });
 }
 
 }  // namespace engine

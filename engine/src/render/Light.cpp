@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -16,6 +17,14 @@ void Light::OnEnable() {
 
 void Light::OnDisable() {
     if (auto* system = Runtime::Current().GetSystem<RenderSystem>()) system->Unregister(this);
+}
+
+void Light::Describe(TypeInfo<Light>& t) {
+    t.field("color", &Light::color)
+        .field("intensity", &Light::intensity)
+        .field("shadowStrength", &Light::shadowStrength)
+        .field("shadowGround", &Light::shadowGround)
+        .field("shadowFadeHeight", &Light::shadowFadeHeight);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/mesh/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -111,6 +112,16 @@ MeshPtr SkinnedMeshRenderer::MeshForDrawing() {
 Bounds SkinnedMeshRenderer::bounds() const {
     if (!sharedMesh) return Bounds(transform().position(), Vector3(0));
     return sharedMesh->bounds().Transformed(transform().localToWorldMatrix());
+}
+
+void MeshRenderer::Describe(TypeInfo<MeshRenderer>& t) {
+    t.field("materials", &MeshRenderer::sharedMaterials).field("castShadows", &MeshRenderer::castShadows);
+}
+
+void SkinnedMeshRenderer::Describe(TypeInfo<SkinnedMeshRenderer>& t) {
+    t.field("mesh", &SkinnedMeshRenderer::sharedMesh)
+        .field("materials", &SkinnedMeshRenderer::sharedMaterials)
+        .field("blendShapeWeights", &SkinnedMeshRenderer::weights_);
 }
 
 }  // namespace engine

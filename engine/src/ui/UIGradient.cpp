@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/TypeRegistry.h"
+
 namespace engine {
 
 void UIGradient::Describe(TypeInfo<UIGradient>& t) {

@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "testkit/Harness.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/anim/TweenAnimation.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "testkit/Harness.h"
 
 using namespace engine;

@@ -1,4 +1,5 @@
 #include "ContentFixture.h"
+#include "engine/core/TypeRegistry.h"
 
 using namespace engine;
 using engine::test::ContentTest;

@@ -10,6 +10,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Binding.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/Material.h"
 #include "store/TempDir.h"
 #include "testkit/Harness.h"

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "testkit/Harness.h"
 
@@ -293,6 +295,30 @@ TEST_F(LifecycleTest, InstantiateRedirectsInnerReferencesToTheCopy) {
     EXPECT_EQ(copy->transform().GetChild(0)->localPosition(), Vector3(1, 2, 3));
     EXPECT_FALSE(tmpl->activeInHierarchy()) << "templates never run";
     EXPECT_TRUE(copy->activeInHierarchy());
+}
+
+namespace {
+
+// Owns what two copies cannot share, so the type has no copy; no content file names it, so only
+// AddComponent told the registry how (not) to copy it.
+class Unshared : public Component {
+public:
+    std::unique_ptr<int> owned;
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, InstantiateLeavesOutAComponentThatCannotBeCopiedAndSaysSo) {
+    GameObject* tmpl = h.runtime().CreateTemplate("Soap");
+    tmpl->AddComponent<Holder>()->value = 7;
+    tmpl->AddComponent<Unshared>();
+
+    LogCapture log;
+    GameObject* copy = Instantiate(*tmpl);
+    ASSERT_NE(copy->GetComponent<Holder>(), nullptr);
+    EXPECT_EQ(copy->GetComponent<Holder>()->value, 7) << "the copyable component is still copied";
+    EXPECT_EQ(copy->GetComponent<Unshared>(), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "on 'Soap' cannot be copied"), 1);
 }
 
 TEST_F(LifecycleTest, InstantiateUnderAParentKeepsTheLocalPlacementByDefault) {

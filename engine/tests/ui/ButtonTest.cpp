@@ -1,5 +1,6 @@
 #include "UITestScene.h"
 #include "engine/core/Binding.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/EventSystem.h"
 
 using namespace engine;

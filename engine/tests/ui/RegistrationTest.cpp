@@ -2,6 +2,7 @@
 
 #include "UITestScene.h"
 #include "engine/EngineTypes.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIGradient.h"
 

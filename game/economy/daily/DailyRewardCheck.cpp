@@ -1,6 +1,7 @@
 #include "game/economy/daily/DailyRewardCheck.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/economy/daily/DailyRewards.h"
 
 namespace lather::DailyRewardSystem {

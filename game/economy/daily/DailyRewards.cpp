@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/platform/DeviceServices.h"
 #include "engine/store/Store.h"
 #include "game/economy/GameData.h"

@@ -2,6 +2,7 @@
 
 #include "engine/content/ValueReaders.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace lather::DailyRewardSystem {
 

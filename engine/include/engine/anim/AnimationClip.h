@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/MethodArg.h"
 #include "engine/math/Math.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeInfoFwd.h"
 
 namespace engine {
 
@@ -44,13 +44,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    static void Describe(TypeInfo<Animator>& t) {
-        t.field("states", &Animator::states)
-            .field("defaultState", &Animator::defaultState)
-            .field("speed", &Animator::speed)
-            .method("Play", &Animator::Play)
-            .method("SetSpeed", &Animator::SetSpeed);
-    }
+    static void Describe(TypeInfo<Animator>& t);
 
 private:
     void RaiseEvents(const AnimationClip& clip, float from, float to, bool includeFrom);

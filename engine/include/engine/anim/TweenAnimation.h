@@ -5,7 +5,7 @@
 
 #include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeInfoFwd.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -47,25 +47,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    static void Describe(TypeInfo<TweenAnimation>& t) {
-        t.field("animationType", &TweenAnimation::animationType)
-            .field("endValue", &TweenAnimation::endValue)
-            .field("duration", &TweenAnimation::duration)
-            .field("delay", &TweenAnimation::delay)
-            .field("ease", &TweenAnimation::ease)
-            .field("loops", &TweenAnimation::loops)
-            .field("loopType", &TweenAnimation::loopType)
-            .field("rotateMode", &TweenAnimation::rotateMode)
-            .field("isRelative", &TweenAnimation::isRelative)
-            .field("isFrom", &TweenAnimation::isFrom)
-            .field("autoPlay", &TweenAnimation::autoPlay)
-            .field("ignoreTimeScale", &TweenAnimation::ignoreTimeScale)
-            .field("onComplete", &TweenAnimation::onComplete)
-            .method("DOPlay", &TweenAnimation::DOPlay)
-            .method("DORestart", &TweenAnimation::DORestart)
-            .method("DOKill", &TweenAnimation::DOKill)
-            .method("DORewind", &TweenAnimation::DORewind);
-    }
+    static void Describe(TypeInfo<TweenAnimation>& t);
 
 private:
     Vector3 Current() const;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/MethodArg.h"
 #include "engine/core/Object.h"
-#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 

@@ -2,12 +2,13 @@
 
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCloner.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -92,6 +93,9 @@ private:
     Component* Attach(std::unique_ptr<Component> component);
     template <typename T>
     static void RememberCloner();
+    // Hands the type registry how to copy the type, so Instantiate can copy components that no
+    // content file names.
+    static void RememberCloner(std::type_index type, CloneFunction clone);
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
@@ -115,7 +119,7 @@ private:
 
 template <typename T>
 void GameObject::RememberCloner() {
-    TypeRegistry::Get().RememberCloner<T>();
+    RememberCloner(typeid(T), CloneFunctionOf<T>());
 }
 
 template <typename T>

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCloner.h"
 #include "engine/core/FieldCheck.h"
 #include "engine/core/Log.h"
+#include "engine/core/MethodArg.h"
+#include "engine/core/TypeInfoFwd.h"
 
 namespace engine {
-
-// The optional argument of a click or animation-event binding.
-using MethodArg = std::variant<std::monostate, int, float, std::string, bool>;
 
 class GameObject;
 
@@ -192,7 +192,7 @@ public:
         type.name = name;
         type.type = typeid(T);
         type.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
-        type.clone = Cloner<T>();
+        type.clone = CloneFunctionOf<T>();
         TypeInfo<T> info(type);
         if constexpr (requires { T::Describe(info); }) T::Describe(info);
         byType_[typeid(T)] = &type;
@@ -206,25 +206,12 @@ public:
     // Invokes `method` on `target` by name; false (with a logged error) when it has no such method.
     bool Invoke(Component& target, std::string_view method, const MethodArg& arg = {}) const;
 
-    // Remembers how to copy T (AddComponent<T> does it), so Instantiate can copy unregistered types.
-    template <typename T>
-    void RememberCloner() {
-        if (cloners_.count(typeid(T)) == 0) cloners_[typeid(T)] = Cloner<T>();
-    }
+    // Remembers how to copy a type (AddComponent<T> does it), so Instantiate can copy unregistered
+    // types; the first one given for a type stays.
+    void RememberCloner(std::type_index type, CloneFunction clone);
     std::unique_ptr<Component> Clone(const Component& source) const;
 
 private:
-    template <typename T>
-    static std::function<std::unique_ptr<Component>(const Component&)> Cloner() {
-        if constexpr (std::is_copy_constructible_v<T>) {
-            return [](const Component& c) {
-                return std::unique_ptr<Component>(std::make_unique<T>(static_cast<const T&>(c)));
-            };
-        } else {
-            return nullptr;
-        }
-    }
-
     std::map<std::string, ComponentType, std::less<>> byName_;
     std::map<std::type_index, ComponentType*> byType_;
     std::map<std::type_index, std::function<std::unique_ptr<Component>(const Component&)>> cloners_;

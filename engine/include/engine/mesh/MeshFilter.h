@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeInfoFwd.h"
 #include "engine/mesh/Mesh.h"
 
 namespace engine {
@@ -14,7 +14,7 @@ public:
     // This object's own copy of the mesh, made on first use, so editing it leaves the shared one alone.
     Mesh& mesh();
 
-    static void Describe(TypeInfo<MeshFilter>& t) { t.field("sharedMesh", &MeshFilter::sharedMesh); }
+    static void Describe(TypeInfo<MeshFilter>& t);
 
 private:
     bool ownsMesh_ = false;

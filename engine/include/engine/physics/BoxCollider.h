@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeInfoFwd.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -16,13 +16,7 @@ public:
     void Awake() override;
     Bounds bounds() const override;
 
-    static void Describe(TypeInfo<BoxCollider>& t) {
-        // Beyond these the physics library's box goes wrong; the world refuses such a box at run time too.
-        t.field("center", &BoxCollider::center,
-                EachAxisBetween<Vector3>(-1e5f, 1e5f, "a centre within 100000 of the object on each axis"))
-            .field("size", &BoxCollider::size,
-                   EachAxisBetween<Vector3>(0, 1e5f, "a size from 0 to 100000 on each axis"));
-    }
+    static void Describe(TypeInfo<BoxCollider>& t);
 };
 
 }  // namespace engine

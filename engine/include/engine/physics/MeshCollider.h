@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeInfoFwd.h"
 #include "engine/mesh/Mesh.h"
 #include "engine/physics/Collider.h"
 
@@ -20,9 +20,7 @@ public:
     void Awake() override;
     Bounds bounds() const override;
 
-    static void Describe(TypeInfo<MeshCollider>& t) {
-        t.field("sharedMesh", &MeshCollider::sharedMesh).field("convex", &MeshCollider::convex);
-    }
+    static void Describe(TypeInfo<MeshCollider>& t);
 };
 
 }  // namespace engine

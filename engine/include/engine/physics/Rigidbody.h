@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeInfoFwd.h"
 #include "engine/math/Math.h"
 #include "engine/physics/PhysicsLink.h"
 
@@ -27,17 +27,7 @@ public:
     void OnDisable() override;
     ~Rigidbody() override;
 
-    static void Describe(TypeInfo<Rigidbody>& t) {
-        const auto speed =
-            EachAxisBetween<Vector3>(-1e5f, 1e5f, "a velocity from -100000 to 100000 on each axis");
-        t.field("mass", &Rigidbody::mass, Positive())
-            .field("isKinematic", &Rigidbody::isKinematic)
-            .field("useGravity", &Rigidbody::useGravity)
-            .field("drag", &Rigidbody::drag, NotNegativeNumber())
-            .field("angularDrag", &Rigidbody::angularDrag, NotNegativeNumber())
-            .field("velocity", &Rigidbody::velocity, speed)
-            .field("angularVelocity", &Rigidbody::angularVelocity, speed);
-    }
+    static void Describe(TypeInfo<Rigidbody>& t);
 
 private:
     friend class PhysicsWorld;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeInfoFwd.h"
 #include "engine/math/Math.h"
 #include "engine/math/Ray.h"
 
@@ -65,28 +65,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    static void Describe(TypeInfo<Camera>& t) {
-        t.field("fieldOfView", &Camera::fieldOfView,
-                [](const float& v) {
-                    return v > 0 && v < 180 ? std::string() : "a number above 0 and below 180";
-                })
-            .field("nearClipPlane", &Camera::nearClipPlane)
-            .field("farClipPlane", &Camera::farClipPlane)
-            .field("orthographic", &Camera::orthographic)
-            .field("orthographicSize", &Camera::orthographicSize)
-            .field("backgroundColor", &Camera::backgroundColor)
-            .field("depth", &Camera::depth)
-            .field("toneMapped", &Camera::toneMapped)
-            .field("exposure", &Camera::exposure)
-            .field(
-                "minAspect", &Camera::minAspect,
-                [](const float& v) { return v >= 0 ? std::string() : "0 or a positive width over height"; })
-            .field("landscapeView", &Camera::landscapeView, [](const Vector2& v) {
-                return v.x >= -1 && v.y <= 2 && v.y - v.x >= 0.05f
-                           ? std::string()
-                           : "a bottom from -1 and a top up to 2, the top above the bottom by 0.05 or more";
-            });
-    }
+    static void Describe(TypeInfo<Camera>& t);
 };
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeInfoFwd.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -23,13 +23,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    static void Describe(TypeInfo<Light>& t) {
-        t.field("color", &Light::color)
-            .field("intensity", &Light::intensity)
-            .field("shadowStrength", &Light::shadowStrength)
-            .field("shadowGround", &Light::shadowGround)
-            .field("shadowFadeHeight", &Light::shadowFadeHeight);
-    }
+    static void Describe(TypeInfo<Light>& t);
 };
 
 }  // namespace engine

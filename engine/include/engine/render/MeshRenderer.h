@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/TypeInfoFwd.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -10,9 +11,7 @@ public:
     Bounds bounds() const override;
     MeshPtr MeshForDrawing() override;
 
-    static void Describe(TypeInfo<MeshRenderer>& t) {
-        t.field("materials", &MeshRenderer::sharedMaterials).field("castShadows", &MeshRenderer::castShadows);
-    }
+    static void Describe(TypeInfo<MeshRenderer>& t);
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/TypeInfoFwd.h"
 #include "engine/mesh/Mesh.h"
 #include "engine/render/Renderer.h"
 
@@ -21,11 +22,7 @@ public:
     // shared mesh changed.
     MeshPtr MeshForDrawing() override;
 
-    static void Describe(TypeInfo<SkinnedMeshRenderer>& t) {
-        t.field("mesh", &SkinnedMeshRenderer::sharedMesh)
-            .field("materials", &SkinnedMeshRenderer::sharedMaterials)
-            .field("blendShapeWeights", &SkinnedMeshRenderer::weights_);
-    }
+    static void Describe(TypeInfo<SkinnedMeshRenderer>& t);
 
 private:
     // Not copied with the renderer: each copy mixes into its own mesh.
