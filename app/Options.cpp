@@ -52,7 +52,8 @@ bool SetText(Options& out, const std::string& value, std::string& /*error*/) {
     return true;
 }
 
-struct OptionSpec {
+// One row of the options table: how it is spelled, whether it takes a value, its usage and what it sets.
+struct OptionRow {
     const char* name;
     const char* alias;      // a second spelling, or null
     const char* valueName;  // shown in the usage; null for a switch, which takes no value
@@ -63,7 +64,7 @@ struct OptionSpec {
 };
 
 // In the order of the usage.
-const OptionSpec kOptions[] = {
+const OptionRow kOptions[] = {
     {"--help", "-h", nullptr, "show this text (also after store or content)", TurnOn<&Options::help>},
     {"--version", nullptr, nullptr, "print the version", TurnOn<&Options::version>},
     {"--headless", nullptr, nullptr, "no window, no GL, no sound device; fixed 1/60 s time step",
@@ -135,23 +136,23 @@ const OptionSpec kOptions[] = {
      }},
 };
 
-const OptionSpec* FindOption(const std::string& name) {
-    for (const OptionSpec& spec : kOptions) {
-        if (name == spec.name || (spec.alias && name == spec.alias)) return &spec;
+const OptionRow* FindOption(const std::string& name) {
+    for (const OptionRow& option : kOptions) {
+        if (name == option.name || (option.alias && name == option.alias)) return &option;
     }
     return nullptr;
 }
 
 // "  --seed N            seed the random source": the help starts in the usage's second column, or
 // two spaces after a name too long for the first; its further lines start in the second column.
-void AppendUsageLines(const OptionSpec& spec, std::string& text) {
+void AppendUsageLines(const OptionRow& option, std::string& text) {
     constexpr std::size_t kHelpColumn = 22;
     std::string label = "  ";
-    if (spec.alias) label += std::string(spec.alias) + ", ";
-    label += spec.name;
-    if (spec.valueName) label += std::string(" ") + spec.valueName;
+    if (option.alias) label += std::string(option.alias) + ", ";
+    label += option.name;
+    if (option.valueName) label += std::string(" ") + option.valueName;
     label.append(label.size() + 2 > kHelpColumn ? 2 : kHelpColumn - label.size(), ' ');
-    std::istringstream lines(spec.help);
+    std::istringstream lines(option.help);
     std::string line;
     for (bool first = true; std::getline(lines, line); first = false) {
         text += (first ? label : std::string(kHelpColumn, ' ')) + line + "\n";
@@ -166,8 +167,8 @@ std::string MakeUsage() {
         "       lather content check [--content DIR] [--assets DIR]...\n"
         "\n"
         "options (a value follows as the next word or after '=': --seed 7, --seed=7):\n";
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.help) AppendUsageLines(spec, text);
+    for (const OptionRow& option : kOptions) {
+        if (option.help) AppendUsageLines(option, text);
     }
     return text +
            "\n"
@@ -210,18 +211,18 @@ bool TakeValue(const std::vector<std::string>& args, std::size_t& i, const Optio
 
 bool ParseOption(const std::vector<std::string>& args, std::size_t& i, Options& out, std::string& error) {
     const OptionWord word = SplitOptionWord(args[i]);
-    const OptionSpec* spec = FindOption(word.name);
-    if (!spec) {
+    const OptionRow* option = FindOption(word.name);
+    if (!option) {
         error = "unknown option '" + args[i] + "' (see lather --help)";
         return false;
     }
-    if (!spec->valueName && word.value) {
+    if (!option->valueName && word.value) {
         error = word.name + " takes no value, not '" + *word.value + "'";
         return false;
     }
     std::string value;
-    if (spec->valueName && !TakeValue(args, i, word, value, error)) return false;
-    return spec->apply(out, value, error);
+    if (option->valueName && !TakeValue(args, i, word, value, error)) return false;
+    return option->apply(out, value, error);
 }
 
 }  // namespace
