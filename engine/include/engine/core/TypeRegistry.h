@@ -71,7 +71,7 @@ struct ComponentType {
     std::string name;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
-    std::function<std::unique_ptr<Component>(const Component&)> clone;
+    CloneFunction clone = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
@@ -214,7 +214,7 @@ public:
 private:
     std::map<std::string, ComponentType, std::less<>> byName_;
     std::map<std::type_index, ComponentType*> byType_;
-    std::map<std::type_index, std::function<std::unique_ptr<Component>(const Component&)>> cloners_;
+    std::map<std::type_index, CloneFunction> cloners_;
 };
 
 std::unique_ptr<Component> CloneComponent(const Component& source);
