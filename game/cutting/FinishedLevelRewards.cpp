@@ -1,5 +1,7 @@
 #include "game/cutting/FinishedLevelRewards.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
@@ -19,8 +21,8 @@ void SetText(const engine::Ref<engine::Text>& text, int value, const char* what)
         engine::Log::Error("RewardPanelController: {} is not set", what);
 }
 
-}  // namespace
-
+// Twice the pay on the bonus level's finish text, or on the level counter's everywhere else. `panel`
+// names the reward panel that asks, for the errors.
 void ShowDoubledLevelPay(const std::string& panel, int doubledPay) {
     if (engine::SceneManager::GetActiveScene().name == "Bonuslevel") {
         BonusLevelController* bonus = BonusLevelController::Instance.Get();
@@ -38,6 +40,7 @@ void ShowDoubledLevelPay(const std::string& panel, int doubledPay) {
     }
 }
 
+// From the hub on to its next scene; from any other scene back to the hub.
 void LeaveFinishedLevel(const std::string& panel) {
     if (engine::SceneManager::GetActiveScene().name == "SoapCutting") {
         if (SoapCuttingController* cutting = SoapCuttingController::Instance.Get())
@@ -48,6 +51,8 @@ void LeaveFinishedLevel(const std::string& panel) {
         engine::SceneManager::LoadScene("SoapCutting");
     }
 }
+
+}  // namespace
 
 void InstallFinishedLevelRewards() {
     RewardPanelController::sceneRewards.showDoubledPay = ShowDoubledLevelPay;
