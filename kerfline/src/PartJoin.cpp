@@ -52,8 +52,11 @@ void AppendPieces(const SliceState::Part& part, std::uint32_t pieces, Flags flag
 
 }  // namespace
 
-void JoinParts(std::size_t partCount, std::size_t submeshCount, Flags flags, bool keys, SliceState& ws,
-               std::vector<std::uint8_t>& hasUpper, std::vector<std::uint8_t>& hasLower) {
+void JoinParts(std::size_t partCount, std::size_t submeshCount, Flags flags, bool keys, SliceState& ws) {
+    std::vector<std::uint8_t>& hasUpper = ws.submeshHasUpper;
+    std::vector<std::uint8_t>& hasLower = ws.submeshHasLower;
+    hasUpper.assign(submeshCount, 0);
+    hasLower.assign(submeshCount, 0);
     std::size_t upperRuns = 0;
     std::size_t lowerRuns = 0;
     std::size_t upperTriangles = 0;

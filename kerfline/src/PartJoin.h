@@ -12,9 +12,9 @@ namespace Kerfline::detail {
 
 // Joins the workers' parts in order into the workspace's own lists, as one worker would have written
 // them: their pieces renumbered after the earlier parts' pieces.
-// hasUpper and hasLower (one entry a submesh) learn whether any part filed a triangle there; keys
-// says whether the pieces carry edge keys (the watertight split).
+// ws.submeshHasUpper and ws.submeshHasLower (one entry a submesh) learn whether any part filed a
+// triangle there; keys says whether the pieces carry edge keys (the watertight split).
 void JoinParts(std::size_t partCount, std::size_t submeshCount, AttributeFlags flags, bool keys,
-               SliceState& ws, std::vector<std::uint8_t>& hasUpper, std::vector<std::uint8_t>& hasLower);
+               SliceState& ws);
 
 }  // namespace Kerfline::detail

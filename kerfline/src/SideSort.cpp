@@ -57,11 +57,9 @@ SliceResult SortInParts(const MeshView& mesh, const Splitter& splitter, std::siz
             return ws.parts[w].result;
         }
     }
-    std::vector<std::uint8_t>& hasUpper = ws.submeshHasUpper;
-    std::vector<std::uint8_t>& hasLower = ws.submeshHasLower;
-    hasUpper.assign(usable, 0);
-    hasLower.assign(usable, 0);
-    JoinParts(workers, usable, splitter.flags, keys, ws, hasUpper, hasLower);
+    JoinParts(workers, usable, splitter.flags, keys, ws);
+    const std::vector<std::uint8_t>& hasUpper = ws.submeshHasUpper;
+    const std::vector<std::uint8_t>& hasLower = ws.submeshHasLower;
     for (std::size_t s = 0; s < usable; ++s) {
         anyValid = anyValid || (hasUpper[s] != 0 && hasLower[s] != 0);
     }
